@@ -1,0 +1,34 @@
+#pragma once
+// The program's own number and date conventions: "." as the decimal separator, dates as dd.MM.yyyy, no thousands
+// separator. They hold for this program alone; the user's system settings are never touched. Nothing else in the
+// code parses or formats numbers and dates.
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace conv {
+
+// A number text: blanks around it, an optional sign, digits with at most one ".", an optional exponent.
+std::optional<double> toNumber(const QString& text);
+inline bool isNumber(const QString& text) { return toNumber(text).has_value(); }
+
+// Repairs a number text: the text itself when it is a number, else the text with its first "." turned into ","
+// (or its first "," into ".") when that is a number, else the default ("" counts as "0").
+QString fixNumber(const QString& text, const QString& fallback);
+
+// Money form "#0.00", rounded half away from zero on the decimal value (2.675 -> 2.68).
+QString money(double value);
+// Any number text in money form; a text that is no number gives "0.00".
+QString money(const QString& text);
+// The shortest plain form of a number: 5, 5.5, 0.1, 1000000 (never an exponent).
+QString plain(double value);
+// Sizes kept in settings: the single-precision text form, no decimals when whole (8940, 1234.5).
+QString twips(double value);
+
+QString date(const QDate& d);              // dd.MM.yyyy
+QDate toDate(const QString& text);         // d.M.yyyy with or without leading zeros; invalid when it is none
+QString isoDate(const QDate& d);           // yyyy-MM-dd, as dates are stored
+QDate fromIsoDate(const QString& text);    // invalid when it is none
+
+} // namespace conv

@@ -1,0 +1,53 @@
+#include "base/Modal.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+
+namespace {
+Modal::Script* current = nullptr;
+}
+
+void Modal::setScript(Script* s) { current = s; }
+Modal::Script* Modal::script() { return current; }
+
+int Modal::exec(QDialog* dialog) {
+    if (current) return current->dialog(dialog);
+    return dialog->exec();
+}
+
+QMessageBox::StandardButton Modal::message(QWidget* parent, const Message& m) {
+    if (current) return current->message(m);
+    QMessageBox box(m.icon, m.title, m.text, m.buttons, parent);
+    if (m.defaultButton != QMessageBox::NoButton) box.setDefaultButton(m.defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QMessageBox::StandardButton Modal::message(QWidget* parent, const QString& text, const QString& title,
+                                           QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton) {
+    return message(parent, Message{text, title, icon, buttons, defaultButton});
+}
+
+QString Modal::file(QWidget* parent, const FileRequest& r) {
+    if (current) return current->file(r);
+    QFileDialog dlg(parent, r.title, r.directory, r.filter);
+    dlg.setAcceptMode(r.kind == FileRequest::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(r.kind == FileRequest::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
+    if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+QString Modal::input(QWidget* parent, const Input& r, bool* ok) {
+    bool accepted = false;
+    QString text;
+    if (current) {
+        text = current->input(r, &accepted);
+    } else {
+        text = QInputDialog::getText(parent, r.title, r.prompt, QLineEdit::Normal, r.defaultText, &accepted);
+    }
+    if (ok) *ok = accepted;
+    return accepted ? text : QString();
+}

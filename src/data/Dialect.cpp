@@ -1,0 +1,293 @@
+#include "data/Dialect.h"
+
+#include "data/Schema.h"
+
+#include <vector>
+
+namespace dialect {
+namespace {
+
+enum class Tok { Space, Word, Quoted, Ident, Number, Punct };
+
+struct Token {
+    Tok kind;
+    QString text;
+    bool is(const char* word) const { return kind == Tok::Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
+    bool punct(const char* p) const { return kind == Tok::Punct && text == QLatin1String(p); }
+};
+
+bool wordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+std::vector<Token> tokenize(const QString& s) {
+    std::vector<Token> out;
+    int i = 0;
+    const int n = s.size();
+    while (i < n) {
+        const QChar c = s[i];
+        int j = i + 1;
+        Tok kind = Tok::Punct;
+        if (c.isSpace()) {
+            while (j < n && s[j].isSpace()) ++j;
+            kind = Tok::Space;
+        } else if (c == QLatin1Char('\'')) {
+            kind = Tok::Quoted;
+            for (;;) {
+                while (j < n && s[j] != QLatin1Char('\'')) ++j;
+                if (j + 1 < n && s[j + 1] == QLatin1Char('\'')) {
+                    j += 2;
+                    continue;
+                }
+                j = j < n ? j + 1 : n;
+                break;
+            }
+        } else if (c == QLatin1Char('[') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            while (j < n && s[j] != close) ++j;
+            j = j < n ? j + 1 : n;
+            kind = Tok::Ident;
+        } else if (c.isDigit()) {
+            while (j < n && (s[j].isDigit() || s[j] == QLatin1Char('.'))) ++j;
+            kind = Tok::Number;
+        } else if (wordChar(c)) {
+            while (j < n && wordChar(s[j])) ++j;
+            kind = Tok::Word;
+        } else if ((c == QLatin1Char('<') || c == QLatin1Char('>')) && j < n &&
+                   (s[j] == QLatin1Char('=') || s[j] == QLatin1Char('>'))) {
+            ++j;
+        }
+        out.push_back({kind, s.mid(i, j - i)});
+        i = j;
+    }
+    return out;
+}
+
+QString join(const std::vector<Token>& toks, size_t from, size_t to) {
+    QString out;
+    for (size_t i = from; i < to && i < toks.size(); ++i) out += toks[i].text;
+    return out;
+}
+
+size_t skipSpace(const std::vector<Token>& t, size_t i) {
+    while (i < t.size() && t[i].kind == Tok::Space) ++i;
+    return i;
+}
+
+// Index just past the balanced group that opens at i.
+size_t pastGroup(const std::vector<Token>& t, size_t i) {
+    int depth = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i].punct("(")) ++depth;
+        if (t[i].punct(")") && --depth == 0) return i + 1;
+    }
+    return t.size();
+}
+
+// One operand starting at i: a literal, a name (a.b) with an optional call, or a bracketed group.
+size_t pastOperand(const std::vector<Token>& t, size_t i) {
+    i = skipSpace(t, i);
+    if (i >= t.size()) return i;
+    if (t[i].punct("-") || t[i].punct("+")) i = skipSpace(t, i + 1);
+    if (i >= t.size()) return i;
+    if (t[i].punct("(")) return pastGroup(t, i);
+    if (t[i].kind == Tok::Quoted || t[i].kind == Tok::Number) return i + 1;
+    if (t[i].kind == Tok::Word || t[i].kind == Tok::Ident) {
+        size_t j = i + 1;
+        while (j + 1 < t.size() && t[j].punct(".") && (t[j + 1].kind == Tok::Word || t[j + 1].kind == Tok::Ident))
+            j += 2;
+        const size_t k = skipSpace(t, j);
+        if (k < t.size() && t[k].punct("(")) return pastGroup(t, k);
+        return j;
+    }
+    return i + 1;
+}
+
+// Start of the operand that ends just before index end (end is exclusive, trailing blanks skipped).
+size_t operandStart(const std::vector<Token>& t, size_t end) {
+    size_t i = end;
+    while (i > 0 && t[i - 1].kind == Tok::Space) --i;
+    if (i == 0) return 0;
+    if (t[i - 1].punct(")")) {
+        int depth = 0;
+        size_t j = i;
+        while (j > 0) {
+            --j;
+            if (t[j].punct(")")) ++depth;
+            if (t[j].punct("(") && --depth == 0) break;
+        }
+        // a call: the name before the opening bracket belongs to the operand
+        size_t k = j;
+        while (k > 0 && t[k - 1].kind == Tok::Space) --k;
+        if (k > 0 && (t[k - 1].kind == Tok::Word) && !t[k - 1].is("And") && !t[k - 1].is("Or") &&
+            !t[k - 1].is("Not") && !t[k - 1].is("Where") && !t[k - 1].is("Having") && !t[k - 1].is("On"))
+            return k - 1;
+        return j;
+    }
+    return i - 1;
+}
+
+// Does the operand between from and to consist of a Year/Month/Day call, however bracketed?
+bool isDatePartCall(const std::vector<Token>& t, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+        if (t[i].kind == Tok::Space || t[i].punct("(")) continue;
+        if (t[i].is("Year") || t[i].is("Month") || t[i].is("Day")) return true;
+        return false;
+    }
+    return false;
+}
+
+bool allDigits(const QString& quoted) {
+    const QString inner = quoted.mid(1, quoted.size() - 2).trimmed();
+    if (inner.isEmpty()) return false;
+    for (QChar c : inner)
+        if (!c.isDigit()) return false;
+    return true;
+}
+
+bool isComparison(const Token& t) {
+    return t.punct("=") || t.punct("<>") || t.punct("<") || t.punct(">") || t.punct("<=") || t.punct(">=");
+}
+
+// Year([Дата]) = '2024' compares like Year([Дата]) = 2024.
+void unquoteDatePartLiterals(std::vector<Token>& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind != Tok::Quoted || !allDigits(t[i].text)) continue;
+        size_t op = i;
+        while (op > 0 && t[op - 1].kind == Tok::Space) --op;
+        if (op == 0 || !isComparison(t[op - 1])) continue;
+        const size_t start = operandStart(t, op - 1);
+        if (isDatePartCall(t, start, op - 1)) t[i] = {Tok::Number, t[i].text.mid(1, t[i].text.size() - 2).trimmed()};
+    }
+}
+
+// x Between a And b holds whichever end is the greater.
+void orderBetweenEnds(std::vector<Token>& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].is("Between")) continue;
+        const size_t aFrom = i + 1;
+        const size_t aTo = pastOperand(t, aFrom);
+        const size_t andAt = skipSpace(t, aTo);
+        if (andAt >= t.size() || !t[andAt].is("And")) continue;
+        const size_t bFrom = andAt + 1;
+        const size_t bTo = pastOperand(t, bFrom);
+        const QString a = join(t, aFrom, aTo).trimmed(), b = join(t, bFrom, bTo).trimmed();
+        std::vector<Token> repl = {{Tok::Space, QStringLiteral(" ")},
+                                   {Tok::Word, QStringLiteral("min(%1, %2)").arg(a, b)},
+                                   {Tok::Space, QStringLiteral(" ")},
+                                   {Tok::Word, QStringLiteral("And")},
+                                   {Tok::Space, QStringLiteral(" ")},
+                                   {Tok::Word, QStringLiteral("max(%1, %2)").arg(a, b)}};
+        t.erase(t.begin() + aFrom, t.begin() + bTo);
+        t.insert(t.begin() + aFrom, repl.begin(), repl.end());
+        i = aFrom + repl.size() - 1;
+    }
+}
+
+// Every ORDER BY term sorts text in the reader's order.
+void collateOrderBy(std::vector<Token>& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].is("ORDER")) continue;
+        const size_t by = skipSpace(t, i + 1);
+        if (by >= t.size() || !t[by].is("BY")) continue;
+        size_t j = by + 1;
+        int depth = 0;
+        size_t termEnd = j;
+        auto closeTerm = [&](size_t at) {
+            // at: index where the term's text ends (exclusive), before any ASC/DESC
+            size_t e = at;
+            while (e > 0 && t[e - 1].kind == Tok::Space) --e;
+            size_t ins = e;
+            if (e > 0 && (t[e - 1].is("DESC") || t[e - 1].is("ASC"))) {
+                ins = e - 1;
+                while (ins > 0 && t[ins - 1].kind == Tok::Space) --ins;
+            }
+            t.insert(t.begin() + ins, {Tok::Word, QStringLiteral(" COLLATE %1").arg(QLatin1String(collationName))});
+            return 1;
+        };
+        for (; j < t.size(); ++j) {
+            if (t[j].punct("(")) ++depth;
+            else if (t[j].punct(")")) {
+                if (depth == 0) break;
+                --depth;
+            } else if (depth == 0 && (t[j].punct(",") || t[j].punct(";") || t[j].is("LIMIT"))) {
+                if (t[j].punct(",")) {
+                    j += closeTerm(j);
+                    continue;
+                }
+                break;
+            }
+        }
+        termEnd = j;
+        j = termEnd + closeTerm(termEnd);
+        i = j;
+    }
+}
+
+bool isBareTableName(const QString& source) {
+    const QString s = source.trimmed();
+    if (s.isEmpty()) return false;
+    for (QChar c : s)
+        if (!wordChar(c) && c != QLatin1Char(' ')) return false;
+    return !s.startsWith(QLatin1String("select "), Qt::CaseInsensitive) && schema::table(s) != nullptr;
+}
+
+QString unbracket(const QString& ident) {
+    if (ident.size() >= 2 && (ident.front() == QLatin1Char('[') || ident.front() == QLatin1Char('"') ||
+                              ident.front() == QLatin1Char('`')))
+        return ident.mid(1, ident.size() - 2);
+    return ident;
+}
+
+// The single table of a plain SELECT whose rows can be changed one by one; "" for joins, groups and the like.
+QString editableTable(const std::vector<Token>& t, size_t* selectAt) {
+    size_t first = skipSpace(t, 0);
+    if (first >= t.size() || !t[first].is("SELECT")) return {};
+    *selectAt = first;
+    size_t from = 0;
+    int depth = 0;
+    for (size_t i = first + 1; i < t.size(); ++i) {
+        if (t[i].punct("(")) ++depth;
+        if (t[i].punct(")")) --depth;
+        if (depth != 0) continue;
+        if (t[i].is("DISTINCT") || t[i].is("GROUP") || t[i].is("HAVING") || t[i].is("JOIN") || t[i].is("UNION"))
+            return {};
+        if (t[i].is("FROM") && from == 0) from = i;
+        if (t[i].kind == Tok::Word && (t[i].is("Sum") || t[i].is("Count") || t[i].is("Min") || t[i].is("Max") ||
+                                       t[i].is("Avg"))) {
+            const size_t k = skipSpace(t, i + 1);
+            if (k < t.size() && t[k].punct("(")) return {};
+        }
+    }
+    if (from == 0) return {};
+    const size_t name = skipSpace(t, from + 1);
+    if (name >= t.size() || (t[name].kind != Tok::Word && t[name].kind != Tok::Ident)) return {};
+    const size_t after = skipSpace(t, name + 1);
+    if (after < t.size() && !(t[after].punct(";") || t[after].is("WHERE") || t[after].is("ORDER"))) return {};
+    const QString table = unbracket(t[name].text);
+    return schema::table(table) ? schema::table(table)->name : QString();
+}
+
+} // namespace
+
+Query translate(const QString& source) {
+    Query q;
+    if (isBareTableName(source)) {
+        q.table = schema::table(source.trimmed())->name;
+        q.sql = QStringLiteral("SELECT rowid, * FROM \"%1\"").arg(q.table);
+        q.rowidFirst = true;
+        return q;
+    }
+    std::vector<Token> t = tokenize(source);
+    unquoteDatePartLiterals(t);
+    orderBetweenEnds(t);
+    collateOrderBy(t);
+    size_t selectAt = 0;
+    q.table = editableTable(t, &selectAt);
+    if (!q.table.isEmpty()) {
+        t.insert(t.begin() + selectAt + 1, {Tok::Word, QStringLiteral(" \"%1\".rowid,").arg(q.table)});
+        q.rowidFirst = true;
+    }
+    q.sql = join(t, 0, t.size());
+    return q;
+}
+
+} // namespace dialect

@@ -1,0 +1,22 @@
+#pragma once
+// The program's SQL texts are written in one dialect and kept exactly as written; this turns them into what the
+// engine runs. What the engine cannot do by a function is done here: a year compared with a quoted text,
+// Between with its ends in either order, and the reader's text order in ORDER BY.
+
+#include <QString>
+
+namespace dialect {
+
+// The collation ORDER BY terms are given.
+inline constexpr const char* collationName = "kamora_ru";
+
+struct Query {
+    QString sql;       // what the engine runs
+    QString table;     // the one table the rows come from, when they can be changed; "" otherwise
+    bool rowidFirst = false; // the engine's row id was put in front of the fields
+};
+
+// A record source: a bare table name or an SQL text of the dialect.
+Query translate(const QString& source);
+
+} // namespace dialect

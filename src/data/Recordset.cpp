@@ -1,0 +1,331 @@
+#include "data/Recordset.h"
+
+#include "base/Conventions.h"
+#include "data/Database.h"
+#include "data/Dialect.h"
+#include "data/Schema.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+QString columnText(sqlite3_stmt* st, int i) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+}
+
+// A stored value as the program sees it, by the field's kind.
+QVariant readCell(sqlite3_stmt* st, int i, int kind) {
+    const int type = sqlite3_column_type(st, i);
+    if (type == SQLITE_NULL) return {};
+    switch (kind) {
+    case int(schema::Kind::Number):
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_column_double(st, i);
+        if (auto v = conv::toNumber(columnText(st, i))) return *v;
+        return columnText(st, i);
+    case int(schema::Kind::Date): {
+        const QString s = columnText(st, i);
+        QDate d = conv::fromIsoDate(s);
+        if (!d.isValid()) d = conv::toDate(s);
+        return d.isValid() ? QVariant(d) : QVariant(s);
+    }
+    case int(schema::Kind::Text):
+    case int(schema::Kind::Flag): return columnText(st, i);
+    default: break;
+    }
+    if (type == SQLITE_INTEGER) return static_cast<qlonglong>(sqlite3_column_int64(st, i));
+    if (type == SQLITE_FLOAT) return sqlite3_column_double(st, i);
+    return columnText(st, i);
+}
+
+QString cellText(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::UnknownType: return {};
+    case QMetaType::Double: return conv::plain(v.toDouble());
+    case QMetaType::QDate: return conv::date(v.toDate());
+    default: return v.toString();
+    }
+}
+
+void bind(sqlite3_stmt* st, int i, const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::UnknownType: sqlite3_bind_null(st, i); break;
+    case QMetaType::Double: sqlite3_bind_double(st, i, v.toDouble()); break;
+    case QMetaType::LongLong: sqlite3_bind_int64(st, i, v.toLongLong()); break;
+    case QMetaType::QDate: {
+        const QByteArray s = conv::isoDate(v.toDate()).toLatin1();
+        sqlite3_bind_text(st, i, s.constData(), s.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray s = v.toString().toUtf8();
+        sqlite3_bind_text(st, i, s.constData(), s.size(), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+} // namespace
+
+bool Recordset::open(Database& db, const QString& source) {
+    close();
+    if (!db.isOpen()) return false;
+    const dialect::Query q = dialect::translate(source);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = q.sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), text.size(), &st, nullptr);
+    if (rc != SQLITE_OK || !st) {
+        db.setErrorFromEngine(rc);
+        if (st) sqlite3_finalize(st);
+        return false;
+    }
+    const int skip = q.rowidFirst ? 1 : 0;
+    const int n = sqlite3_column_count(st) - skip;
+    names_.resize(n);
+    tableField_.assign(n, -1);
+    kinds_.assign(n, -1);
+    keyField_ = -1;
+    for (int i = 0; i < n; ++i) {
+        names_[i] = QString::fromUtf8(sqlite3_column_name(st, i + skip));
+        const char* tn = sqlite3_column_table_name(st, i + skip);
+        const char* on = sqlite3_column_origin_name(st, i + skip);
+        if (!tn || !on) continue;
+        const schema::Table* t = schema::table(QString::fromUtf8(tn));
+        if (!t) continue;
+        const int f = t->indexOf(QString::fromUtf8(on));
+        if (f < 0) continue;
+        kinds_[i] = int(t->fields[f].kind);
+        if (t->name == q.table) {
+            tableField_[i] = f;
+            if (t->fields[f].kind == schema::Kind::Key) keyField_ = i;
+        }
+    }
+    int step;
+    while ((step = sqlite3_step(st)) == SQLITE_ROW) {
+        rowids_.push_back(skip ? sqlite3_column_int64(st, 0) : qint64(rowids_.size()));
+        for (int i = 0; i < n; ++i) cells_.push_back(readCell(st, i + skip, kinds_[i]));
+    }
+    sqlite3_finalize(st);
+    if (step != SQLITE_DONE) {
+        db.setErrorFromEngine(step);
+        close();
+        return false;
+    }
+    db_ = &db;
+    table_ = q.table;
+    pos_ = rowids_.empty() ? -1 : 0;
+    return true;
+}
+
+void Recordset::close() {
+    db_ = nullptr;
+    table_.clear();
+    names_.clear();
+    tableField_.clear();
+    kinds_.clear();
+    cells_.clear();
+    rowids_.clear();
+    pos_ = -1;
+    mode_ = Mode::None;
+    keyField_ = -1;
+}
+
+QString Recordset::fieldName(int field) const {
+    return field >= 0 && field < fieldCount() ? names_[field] : QString();
+}
+
+bool Recordset::goTo(int n) {
+    if (n < 0 || n >= rowCount() || mode_ != Mode::None) return false;
+    pos_ = n;
+    return true;
+}
+
+bool Recordset::moveNext() {
+    if (pos_ < 0 || pos_ >= rowCount() || mode_ != Mode::None) return false;
+    ++pos_;
+    return pos_ < rowCount();
+}
+
+const QVariant* Recordset::cell(int field) const {
+    if (field < 0 || field >= fieldCount()) return nullptr;
+    if (mode_ != Mode::None) return &buffer_[field];
+    if (pos_ < 0 || pos_ >= rowCount()) return nullptr;
+    return &cells_[size_t(pos_) * names_.size() + field];
+}
+
+QVariant Recordset::value(int field) const {
+    const QVariant* c = cell(field);
+    return c ? *c : QVariant();
+}
+
+QString Recordset::text(int field) const { return cellText(value(field)); }
+
+double Recordset::number(int field) const {
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong) return v.toDouble();
+    return conv::toNumber(v.toString()).value_or(0.0);
+}
+
+QDate Recordset::date(int field) const {
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    return conv::toDate(v.toString());
+}
+
+int Recordset::kindOf(int field) const { return field >= 0 && field < fieldCount() ? kinds_[field] : -1; }
+
+bool Recordset::addNew() {
+    if (!db_ || table_.isEmpty() || mode_ != Mode::None) return false;
+    buffer_.assign(names_.size(), QVariant());
+    touched_.assign(names_.size(), false);
+    const schema::Table* t = schema::table(table_);
+    if (t->hasKey()) {
+        // The key the engine will give the row, known before the row is saved.
+        const QString sql = QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = '%1'), 0), "
+                                           "coalesce((SELECT max(rowid) FROM \"%1\"), 0)) + 1")
+                                .arg(table_);
+        sqlite3_stmt* st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        qlonglong key = 0;
+        if (sqlite3_prepare_v2(db_->handle(), text.constData(), text.size(), &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            key = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        if (key <= 0) {
+            db_->setError(QStringLiteral("не удалось получить новый ключ"));
+            return false;
+        }
+        if (keyField_ >= 0) {
+            buffer_[keyField_] = key;
+            touched_[keyField_] = true;
+        }
+    }
+    mode_ = Mode::Adding;
+    return true;
+}
+
+bool Recordset::edit() {
+    if (!db_ || table_.isEmpty() || mode_ != Mode::None || pos_ < 0 || pos_ >= rowCount()) return false;
+    buffer_.assign(cells_.begin() + ptrdiff_t(size_t(pos_) * names_.size()),
+                   cells_.begin() + ptrdiff_t(size_t(pos_ + 1) * names_.size()));
+    touched_.assign(names_.size(), false);
+    mode_ = Mode::Editing;
+    return true;
+}
+
+bool Recordset::setNull(int field) {
+    if (mode_ == Mode::None || field < 0 || field >= fieldCount() || tableField_[field] < 0 || field == keyField_)
+        return false;
+    buffer_[field] = QVariant();
+    touched_[field] = true;
+    return true;
+}
+
+bool Recordset::setField(int field, const QString& text) {
+    if (mode_ == Mode::None || field < 0 || field >= fieldCount() || tableField_[field] < 0 || field == keyField_)
+        return false;
+    QVariant v;
+    switch (schema::Kind(kinds_[field])) {
+    case schema::Kind::Number:
+        if (auto n = conv::toNumber(text)) v = *n;
+        break;
+    case schema::Kind::Integer:
+        if (auto n = conv::toNumber(text); n && *n == qlonglong(*n)) v = qlonglong(*n);
+        break;
+    case schema::Kind::Date: {
+        QDate d = conv::toDate(text);
+        if (!d.isValid()) d = conv::fromIsoDate(text);
+        if (d.isValid()) v = d;
+        break;
+    }
+    case schema::Kind::Text:
+    case schema::Kind::Flag: v = text; break;
+    case schema::Kind::Key: break;
+    }
+    if (!v.isValid()) {
+        if (db_) db_->setError(QStringLiteral("значение «%1» не подходит к полю «%2»").arg(text, names_[field]));
+        return false;
+    }
+    buffer_[field] = v;
+    touched_[field] = true;
+    return true;
+}
+
+void Recordset::cancelUpdate() {
+    mode_ = Mode::None;
+    buffer_.clear();
+    touched_.clear();
+}
+
+bool Recordset::update() {
+    if (!db_ || mode_ == Mode::None) return false;
+    const schema::Table* t = schema::table(table_);
+    QStringList cols;
+    std::vector<int> fields;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (touched_[i] && tableField_[i] >= 0) {
+            cols << quoted(t->fields[tableField_[i]].name);
+            fields.push_back(i);
+        }
+    QString sql;
+    if (mode_ == Mode::Adding) {
+        if (cols.isEmpty())
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table_));
+        else
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quoted(table_), cols.join(QStringLiteral(", ")),
+                           QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QStringLiteral(", ")));
+    } else {
+        if (cols.isEmpty()) return cancelUpdate(), true;
+        for (QString& c : cols) c += QStringLiteral(" = ?");
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(table_), cols.join(QStringLiteral(", ")));
+    }
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db_->handle(), text.constData(), text.size(), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        db_->setErrorFromEngine(rc);
+        sqlite3_finalize(st);
+        return false;
+    }
+    int b = 1;
+    for (int f : fields) bind(st, b++, buffer_[f]);
+    if (mode_ == Mode::Editing) sqlite3_bind_int64(st, b, rowids_[pos_]);
+    rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        db_->setErrorFromEngine(rc);
+        return false;
+    }
+    const size_t n = names_.size();
+    if (mode_ == Mode::Adding) {
+        rowids_.push_back(sqlite3_last_insert_rowid(db_->handle()));
+        cells_.insert(cells_.end(), buffer_.begin(), buffer_.end());
+        if (pos_ < 0) pos_ = rowCount() - 1;
+    } else {
+        std::copy(buffer_.begin(), buffer_.end(), cells_.begin() + ptrdiff_t(size_t(pos_) * n));
+    }
+    cancelUpdate();
+    return true;
+}
+
+bool Recordset::remove() {
+    if (!db_ || table_.isEmpty() || mode_ != Mode::None || pos_ < 0 || pos_ >= rowCount()) return false;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(table_)).toUtf8();
+    int rc = sqlite3_prepare_v2(db_->handle(), text.constData(), text.size(), &st, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_int64(st, 1, rowids_[pos_]);
+        rc = sqlite3_step(st);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        db_->setErrorFromEngine(rc);
+        return false;
+    }
+    const size_t n = names_.size();
+    cells_.erase(cells_.begin() + ptrdiff_t(size_t(pos_) * n), cells_.begin() + ptrdiff_t(size_t(pos_ + 1) * n));
+    rowids_.erase(rowids_.begin() + pos_);
+    if (pos_ >= rowCount()) pos_ = rowCount() - 1;
+    return true;
+}

@@ -1,0 +1,71 @@
+#include "TestSupport.h"
+
+#include "base/Paths.h"
+#include "base/Settings.h"
+#include "data/Database.h"
+
+#include <QDialog>
+#include <QDir>
+
+TestEnvironment::TestEnvironment() {
+    Settings::useFile(settingsFile());
+    QDir(tmp_.path()).mkpath(QStringLiteral("work"));
+    Paths::setWorkDir(tmp_.filePath(QStringLiteral("work")));
+}
+
+TestEnvironment::~TestEnvironment() {
+    Settings::useFile(QString());
+    Paths::setWorkDir(QString());
+}
+
+ScriptedUser::ScriptedUser() { Modal::setScript(this); }
+ScriptedUser::~ScriptedUser() {
+    if (Modal::script() == this) Modal::setScript(nullptr);
+}
+
+int ScriptedUser::dialog(QDialog* d) {
+    dialogs.push_back(d->objectName());
+    if (dialogActions.empty()) return QDialog::Rejected;
+    auto action = dialogActions.front();
+    dialogActions.erase(dialogActions.begin());
+    return action(d);
+}
+
+QMessageBox::StandardButton ScriptedUser::message(const Modal::Message& m) {
+    messages.push_back(m);
+    if (!messageAnswers.empty()) {
+        auto a = messageAnswers.front();
+        messageAnswers.erase(messageAnswers.begin());
+        return a;
+    }
+    for (auto b : {QMessageBox::Ok, QMessageBox::Yes})
+        if (m.buttons & b) return b;
+    return QMessageBox::NoButton;
+}
+
+QString ScriptedUser::file(const Modal::FileRequest& r) {
+    fileRequests.push_back(r);
+    if (fileAnswers.empty()) return {};
+    QString a = fileAnswers.front();
+    fileAnswers.erase(fileAnswers.begin());
+    return a;
+}
+
+QString ScriptedUser::input(const Modal::Input& r, bool* ok) {
+    inputs.push_back(r);
+    if (inputAnswers.empty()) {
+        *ok = false;
+        return {};
+    }
+    QString a = inputAnswers.front();
+    inputAnswers.erase(inputAnswers.begin());
+    *ok = true;
+    return a;
+}
+
+std::unique_ptr<Database> makeDatabase(const QString& path) {
+    auto db = std::make_unique<Database>();
+    QFile::remove(path);
+    if (!db->create(path)) return nullptr;
+    return db;
+}
