@@ -1,0 +1,22 @@
+#pragma once
+// What the main window offers every command: the open database, the current section and the calls a command makes
+// back. Commands receive this, never the main window itself.
+
+#include <QString>
+
+class Database;
+class QWidget;
+
+class Workspace {
+public:
+    virtual ~Workspace() = default;
+    // The open database file, or nullptr while none is open.
+    virtual Database* database() = 0;
+    // The text of the current section: "Kamora", "Товары", "Покупатели", "Поставщики", "Приход" or "Расход".
+    virtual QString section() const = 0;
+    // The window dialogs are centred on and message boxes belong to.
+    virtual QWidget* window() = 0;
+    // "1" while a document dialog is opened from an order dialog, "0" from the record menus.
+    virtual QString edt() const = 0;
+    virtual void setEdt(const QString& value) = 0;
+};

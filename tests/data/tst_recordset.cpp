@@ -1,0 +1,274 @@
+#include "TestSupport.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
+#include "data/SqlText.h"
+
+#include <QFile>
+#include <QTest>
+#include <sqlite3.h>
+
+class TestRecordset : public QObject {
+    Q_OBJECT
+    TestEnvironment env;
+
+    QString fresh(const QString& name) {
+        const QString p = env.file(name);
+        QFile::remove(p);
+        auto db = makeDatabase(p);
+        return db ? p : QString();
+    }
+
+    static bool addGroup(Database& db, const QString& name) {
+        Recordset rs(db, QStringLiteral("Группы"));
+        return rs.addNew() && rs.setField(1, name) && rs.update();
+    }
+
+private slots:
+    void addReadsKeyBeforeSave() {
+        Database db;
+        QVERIFY(db.open(fresh("keys.hbd")));
+        Recordset rs(db, QStringLiteral("Расход"));
+        QVERIFY(rs.isOpen());
+        QCOMPARE(rs.rowCount(), 0);
+        QVERIFY(rs.addNew());
+        QCOMPARE(rs.text(0), QStringLiteral("1"));
+        QVERIFY(rs.setField(1, "7"));
+        QVERIFY(rs.setField(2, "1.3.2024"));
+        QVERIFY(rs.setField(4, "1234.50"));
+        QVERIFY(rs.setField(6, "ДА"));
+        QVERIFY(rs.update());
+        QVERIFY(rs.addNew());
+        QCOMPARE(rs.text(0), QStringLiteral("2"));
+        QVERIFY(rs.update());
+        // A deleted last row does not give its key again.
+        QVERIFY(rs.moveLast());
+        QVERIFY(rs.remove());
+        QVERIFY(rs.addNew());
+        QCOMPARE(rs.text(0), QStringLiteral("3"));
+        rs.cancelUpdate();
+
+        Recordset back(db, QStringLiteral("SELECT * From Расход WHERE (((Расход.ID)=1));"));
+        QCOMPARE(back.rowCount(), 1);
+        QCOMPARE(back.text(1), QStringLiteral("7"));
+        QCOMPARE(back.text(2), QStringLiteral("01.03.2024"));
+        QCOMPARE(back.text(4), QStringLiteral("1234.5"));
+        QCOMPARE(back.number(4), 1234.5);
+        QCOMPARE(back.date(2), QDate(2024, 3, 1));
+        QVERIFY(back.isNull(3));
+        QCOMPARE(back.text(3), QString());
+    }
+
+    void editAndDeleteThroughQueries() {
+        Database db;
+        QVERIFY(db.open(fresh("edit.hbd")));
+        for (const char* n : {"Альфа", "Бета", "Гамма"}) QVERIFY(addGroup(db, QString::fromUtf8(n)));
+        Recordset rs(db, QStringLiteral("SELECT Группы.ID, Группы.Наименование, Группы.Комментарий From Группы "
+                                        "ORDER BY Группы.Наименование;"));
+        QCOMPARE(rs.rowCount(), 3);
+        QVERIFY(rs.goTo(1));
+        QVERIFY(rs.edit());
+        QVERIFY(rs.setField(2, "второй"));
+        QVERIFY(!rs.setField(0, "99")); // the key is never written
+        QVERIFY(rs.update());
+        QVERIFY(rs.goTo(0));
+        QVERIFY(rs.remove());
+        QCOMPARE(rs.rowCount(), 2);
+
+        Recordset all(db, QStringLiteral("Группы"));
+        QStringList seen;
+        for (all.moveFirst(); !all.atEnd(); all.moveNext()) seen << all.text(1) + "/" + all.text(2);
+        QCOMPARE(seen, (QStringList{"Бета/второй", "Гамма/"}));
+    }
+
+    void positionFailuresKeepTheRow() {
+        Database db;
+        QVERIFY(db.open(fresh("pos.hbd")));
+        Recordset empty(db, QStringLiteral("Товары"));
+        QVERIFY(!empty.moveLast());
+        QVERIFY(!empty.goTo(0));
+        QVERIFY(!empty.edit());
+        QVERIFY(!empty.remove());
+        QCOMPARE(empty.text(1), QString());
+
+        QVERIFY(addGroup(db, "А"));
+        QVERIFY(addGroup(db, "Б"));
+        Recordset rs(db, QStringLiteral("Группы"));
+        QVERIFY(rs.goTo(1));
+        QVERIFY(!rs.goTo(2));
+        QVERIFY(!rs.goTo(-1));
+        QCOMPARE(rs.position(), 1);
+        QCOMPARE(rs.text(1), QStringLiteral("Б"));
+        QCOMPARE(rs.text(17), QString());
+    }
+
+    void valuesThatDoNotConvertFailTheWrite() {
+        Database db;
+        QVERIFY(db.open(fresh("conv.hbd")));
+        Recordset rs(db, QStringLiteral("Товары"));
+        QVERIFY(rs.addNew());
+        QVERIFY(!rs.setField(8, "много"));
+        QVERIFY(!rs.setField(8, "12,5")); // only "." separates decimals
+        QVERIFY(rs.setField(8, "12.5"));
+        QVERIFY(rs.update());
+        Recordset o(db, QStringLiteral("Приход"));
+        QVERIFY(o.addNew());
+        QVERIFY(!o.setField(2, "31.02.2024"));
+        QVERIFY(!o.setField(2, "вчера"));
+        QVERIFY(o.setField(2, "29.02.2024"));
+        QVERIFY(o.update());
+        Recordset back(db, QStringLiteral("SELECT * From Приход;"));
+        QCOMPARE(back.text(2), QStringLiteral("29.02.2024"));
+    }
+
+    // Фирма and Валюта have no key: readers take the last row, writers change it by position.
+    void tablesWithoutKey() {
+        Database db;
+        QVERIFY(db.open(fresh("firm.hbd")));
+        Recordset rs(db, QStringLiteral("Фирма"));
+        QVERIFY(!rs.moveLast());
+        QVERIFY(rs.addNew());
+        QVERIFY(rs.setField(0, "-"));
+        QVERIFY(rs.update());
+        QVERIFY(rs.moveLast());
+        QVERIFY(rs.edit());
+        QVERIFY(rs.setField(0, "ООО «Ромашка»"));
+        QVERIFY(rs.setField(16, "ИП"));
+        QVERIFY(rs.update());
+        Recordset back(db, QStringLiteral("SELECT * From Фирма;"));
+        QCOMPARE(back.rowCount(), 1);
+        QVERIFY(back.moveLast());
+        QCOMPARE(back.text(0), QStringLiteral("ООО «Ромашка»"));
+        QCOMPARE(back.text(16), QStringLiteral("ИП"));
+        QVERIFY(back.remove());
+        QCOMPARE(Recordset(db, QStringLiteral("Фирма")).rowCount(), 0);
+    }
+
+    void quotedValuesTouchOnlyTheirRow() {
+        Database db;
+        QVERIFY(db.open(fresh("quote.hbd")));
+        const QStringList names = {"O'Brien", "x' OR '1'='1", "Обычный"};
+        for (const QString& n : names) QVERIFY(addGroup(db, n));
+        for (const QString& n : names) {
+            Recordset rs(db, "SELECT Группы.ID, Группы.Наименование From Группы WHERE (((Группы.Наименование)='" +
+                                 sql::escape(n) + "'));");
+            QCOMPARE(rs.rowCount(), 1);
+            QCOMPARE(rs.text(1), n);
+        }
+        Recordset del(db, "SELECT * From Группы WHERE (((Группы.Наименование)='" + sql::escape(names[1]) + "'));");
+        QVERIFY(del.remove());
+        QCOMPARE(Recordset(db, QStringLiteral("Группы")).rowCount(), 2);
+    }
+
+    void transactionRollsBackTogether() {
+        Database db;
+        QVERIFY(db.open(fresh("tx.hbd")));
+        {
+            Transaction tx(db);
+            QVERIFY(addGroup(db, "первая"));
+            QVERIFY(addGroup(db, "вторая"));
+        } // no commit: both go
+        QCOMPARE(Recordset(db, QStringLiteral("Группы")).rowCount(), 0);
+        {
+            Transaction tx(db);
+            QVERIFY(addGroup(db, "первая"));
+            QVERIFY(tx.commit());
+        }
+        QCOMPARE(Recordset(db, QStringLiteral("Группы")).rowCount(), 1);
+    }
+
+    // Another program holds the file: the command's writes go back together and the user is told once.
+    void lockedFileReportsAndChangesNothing() {
+        const QString p = fresh("locked.hbd");
+        Database db;
+        QVERIFY(db.open(p));
+        QVERIFY(addGroup(db, "есть"));
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(p).constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            Transaction tx(db);
+            QVERIFY(!tx.ok() || !addGroup(db, "новая") || !tx.commit());
+        }
+        QVERIFY(!db.error().isEmpty());
+        ScriptedUser user;
+        reportWriteFailure(nullptr, db);
+        QCOMPARE(user.messages.size(), size_t(1));
+        QCOMPARE(user.messages[0].text,
+                 QStringLiteral("Изменения не сохранены: файл базы данных занят другой программой."));
+        QCOMPARE(user.messages[0].icon, QMessageBox::Critical);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        Recordset back(db, QStringLiteral("Группы"));
+        QCOMPARE(back.rowCount(), 1);
+        QCOMPARE(back.text(1), QStringLiteral("есть"));
+    }
+
+    void badFilesAreRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << "файл не найден.";
+        QTest::newRow("empty") << "empty" << "это не база данных Kamora.";
+        QTest::newRow("text") << "text" << "это не база данных Kamora.";
+        QTest::newRow("other sqlite") << "other" << "это не база данных Kamora.";
+        QTest::newRow("truncated") << "truncated" << "файл повреждён.";
+        QTest::newRow("table missing") << "notable" << "в базе данных нет таблицы «Валюта».";
+        QTest::newRow("fields out of order") << "fields" << "поля таблицы «Группы» не те, что нужны программе.";
+    }
+
+    void badFilesAreRefused() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString p = env.file("bad-" + kind + ".hbd");
+        QFile::remove(p);
+        auto raw = [&](const char* sql) {
+            sqlite3* h = nullptr;
+            sqlite3_open(QFile::encodeName(p).constData(), &h);
+            sqlite3_exec(h, sql, nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+        };
+        if (kind == "empty") {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (kind == "text") {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Это просто текст, а не база данных.\n");
+        } else if (kind == "other") {
+            raw("CREATE TABLE t(a); INSERT INTO t VALUES (1);");
+        } else if (kind != "missing") {
+            QVERIFY(makeDatabase(p));
+            if (kind == "truncated") {
+                // Grow the file past one page, then cut it in the middle of its data.
+                {
+                    Database db;
+                    QVERIFY(db.open(p));
+                    Transaction tx(db);
+                    for (int i = 0; i < 2000; ++i) QVERIFY(addGroup(db, QString("Группа номер %1").arg(i)));
+                    QVERIFY(tx.commit());
+                }
+                QFile f(p);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                QVERIFY(f.resize(f.size() / 2));
+            } else if (kind == "notable") {
+                raw("DROP TABLE Валюта;");
+            } else if (kind == "fields") {
+                raw("DROP TABLE Группы; CREATE TABLE Группы (ID INTEGER PRIMARY KEY, Комментарий TEXT, "
+                    "Наименование TEXT);");
+            }
+        }
+        const QByteArray before = [&] {
+            QFile f(p);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        Database db;
+        QVERIFY(!db.open(p));
+        QVERIFY(!db.isOpen());
+        QCOMPARE(db.error(), reason);
+        QVERIFY(db.openFailureMessage().contains(QFileInfo(p).fileName()));
+        QFile f(p);
+        QCOMPARE(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordset)
+#include "tst_recordset.moc"
