@@ -1,0 +1,201 @@
+#include "controls/NumberBox.h"
+
+#include "base/Conventions.h"
+#include "base/Twips.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace {
+
+const QChar backspaceKey(8);
+
+// The character a key press types, as the filter judges it: Ctrl+letter is its control character (so Ctrl+C,
+// Ctrl+X and Ctrl+V are refused like any other), Backspace is character 8. A null QChar means the key types
+// nothing (arrows, Delete, Enter, Escape, Ctrl+arrows) and is left to the text box and the dialog.
+QChar typedCharacter(const QKeyEvent& e) {
+    const bool ctrl = e.modifiers() & Qt::ControlModifier;
+    const bool alt = e.modifiers() & Qt::AltModifier;
+    const int key = e.key();
+    if (key == Qt::Key_Backspace) return ctrl ? QChar(0x7f) : backspaceKey;
+    if (ctrl && !alt) {
+        if (key >= Qt::Key_A && key <= Qt::Key_Z) return QChar(key - Qt::Key_A + 1);
+        return {};
+    }
+    const QString text = e.text();
+    if (text.isEmpty() || !text.at(0).isPrint()) return {};
+    return text.at(0);
+}
+
+} // namespace
+
+QChar Only_Number(QChar key, const QString& text, int selStart, bool decimalBox) {
+    if (key != backspaceKey && !QStringLiteral("1234567890.").contains(key)) return {};
+    const QChar separator = conv::isNumber(QStringLiteral("1.5")) ? QLatin1Char('.') : QLatin1Char(',');
+    if (key == QLatin1Char('.') && text.contains(separator)) return {};
+    if (separator == QLatin1Char(',') && key == QLatin1Char('.')) key = separator;
+    if (decimalBox && key != backspaceKey && !text.isEmpty()) {
+        // Two decimals are typed once the separator is the third character from the end; the selection is
+        // deliberately ignored, so a whole selected text (caret at 0) can still be typed over.
+        const QChar third = text.size() >= 3 ? text.at(text.size() - 3) : text.at(0);
+        if (third == separator && selStart >= text.size() - 2) return {};
+    }
+    return key;
+}
+
+class NumberBox::Inner : public QLineEdit {
+public:
+    explicit Inner(NumberBox* owner) : QLineEdit(owner), owner_(owner) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const QChar typed = typedCharacter(*e);
+        if (typed.isNull()) return QLineEdit::keyPressEvent(e);
+        QChar key = typed;
+        emit owner_->keyPress(key);
+        if (!key.isNull()) key = Only_Number(key, text(), owner_->selStart(), owner_->decimalBox_);
+        if (key.isNull()) {
+            e->accept();
+            return;
+        }
+        const bool ctrl = e->modifiers() & Qt::ControlModifier;
+        if (key == typed && !ctrl && e->text().size() <= 1) return QLineEdit::keyPressEvent(e);
+        // The character was changed by the container (or comes from a Ctrl chord such as Ctrl+H): type it as a
+        // plain key of its own.
+        QKeyEvent plain(QEvent::KeyPress, key == backspaceKey ? int(Qt::Key_Backspace) : int(key.unicode()),
+                        Qt::NoModifier, key == backspaceKey ? QString() : QString(key));
+        QLineEdit::keyPressEvent(&plain);
+        e->setAccepted(plain.isAccepted());
+    }
+
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        owner_->entering(e->reason());
+    }
+
+    void focusOutEvent(QFocusEvent* e) override {
+        QLineEdit::focusOutEvent(e);
+        owner_->leaving(e->reason());
+    }
+
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QLineEdit::mouseReleaseEvent(e);
+        // A click that brought the focus has placed the caret by now; entering the box still selects the whole
+        // text, unless the user dragged a selection of their own.
+        if (e->button() == Qt::LeftButton && owner_->selectAllOnRelease_ && !hasSelectedText()) selectAll();
+        owner_->selectAllOnRelease_ = false;
+    }
+
+    void enterEvent(QEnterEvent* e) override {
+        QLineEdit::enterEvent(e);
+        if (!owner_->focused_) emit owner_->mouseOver();
+    }
+
+    void leaveEvent(QEvent* e) override {
+        QLineEdit::leaveEvent(e);
+        if (!owner_->focused_) emit owner_->mouseOut();
+    }
+
+private:
+    NumberBox* owner_;
+};
+
+NumberBox::NumberBox(bool decimalBox, QWidget* parent) : QWidget(parent), decimalBox_(decimalBox) {
+    txt_ = new Inner(this);
+    txt_->setObjectName(QStringLiteral("txtText"));
+    // Every character must come through the key filter: no input method composing text past it, no drops.
+    txt_->setAttribute(Qt::WA_InputMethodEnabled, false);
+    txt_->setAcceptDrops(false);
+    txt_->setText(decimalBox ? QStringLiteral("0.00") : QStringLiteral("0"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(txt_);
+    setFocusProxy(txt_);
+    setFocusPolicy(txt_->focusPolicy());
+    setSizePolicy(txt_->sizePolicy());
+    connect(txt_, &QLineEdit::textChanged, this, &NumberBox::textChanged);
+}
+
+QLineEdit* NumberBox::txtText() const {
+    return txt_;
+}
+
+QString NumberBox::text() const {
+    return txt_->text();
+}
+void NumberBox::setText(const QString& text) {
+    txt_->setText(text);
+}
+
+bool NumberBox::isReadOnly() const {
+    return txt_->isReadOnly();
+}
+void NumberBox::setReadOnly(bool locked) {
+    txt_->setReadOnly(locked);
+}
+int NumberBox::maxLength() const {
+    return txt_->maxLength();
+}
+void NumberBox::setMaxLength(int length) {
+    txt_->setMaxLength(length);
+}
+
+int NumberBox::selStart() const {
+    return txt_->hasSelectedText() ? txt_->selectionStart() : txt_->cursorPosition();
+}
+void NumberBox::setSelStart(int start) {
+    txt_->setCursorPosition(start);
+}
+int NumberBox::selLength() const {
+    return txt_->selectionLength();
+}
+void NumberBox::setSelLength(int length) {
+    txt_->setSelection(selStart(), length);
+}
+QString NumberBox::selText() const {
+    return txt_->selectedText();
+}
+void NumberBox::setSelText(const QString& text) {
+    txt_->insert(text);
+}
+
+QSize NumberBox::sizeHint() const {
+    return {Twips::toPixelsX(1500), std::max(Twips::toPixelsY(255), txt_->sizeHint().height())};
+}
+
+void NumberBox::textChanged(const QString& text) {
+    emit change(text);
+    // Setting the repaired text raises the change once more, and the repaired text is a number, so this ends there.
+    if (!conv::isNumber(text)) txt_->setText(conv::fixNumber(text, QStringLiteral("0")));
+}
+
+void NumberBox::entering(Qt::FocusReason reason) {
+    // A context menu or a switch to another window takes the focus only for a while: the user has not left the box.
+    if (focused_ && (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)) return;
+    emit mouseOver();
+    focused_ = true;
+    txt_->selectAll();
+    selectAllOnRelease_ = reason == Qt::MouseFocusReason;
+}
+
+void NumberBox::leaving(Qt::FocusReason reason) {
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return;
+    focused_ = false;
+    emit mouseOut();
+    txt_->setText(finalForm(txt_->text()));
+}
+
+QString NumberBox::finalForm(const QString& text) const {
+    if (decimalBox_) return conv::money(text);
+    return conv::plain(conv::toNumber(text).value_or(0));
+}
+
+TextLineNumber::TextLineNumber(QWidget* parent) : NumberBox(false, parent) {}
+
+TextLineDecimal::TextLineDecimal(QWidget* parent) : NumberBox(true, parent) {}

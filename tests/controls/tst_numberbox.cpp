@@ -1,0 +1,342 @@
+#include "controls/NumberBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A shown, active window with both boxes and a plain text box to take the focus away.
+class Form : public QWidget {
+public:
+    Form() {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(number);
+        layout->addWidget(decimal);
+        layout->addWidget(other);
+        show();
+        activateWindow();
+    }
+    NumberBox* box(bool isDecimal) const { return isDecimal ? static_cast<NumberBox*>(decimal) : number; }
+
+    TextLineNumber* number = new TextLineNumber(this);
+    TextLineDecimal* decimal = new TextLineDecimal(this);
+    QLineEdit* other = new QLineEdit(this);
+};
+
+// Types each character as a key press of its own, the way a keyboard does: Ctrl with a letter carries the control
+// character as its text.
+void type(QWidget* w, const QString& keys, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    for (QChar c : keys) {
+        const Qt::Key key = c.unicode() < 128 ? QTest::asciiToKey(char(c.unicode())) : Qt::Key_unknown;
+        const bool ctrlLetter = (modifiers & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z;
+        const QString text = ctrlLetter ? QString(QChar(key - Qt::Key_A + 1)) : QString(c);
+        QTest::sendKeyEvent(QTest::Click, w, key, text, modifiers);
+    }
+}
+
+// Puts the box's text in place with the focus in the box, then the caret or selection where the row wants it.
+void prepare(NumberBox* box, const QString& text, int selStart, int selLength) {
+    box->setFocus();
+    box->setText(text);
+    if (selLength > 0)
+        box->txtText()->setSelection(selStart, selLength);
+    else
+        box->txtText()->setCursorPosition(selStart);
+}
+
+} // namespace
+
+class TstNumberBox : public QObject {
+    Q_OBJECT
+
+private slots:
+    void creation();
+    void typing_data();
+    void typing();
+    void repair_data();
+    void repair();
+    void contextMenuPaste_data();
+    void contextMenuPaste();
+    void finalFormOnLeaving_data();
+    void finalFormOnLeaving();
+    void enteringSelectsAll();
+    void containerSeesEveryKey();
+    void hoverEvents();
+    void selection();
+};
+
+void TstNumberBox::creation() {
+    TextLineNumber number;
+    TextLineDecimal decimal;
+    QCOMPARE(number.text(), QStringLiteral("0"));
+    QCOMPARE(decimal.text(), QStringLiteral("0.00"));
+    QCOMPARE(number.txtText()->objectName(), QStringLiteral("txtText"));
+}
+
+void TstNumberBox::typing_data() {
+    QTest::addColumn<bool>("isDecimal");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("expected");
+
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("latin letter") << false << "12" << 2 << 0 << "a" << none << "12";
+    QTest::newRow("cyrillic letter") << false << "12" << 2 << 0 << "ф" << none << "12";
+    QTest::newRow("minus") << false << "12" << 2 << 0 << "-" << none << "12";
+    QTest::newRow("comma") << false << "12" << 2 << 0 << "," << none << "12";
+    QTest::newRow("space") << false << "12" << 2 << 0 << " " << none << "12";
+    QTest::newRow("digits and a point") << false << "12" << 2 << 0 << "5.70" << none << "125.70";
+    QTest::newRow("second point") << false << "1.5" << 3 << 0 << "." << none << "1.5";
+    QTest::newRow("second point, caret before the first") << false << "1.5" << 0 << 0 << "." << none << "1.5";
+    QTest::newRow("backspace") << false << "12" << 2 << 0 << "\b" << none << "1";
+    QTest::newRow("ctrl+v") << false << "12" << 2 << 0 << "v" << ctrl << "12";
+    QTest::newRow("ctrl+x") << false << "12" << 0 << 2 << "x" << ctrl << "12";
+    QTest::newRow("ctrl+c") << false << "12" << 0 << 2 << "c" << ctrl << "12";
+    QTest::newRow("ctrl+h is a backspace") << false << "12" << 2 << 0 << "h" << ctrl << "1";
+    QTest::newRow("number box takes any decimals") << false << "1.25" << 4 << 0 << "7" << none << "1.257";
+    QTest::newRow("selected text replaced") << false << "12" << 0 << 2 << "7" << none << "7";
+
+    QTest::newRow("third decimal at the end") << true << "12.34" << 5 << 0 << "5" << none << "12.34";
+    QTest::newRow("third decimal one before the end") << true << "12.34" << 4 << 0 << "5" << none << "12.34";
+    QTest::newRow("third decimal right after the point") << true << "12.34" << 3 << 0 << "5" << none << "12.34";
+    QTest::newRow("digit before the point") << true << "12.34" << 2 << 0 << "5" << none << "125.34";
+    QTest::newRow("typing stops after two decimals") << true << "12" << 2 << 0 << ".3456" << none << "12.34";
+    QTest::newRow("backspace at the limit") << true << "12.34" << 5 << 0 << "\b" << none << "12.3";
+    QTest::newRow("short text starting with the point") << true << ".5" << 2 << 0 << "1" << none << ".5";
+    QTest::newRow("whole text selected") << true << "12.34" << 0 << 5 << "7" << none << "7";
+    QTest::newRow("decimals selected, caret past the limit") << true << "12.34" << 3 << 2 << "7" << none << "12.34";
+    QTest::newRow("point over a selected point") << true << "0.00" << 0 << 4 << "." << none << "0.00";
+    QTest::newRow("decimal box minus") << true << "0.00" << 0 << 4 << "-" << none << "0.00";
+}
+
+void TstNumberBox::typing() {
+    QFETCH(bool, isDecimal);
+    QFETCH(QString, start);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, keys);
+    QFETCH(int, modifiers);
+    QFETCH(QString, expected);
+
+    const QString sentinel = QStringLiteral("99");
+    QApplication::clipboard()->setText(sentinel);
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    NumberBox* box = form.box(isDecimal);
+    prepare(box, start, selStart, selLength);
+
+    type(box->txtText(), keys, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(box->text(), expected);
+    QCOMPARE(QApplication::clipboard()->text(), sentinel);
+}
+
+void TstNumberBox::repair_data() {
+    QTest::addColumn<bool>("isDecimal");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("changes");
+
+    QTest::newRow("number") << false << "5" << QStringList{"5"};
+    QTest::newRow("comma for a point") << false << "12,5" << QStringList{"12,5", "12.5"};
+    QTest::newRow("two points") << true << "12.5.0" << QStringList{"12.5.0", "0"};
+    QTest::newRow("word") << false << "слово" << QStringList{"слово", "0"};
+    QTest::newRow("emptied") << true << "" << QStringList{"", "0"};
+    QTest::newRow("two commas") << true << "1,2,3" << QStringList{"1,2,3", "0"};
+}
+
+void TstNumberBox::repair() {
+    QFETCH(bool, isDecimal);
+    QFETCH(QString, text);
+    QFETCH(QStringList, changes);
+
+    Form form;
+    NumberBox* box = form.box(isDecimal);
+    QSignalSpy spy(box, &NumberBox::change);
+    box->setText(text);
+    QStringList seen;
+    for (const auto& args : spy)
+        seen << args.at(0).toString();
+    QCOMPARE(seen, changes);
+    QCOMPARE(box->text(), changes.last());
+}
+
+void TstNumberBox::contextMenuPaste_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("expected");
+
+    // The decimal box shows whether the menu's focus round trip is mistaken for leaving (7.00) or entering (all
+    // selected) the box.
+    // clang-format off
+    QTest::newRow("at the caret") << "7" << 1 << 0 << "5" << "75";
+    QTest::newRow("comma repaired") << "7" << 0 << 1 << "12,5" << "12.5";
+    QTest::newRow("not filtered") << "7" << 0 << 1 << "1.2345" << "1.2345";
+    QTest::newRow("word") << "7" << 1 << 0 << "слово" << "0";
+    // clang-format on
+}
+
+void TstNumberBox::contextMenuPaste() {
+    QFETCH(QString, start);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, expected);
+
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    prepare(form.decimal, start, selStart, selLength);
+    QApplication::clipboard()->setText(clipboard);
+
+    QLineEdit* txt = form.decimal->txtText();
+    const QPoint pos = txt->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, txt->mapToGlobal(pos));
+    QApplication::sendEvent(txt, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(QLineEdit::tr("&Paste"))) paste = a;
+    QVERIFY(paste);
+    QVERIFY(paste->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(form.decimal->text(), expected);
+    QVERIFY(txt->hasFocus());
+}
+
+void TstNumberBox::finalFormOnLeaving_data() {
+    QTest::addColumn<bool>("isDecimal");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    // clang-format off
+    QTest::newRow("number 1.50") << false << "1.50" << "1.5";
+    QTest::newRow("number 007") << false << "007" << "7";
+    QTest::newRow("number 12.") << false << "12." << "12";
+    QTest::newRow("number 0.000") << false << "0.000" << "0";
+    QTest::newRow("decimal 12") << true << "12" << "12.00";
+    QTest::newRow("decimal .5") << true << ".5" << "0.50";
+    QTest::newRow("decimal rounded") << true << "2.675" << "2.68";
+    QTest::newRow("decimal 007.1") << true << "007.1" << "7.10";
+    // clang-format on
+}
+
+void TstNumberBox::finalFormOnLeaving() {
+    QFETCH(bool, isDecimal);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    NumberBox* box = form.box(isDecimal);
+    box->setFocus();
+    box->setText(text);
+    QCOMPARE(box->text(), text); // still as typed while the box has the focus
+
+    form.other->setFocus(Qt::TabFocusReason);
+    QVERIFY(form.other->hasFocus());
+    QCOMPARE(box->text(), expected);
+}
+
+void TstNumberBox::enteringSelectsAll() {
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.decimal->setText("12.50");
+    QLineEdit* txt = form.decimal->txtText();
+
+    // By Tab from the box before it.
+    form.number->setFocus();
+    QTest::keyClick(form.number->txtText(), Qt::Key_Tab);
+    QVERIFY(txt->hasFocus());
+    QCOMPARE(txt->selectedText(), QStringLiteral("12.50"));
+
+    // By a click, which places the caret of its own accord.
+    form.other->setFocus();
+    QTest::mouseClick(txt, Qt::LeftButton, {}, QPoint(2, txt->height() / 2));
+    QVERIFY(txt->hasFocus());
+    QCOMPARE(txt->selectedText(), QStringLiteral("12.50"));
+
+    // A further click inside the box only moves the caret.
+    QTest::mouseClick(txt, Qt::LeftButton, {}, QPoint(2, txt->height() / 2));
+    QVERIFY(!txt->hasSelectedText());
+}
+
+void TstNumberBox::containerSeesEveryKey() {
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QString seen;
+    connect(form.number, &NumberBox::keyPress, form.number, [&seen](QChar& key) {
+        seen += key;
+        if (key == QLatin1Char(',')) key = QLatin1Char('.'); // the container may change a key...
+        if (key == QLatin1Char('9')) key = QChar();          // ...or swallow it
+    });
+    prepare(form.number, "1", 1, 0);
+    QLineEdit* txt = form.number->txtText();
+
+    type(txt, "a-2,9,3");
+    type(txt, "v", Qt::ControlModifier);
+    QCOMPARE(seen, QStringLiteral("a-2,9,3") + QChar(22));
+    // The changed comma passes as a point; the second one is then refused as a second point.
+    QCOMPARE(form.number->text(), QStringLiteral("12.3"));
+}
+
+void TstNumberBox::hoverEvents() {
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.other->setFocus();
+    QLineEdit* txt = form.number->txtText();
+    QSignalSpy over(form.number, &NumberBox::mouseOver);
+    QSignalSpy out(form.number, &NumberBox::mouseOut);
+    const auto enter = [txt] {
+        QEnterEvent e(QPointF(2, 2), txt->mapToGlobal(QPointF(2, 2)), txt->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(txt, &e);
+    };
+    const auto leave = [txt] {
+        QEvent e(QEvent::Leave);
+        QApplication::sendEvent(txt, &e);
+    };
+
+    enter();
+    leave();
+    QCOMPARE(over.count(), 1);
+    QCOMPARE(out.count(), 1);
+
+    // Entering the box counts as the pointer coming over it; while it has the focus the pointer changes nothing.
+    form.number->setFocus();
+    QCOMPARE(over.count(), 2);
+    enter();
+    leave();
+    QCOMPARE(over.count(), 2);
+    QCOMPARE(out.count(), 1);
+    form.other->setFocus();
+    QCOMPARE(out.count(), 2);
+}
+
+void TstNumberBox::selection() {
+    TextLineNumber box;
+    box.setText("12345");
+    box.txtText()->setSelection(4, -3); // selected right to left: the caret stands at 1
+    QCOMPARE(box.selStart(), 1);
+    QCOMPARE(box.selLength(), 3);
+    QCOMPARE(box.selText(), QStringLiteral("234"));
+    box.setSelStart(1);
+    box.setSelLength(2);
+    box.setSelText("9");
+    QCOMPARE(box.text(), QStringLiteral("1945"));
+    QCOMPARE(box.selStart(), 2);
+}
+
+QTEST_MAIN(TstNumberBox)
+#include "tst_numberbox.moc"
