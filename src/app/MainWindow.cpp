@@ -1,198 +1,171 @@
 #include "app/MainWindow.h"
 
+#include "app/Dashboard.h"
+#include "app/MainParts.h"
+#include "app/NavigationPane.h"
 #include "app/SectionModel.h"
 #include "app/WelcomePanel.h"
 #include "base/Modal.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "base/Twips.h"
+#include "controls/ListSorter.h"
+#include "controls/ListView.h"
 #include "data/Database.h"
 
-#include <QActionGroup>
 #include <QCloseEvent>
+#include <cstdio>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFrame>
 #include <QGuiApplication>
-#include <QMenuBar>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
-#include <QStackedWidget>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
-#include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
 const QString fileFilter = QStringLiteral("Базы данных Kamora (*.hbd)");
 
-QAction* addItem(QMenu* menu, const QString& name, const QString& text, const QKeySequence& key = {}) {
-    QAction* a = menu->addAction(text);
-    a->setObjectName(name);
-    if (!key.isEmpty()) a->setShortcut(key);
-    return a;
-}
+QIcon programIcon(const QString& name) { return QIcon(Paths::programFile(QStringLiteral("icons/") + name)); }
+
+// The preview only ever shows our own pages: links the user clicks are not followed.
+class LocalPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool) override {
+        return type != NavigationTypeLinkClicked && url.isLocalFile();
+    }
+};
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Kamora"));
+    setWindowIcon(programIcon(QStringLiteral("products.svg")));
     buildMenus();
     buildCentral();
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusPane_ = new QLabel(this);
+    statusPane_->setObjectName(QStringLiteral("statusPane1"));
+    statusBar()->addWidget(statusPane_, 1);
+    setMinimumSize(640, 480);
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::buildMenus() {
-    QMenuBar* bar = menuBar();
-    mnuFile = bar->addMenu(QStringLiteral("Файл"));
-    mnuFileNew = addItem(mnuFile, "mnuFileNew", QStringLiteral("Создать..."), QKeySequence(Qt::CTRL | Qt::Key_N));
-    mnuFileOpen = addItem(mnuFile, "mnuFileOpen", QStringLiteral("Открыть..."), QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuFile->addSeparator();
-    mnuFileClose = addItem(mnuFile, "mnuFileClose", QStringLiteral("Закрыть"));
-    mnuFile->addSeparator();
-    mnuFileExit = addItem(mnuFile, "mnuFileExit", QStringLiteral("Выход"));
-    connect(mnuFileNew, &QAction::triggered, this, &MainWindow::createFile);
-    connect(mnuFileOpen, &QAction::triggered, this, &MainWindow::openFileDialog);
-    connect(mnuFileClose, &QAction::triggered, this, &MainWindow::closeFile);
-    connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
-
-    // The four record menus, all captioned "Запись"; at most one is shown, the current section's.
-    mnuPrih = bar->addMenu(QStringLiteral("Запись"));
-    mnuPrih->setObjectName(QStringLiteral("mnuPrih"));
-    addItem(mnuPrih, "mnuPrihAdd", QStringLiteral("Создать заказ..."));
-    addItem(mnuPrih, "mnuPrihEdit", QStringLiteral("Изменить..."));
-    addItem(mnuPrih, "mnuPrihDel", QStringLiteral("Удалить"));
-    mnuPrih->addSeparator();
-    QMenu* prihPrint = mnuPrih->addMenu(QStringLiteral("Печать"));
-    addItem(prihPrint, "mnuPrihPrint1", QStringLiteral("Журнал заказов"));
-    prihPrint->addSeparator();
-    addItem(prihPrint, "mnuPrihPrintNakl", QStringLiteral("Накладная..."));
-    addItem(prihPrint, "mnuPrihPrintCard", QStringLiteral("Карточка заказа"));
-
-    mnuSales = bar->addMenu(QStringLiteral("Запись"));
-    mnuSales->setObjectName(QStringLiteral("mnuSales"));
-    addItem(mnuSales, "mnuSalesAdd", QStringLiteral("Создать заказ..."));
-    addItem(mnuSales, "mnuSalesEdit", QStringLiteral("Изменить..."));
-    addItem(mnuSales, "mnuSalesDel", QStringLiteral("Удалить"));
-    mnuSales->addSeparator();
-    QMenu* salesPrint = mnuSales->addMenu(QStringLiteral("Печать"));
-    addItem(salesPrint, "mnuSalesPrint1", QStringLiteral("Журнал заказов"));
-    salesPrint->addSeparator();
-    addItem(salesPrint, "mnuSalesPrintNakl", QStringLiteral("Накладная (обычная)..."));
-    addItem(salesPrint, "mnuSalesPrintShet", QStringLiteral("Счет на оплату..."));
-    addItem(salesPrint, "mnuSalesPrintShFact", QStringLiteral("Счет-фактура..."));
-    addItem(salesPrint, "mnuSalesPrintPko", QStringLiteral("Приходный кассовый ордер..."));
-    addItem(salesPrint, "mnuSalesPrintCard", QStringLiteral("Карточка заказа..."));
-
-    mnuProducts = bar->addMenu(QStringLiteral("Запись"));
-    mnuProducts->setObjectName(QStringLiteral("mnuProducts"));
-    addItem(mnuProducts, "mnuProductsAdd", QStringLiteral("Добавить группу/товар..."));
-    addItem(mnuProducts, "mnuProductsEdit", QStringLiteral("Изменить..."));
-    addItem(mnuProducts, "mnuProductsDel", QStringLiteral("Удалить"));
-    mnuProducts->addSeparator();
-    QMenu* productsPrint = mnuProducts->addMenu(QStringLiteral("Печать"));
-    addItem(productsPrint, "mnuProductsPrintPriceList", QStringLiteral("Прайс-лист..."));
-    addItem(productsPrint, "mnuProductsPrintCard", QStringLiteral("Карточка товара..."));
-
-    mnuClient = bar->addMenu(QStringLiteral("Запись"));
-    mnuClient->setObjectName(QStringLiteral("mnuClient"));
-    addItem(mnuClient, "mnuClientAdd", QStringLiteral("Добавить..."));
-    addItem(mnuClient, "mnuClientEdit", QStringLiteral("Изменить..."));
-    addItem(mnuClient, "mnuClientDel", QStringLiteral("Удалить"));
-    mnuClient->addSeparator();
-    QMenu* clientPrint = mnuClient->addMenu(QStringLiteral("Печать"));
-    addItem(clientPrint, "mnuClientPrint1", QStringLiteral("Журнал"));
-    clientPrint->addSeparator();
-    addItem(clientPrint, "mnuClientPrintCard", QStringLiteral("Карточка"));
-
-    mnuView = bar->addMenu(QStringLiteral("Вид"));
-    mnuView->setObjectName(QStringLiteral("mnuView"));
-    mnuViewAutoView = addItem(mnuView, "mnuViewAutoView", QStringLiteral("Автопросмотр"));
-    mnuViewAutoView->setCheckable(true);
-    mnuViewGrid = addItem(mnuView, "mnuViewGrid", QStringLiteral("Сетка в таблице"));
-    mnuViewGrid->setCheckable(true);
-    mnuViewGrid->setChecked(true);
-    connect(mnuViewAutoView, &QAction::toggled, this,
-            [](bool on) { Settings::setBool(Settings::Interface, QStringLiteral("AutoView"), on); });
-    connect(mnuViewGrid, &QAction::toggled, this,
-            [](bool on) { Settings::setBool(Settings::Interface, QStringLiteral("Grid"), on); });
-    mnuView->addSeparator();
-    QMenu* go = mnuView->addMenu(QStringLiteral("Перейти"));
-    addItem(go, "mnuGoHome", QStringLiteral("Главная"), QKeySequence(Qt::Key_F3));
-    go->addSeparator();
-    addItem(go, "mnuGoProducts", QStringLiteral("Товары"), QKeySequence(Qt::Key_F4));
-    go->addSeparator();
-    addItem(go, "mnuGoPrih", QStringLiteral("Приход"), QKeySequence(Qt::Key_F5));
-    addItem(go, "mnuGoSales", QStringLiteral("Расход"), QKeySequence(Qt::Key_F6));
-    go->addSeparator();
-    addItem(go, "mnuGoPost", QStringLiteral("Поставщики"), QKeySequence(Qt::Key_F7));
-    addItem(go, "mnuGoClients", QStringLiteral("Покупатели"), QKeySequence(Qt::Key_F8));
-    mnuView->addSeparator();
-    QMenu* filter = mnuView->addMenu(QStringLiteral("Фильтр по заказам"));
-    orderFilter_ = new QActionGroup(this);
-    const QStringList captions = {QStringLiteral("Все"), QStringLiteral("Оплаченные"), QStringLiteral("Не оплаченные"),
-                                  QStringLiteral("Отгруженные\\полученные"),
-                                  QStringLiteral("Не отгруженные\\не полученные")};
-    for (int i = 0; i < 5; ++i) {
-        if (i == 1 || i == 3) filter->addSeparator();
-        mnuViewOrders[i] = addItem(filter, QStringLiteral("mnuViewOrders%1").arg(i + 1), captions[i]);
-        mnuViewOrders[i]->setCheckable(true);
-        orderFilter_->addAction(mnuViewOrders[i]);
-        connect(mnuViewOrders[i], &QAction::triggered, this, &MainWindow::saveOrderFilter);
-    }
-
-    mnuReports = bar->addMenu(QStringLiteral("Отчеты и графики"));
-    mnuReports->setObjectName(QStringLiteral("mnuReports"));
-    addItem(mnuReports, "mnuReportsSales", QStringLiteral("Расход..."));
-    addItem(mnuReports, "mnuReportsPrih", QStringLiteral("Приход..."));
-    mnuReports->addSeparator();
-    addItem(mnuReports, "mnuReportsClients", QStringLiteral("Покупатели..."));
-    addItem(mnuReports, "mnuReportsPost", QStringLiteral("Поставщики..."));
-
-    mnuSettings = bar->addMenu(QStringLiteral("Настройки"));
-    mnuSettings->setObjectName(QStringLiteral("mnuSettings"));
-    addItem(mnuSettings, "mnuSettingsFirm", QStringLiteral("Информация о фирме..."));
-    addItem(mnuSettings, "mnuSettingsCurrency", QStringLiteral("Валюта..."));
-
-    mnuHelp = bar->addMenu(QStringLiteral("?"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    addItem(mnuHelp, "mnuHelpContents", QStringLiteral("Справка..."), QKeySequence(Qt::Key_F1));
-    mnuHelp->addSeparator();
-    addItem(mnuHelp, "mnuHelpOnline", QStringLiteral("Kamora Online..."));
-    mnuHelp->addSeparator();
-    addItem(mnuHelp, "mnuHelpAbout", QStringLiteral("О программе..."));
-}
-
 void MainWindow::buildCentral() {
-    stack_ = new QStackedWidget(this);
-    welcome_ = new WelcomePanel(stack_);
-    connect(welcome_, &WelcomePanel::createRequested, this, &MainWindow::createFile);
-    connect(welcome_, &WelcomePanel::openRequested, this, &MainWindow::openFileDialog);
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client_);
 
-    work_ = new QWidget(stack_);
-    auto* layout = new QVBoxLayout(work_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    treeView1_ = new QTreeView(work_);
+    treeView1_ = new QTreeView(client_);
     treeView1_->setObjectName(QStringLiteral("TreeView1"));
     treeView1_->setModel(&sectionModel_);
     treeView1_->hide();
-    homePanel_ = new QFrame(work_);
-    homePanel_->setObjectName(QStringLiteral("homePanel"));
-    homePanel_->hide();
-    webBrowser1_ = new QWebEngineView(work_);
+
+    header_ = new HeaderBar(client_);
+    pane_ = new NavigationPane(client_);
+    connect(pane_, &NavigationPane::sectionRequested, this, &MainWindow::goToSection);
+    vSplitter_ = new SplitterStrip(Qt::Vertical, client_);
+    vSplitter_->setObjectName(QStringLiteral("vSplitter"));
+    hSplitter_ = new SplitterStrip(Qt::Horizontal, client_);
+    hSplitter_->setObjectName(QStringLiteral("hSplitter"));
+
+    buildToolbar();
+
+    listView1_ = new ListView(client_);
+    listView1_->setObjectName(QStringLiteral("ListView1"));
+    listView1_->setIcons({programIcon(QStringLiteral("counterparty-row.svg"))});
+    listView1_->setGridLines(true);
+    sorter_ = std::make_unique<uSc_ListView_Xtended_Sort>();
+    connect(listView1_, &ListView::headerClicked, this, &MainWindow::headerClicked);
+    connect(listView1_, &ListView::rowClicked, this, [this](int) { preview(); });
+    connect(listView1_, &ListView::listClicked, this, &MainWindow::listClicked);
+    connect(listView1_, &ListView::rowDoubleClicked, this, [this](int) { recDblClick(2); });
+    connect(listView1_, &ListView::keyInsert, this, [this] { recDblClick(1); });
+    connect(listView1_, &ListView::keyEnter, this, [this] { recDblClick(2); });
+    connect(listView1_, &ListView::keyDelete, this, [this] { recDblClick(3); });
+    connect(listView1_, &ListView::typedText, this, &MainWindow::typedIntoList);
+    connect(listView1_, &ListView::focusLost, this, &MainWindow::colsave);
+
+    webBrowser1_ = new QWebEngineView(client_);
     webBrowser1_->setObjectName(QStringLiteral("WebBrowser1"));
+    webBrowser1_->setPage(new LocalPage(webBrowser1_));
     webBrowser1_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     webBrowser1_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    layout->addWidget(homePanel_, 1);
-    layout->addWidget(webBrowser1_, 1);
+    webBrowser1_->setContextMenuPolicy(Qt::NoContextMenu);
 
-    stack_->addWidget(welcome_);
-    stack_->addWidget(work_);
-    setCentralWidget(stack_);
+    dashboard_ = new HomeDashboard(client_);
+    dashboard_->hide();
+    welcome_ = new WelcomePanel(client_);
+    connect(welcome_, &WelcomePanel::createRequested, this, &MainWindow::createFile);
+    connect(welcome_, &WelcomePanel::openRequested, this, &MainWindow::openFileDialog);
+
+    // Moving over the list or the dashboard clears the pane's hover colour.
+    listView1_->viewport()->setMouseTracking(true);
+    listView1_->viewport()->installEventFilter(this);
+    dashboard_->setMouseTracking(true);
+    dashboard_->installEventFilter(this);
+    sorter_->setUp(listView1_);
+    connectSplitters();
+}
+
+void MainWindow::buildToolbar() {
+    toolStrip_ = new QWidget(client_);
+    toolStrip_->setObjectName(QStringLiteral("toolStrip"));
+    auto* row = new QHBoxLayout(toolStrip_);
+    row->setContentsMargins(0, 0, 4, 0);
+    toolbar1_ = new QToolBar(toolStrip_);
+    toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar1_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolbar1_->setIconSize(QSize(16, 16));
+    const QStringList texts = {QStringLiteral("Добавить"), QStringLiteral("Изменить"), QStringLiteral("Удалить")};
+    const QStringList icons = {QStringLiteral("add.svg"), QStringLiteral("edit.svg"), QStringLiteral("delete.svg")};
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = toolbar1_->addAction(programIcon(icons[i]), texts[i]);
+        a->setObjectName(QStringLiteral("toolButton%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, i] { recDblClick(i + 1); });
+    }
+    toolbar1_->addSeparator();
+    printButton_ = new QToolButton(toolbar1_);
+    printButton_->setObjectName(QStringLiteral("toolButton5"));
+    printButton_->setText(QStringLiteral("Печать   "));
+    printButton_->setIcon(programIcon(QStringLiteral("print.svg")));
+    printButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    printButton_->setPopupMode(QToolButton::MenuButtonPopup);
+    // The arrow opens the print menu of the current section; the button itself runs operation 5.
+    auto* dropDown = new QMenu(printButton_);
+    connect(dropDown, &QMenu::aboutToShow, this, [this, dropDown] {
+        dropDown->clear();
+        dropDown->addActions(printMenu()->actions());
+    });
+    printButton_->setMenu(dropDown);
+    connect(printButton_, &QToolButton::clicked, this, [this] { recDblClick(5); });
+    toolbar1_->addWidget(printButton_);
+    row->addWidget(toolbar1_);
+    row->addStretch(1);
+    auto* label = new QLabel(QStringLiteral("Поиск:"), toolStrip_);
+    row->addWidget(label);
+    text1_ = new QLineEdit(toolStrip_);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setClearButtonEnabled(true);
+    text1_->setMinimumWidth(180);
+    text1_->setMaximumWidth(260);
+    text1_->installEventFilter(this);
+    connect(text1_, &QLineEdit::textChanged, this, &MainWindow::searchChanged);
+    row->addWidget(text1_);
 }
 
 QString MainWindow::section() const {
@@ -200,12 +173,36 @@ QString MainWindow::section() const {
     return i.isValid() ? i.data().toString() : QString();
 }
 
-bool MainWindow::welcomeShown() const { return stack_->currentWidget() == welcome_; }
-bool MainWindow::homePanelShown() const { return stack_->currentWidget() == work_ && !homePanel_->isHidden(); }
+bool MainWindow::welcomeShown() const { return !welcome_->isHidden(); }
+bool MainWindow::homePanelShown() const { return !welcome_->isVisibleTo(this) && !dashboard_->isHidden(); }
+QString MainWindow::statusText() const { return statusPane_->text(); }
+QString MainWindow::headerText() const { return header_->text(); }
 
 void MainWindow::hideRecordMenus() {
     for (QMenu* m : {mnuPrih, mnuSales, mnuProducts, mnuClient}) m->menuAction()->setVisible(false);
 }
+
+QMenu* MainWindow::recordMenu() const {
+    for (QMenu* m : {mnuPrih, mnuSales, mnuProducts, mnuClient})
+        if (m->menuAction()->isVisible()) return m;
+    return nullptr;
+}
+
+QMenu* MainWindow::printMenu() const {
+    const QString s = section();
+    if (s == sections::purchases) return mnuPrihPrint;
+    if (s == sections::sales) return mnuSalesPrint;
+    if (s == sections::buyers || s == sections::suppliers) return mnuClientPrint;
+    return mnuProductsPrint;
+}
+
+int MainWindow::orderFilter() const {
+    for (int i = 0; i < 5; ++i)
+        if (mnuViewOrders[i]->isChecked()) return i + 1;
+    return 1;
+}
+
+QAction* MainWindow::action(const QString& name) const { return findChild<QAction*>(name); }
 
 void MainWindow::startUp() {
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
@@ -225,20 +222,18 @@ void MainWindow::startUp() {
 
     mnuViewAutoView->setChecked(Settings::getBool(Settings::Interface, QStringLiteral("AutoView"), true));
     for (int i = 0; i < 5; ++i)
-        if (auto mark = Settings::readBool(Settings::Interface, QStringLiteral("ViewOrders%1").arg(i + 1)))
-            mnuViewOrders[i]->setChecked(*mark);
-        else
-            mnuViewOrders[i]->setChecked(i == 0);
-    if (!orderFilter_->checkedAction()) mnuViewOrders[0]->setChecked(true);
+        mnuViewOrders[i]->setChecked(
+            Settings::readBool(Settings::Interface, QStringLiteral("ViewOrders%1").arg(i + 1)).value_or(i == 0));
 
     hideRecordMenus();
-    homePanel_->hide();
+    dashboard_->hide();
     mnuFileClose->setEnabled(false);
 
     QString path = Settings::get(Settings::Interface, QStringLiteral("bdname"));
     if (!path.isEmpty() && !QFileInfo::exists(path)) path.clear();
     showNoFileState();
     if (!path.isEmpty()) openfile(path);
+    pane_->highlight(sections::root);
 }
 
 void MainWindow::showAtStart() {
@@ -264,15 +259,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MainWindow::saveOrderFilter() {
-    for (int i = 0; i < 5; ++i)
-        Settings::setBool(Settings::Interface, QStringLiteral("ViewOrders%1").arg(i + 1),
-                          mnuViewOrders[i]->isChecked());
-}
-
-void MainWindow::writeBlankPage() {
+void MainWindow::showBlankPage(const QByteArray& content) {
     QFile f(Paths::workFile(QStringLiteral("temp.htm")));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write("\xEF\xBB\xBF\r\n");
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write("\xEF\xBB\xBF" + content);
     f.close();
     webBrowser1_->setUrl(QUrl::fromLocalFile(f.fileName()));
 }
@@ -288,26 +277,28 @@ bool MainWindow::openfile(const QString& path) {
     setWindowTitle(QStringLiteral("Kamora - ") + QDir::toNativeSeparators(path));
     sections::treeRefresh(sectionModel_);
     treeView1_->expandAll();
-    writeBlankPage();
+    showBlankPage("\r\n");
+    dashboard_->restoreOption();
     showHomeState();
     return true;
 }
 
 void MainWindow::showHomeState() {
     hideRecordMenus();
-    treeView1_->setCurrentIndex(sectionModel_.index(0, 0));
-    stack_->setCurrentWidget(work_);
-    homePanel_->show();
-    mnuFileClose->setEnabled(true);
+    welcome_->hide();
     for (QMenu* m : {mnuView, mnuReports, mnuSettings}) m->menuAction()->setVisible(true);
+    mnuFileClose->setEnabled(true);
+    goHome();
 }
 
 void MainWindow::showNoFileState() {
     hideRecordMenus();
-    homePanel_->hide();
+    dashboard_->hide();
     mnuFileClose->setEnabled(false);
-    stack_->setCurrentWidget(welcome_);
+    welcome_->show();
+    welcome_->raise();
     for (QMenu* m : {mnuView, mnuReports, mnuSettings}) m->menuAction()->setVisible(false);
+    layOut();
 }
 
 void MainWindow::createFile() {
@@ -333,7 +324,8 @@ void MainWindow::createFile() {
         QFile::setPermissions(staging, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         const bool replacingOpen = db_ && QFileInfo(db_->path()) == QFileInfo(path);
         if (replacingOpen) db_.reset();
-        if ((QFile::exists(path) && !QFile::remove(path)) || !QFile::rename(staging, path)) {
+        // rename() replaces the old file in one step: it is either still the old file or the new one.
+        if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(path).constData()) != 0) {
             QFile::remove(staging);
             reason = QStringLiteral("файл занят или защищён от записи.");
             if (replacingOpen) openfile(basename_);
@@ -367,5 +359,6 @@ void MainWindow::closeFile() {
     setWindowTitle(QStringLiteral("Kamora"));
     basename_.clear();
     showNoFileState();
+    dashboard_->mainrep(nullptr);
     db_.reset();
 }

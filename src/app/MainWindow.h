@@ -1,7 +1,8 @@
 #pragma once
-// The main window: lives from start to exit, holds the open database and the current section, and owns the menus
-// every command is reached from.
+// The main window: lives from start to exit, holds the open database and the current section, and owns the menus,
+// the record list and the panes every command is reached from.
 
+#include "app/Layout.h"
 #include "base/Workspace.h"
 
 #include <QMainWindow>
@@ -10,14 +11,22 @@
 #include <memory>
 
 class Database;
+class HeaderBar;
+class HomeDashboard;
+class ListView;
+class NavigationPane;
 class QAction;
 class QActionGroup;
-class QFrame;
+class QLabel;
+class QLineEdit;
 class QMenu;
-class QStackedWidget;
+class QToolBar;
+class QToolButton;
 class QTreeView;
 class QWebEngineView;
+class SplitterStrip;
 class WelcomePanel;
+class uSc_ListView_Xtended_Sort;
 
 class MainWindow : public QMainWindow, public Workspace {
     Q_OBJECT
@@ -42,38 +51,96 @@ public:
     const QStandardItemModel& sectionModel() const { return sectionModel_; }
     bool welcomeShown() const;
     bool homePanelShown() const;
+    QString statusText() const;
+    QString headerText() const;
+    ListView* recordList() const { return listView1_; }
+    QLineEdit* searchBox() const { return text1_; }
+    NavigationPane* navigationPane() const { return pane_; }
+    const LayoutAreas& areas() const { return areas_; }
+    QWidget* verticalSplitter() const;
+    QWidget* horizontalSplitter() const;
+    HomeDashboard* dashboard() const { return dashboard_; }
+    QToolBar* toolbar() const { return toolbar1_; }
+    QWebEngineView* previewPane() const { return webBrowser1_; }
+    // The record menu shown, nullptr in the home section and while no file is open.
+    QMenu* recordMenu() const;
+    // The menu the "Печать   " drop-down opens in the current section.
+    QMenu* printMenu() const;
+    // The marked item of the order filter, 1 to 5.
+    int orderFilter() const;
 
 public slots:
-    void createFile();   // "Создать..."
+    void createFile();     // "Создать..."
     void openFileDialog(); // "Открыть..."
-    void closeFile();    // "Закрыть"
+    void closeFile();      // "Закрыть"
     // Binds the program to path; refuses a file that is no Kamora database with a message and changes nothing.
     bool openfile(const QString& path);
+    void goToSection(const QString& section);
+    void goHome();
+    // The record dispatcher: 1 add, 2 change, 3 delete, 5 print or journal, for the current section.
+    void recDblClick(int operation);
+    // Rebuild the lists (commands call these after they changed the database).
+    void ProductsRefresh();
+    void ClientRefresh();
+    void postRefresh();
+    void OrderRefresh();
+    void prihRefresh();
+    void colsave();
+    void chooseOrderFilter(int item);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
     void buildCentral();
+    void buildToolbar();
     void showHomeState();
     void showNoFileState();
     void hideRecordMenus();
-    void writeBlankPage();
-    void saveOrderFilter();
+    void showBlankPage(const QByteArray& content);
+    void refreshSection(const QString& section);
+    void headerClicked(int column);
+    void listClicked();
+    void preview();
+    void searchChanged(const QString& text);
+    void typedIntoList(const QString& text);
+    void setHeader(const QStandardItem* node);
+    void layOut();
+    void applyAreas();
+    void connectSplitters();
+    bool sectionEvent(QObject* watched, QEvent* event);
+    double outerWidth() const;
+    double outerHeight() const;
+    QAction* action(const QString& name) const;
 
     std::unique_ptr<Database> db_;
     QString basename_;
     QString edt_ = QStringLiteral("0");
     Qt::WindowState startState_ = Qt::WindowMaximized;
+    bool searching_ = false;
 
     QStandardItemModel sectionModel_;
     QTreeView* treeView1_ = nullptr;
-    QStackedWidget* stack_ = nullptr;
+    QWidget* client_ = nullptr;
     WelcomePanel* welcome_ = nullptr;
-    QWidget* work_ = nullptr;
-    QFrame* homePanel_ = nullptr;
+    HeaderBar* header_ = nullptr;
+    NavigationPane* pane_ = nullptr;
+    SplitterStrip* vSplitter_ = nullptr;
+    SplitterStrip* hSplitter_ = nullptr;
+    QWidget* toolStrip_ = nullptr;
+    QToolBar* toolbar1_ = nullptr;
+    QToolButton* printButton_ = nullptr;
+    QLineEdit* text1_ = nullptr;
+    ListView* listView1_ = nullptr;
+    std::unique_ptr<uSc_ListView_Xtended_Sort> sorter_;
     QWebEngineView* webBrowser1_ = nullptr;
+    HomeDashboard* dashboard_ = nullptr;
+    QLabel* statusPane_ = nullptr;
+    LayoutAreas areas_;
+    VerticalSplitter vDrag_;
+    HorizontalSplitter hDrag_;
 
 public:
     // Menus and their items, named as the program's commands refer to them.
@@ -82,6 +149,10 @@ public:
     QMenu* mnuSales = nullptr;
     QMenu* mnuProducts = nullptr;
     QMenu* mnuClient = nullptr;
+    QMenu* mnuPrihPrint = nullptr;
+    QMenu* mnuSalesPrint = nullptr;
+    QMenu* mnuProductsPrint = nullptr;
+    QMenu* mnuClientPrint = nullptr;
     QMenu* mnuView = nullptr;
     QMenu* mnuReports = nullptr;
     QMenu* mnuSettings = nullptr;
@@ -92,6 +163,7 @@ public:
     QAction* mnuFileExit = nullptr;
     QAction* mnuViewAutoView = nullptr;
     QAction* mnuViewGrid = nullptr;
+    std::array<QAction*, 6> mnuGo{}; // Главная, Товары, Приход, Расход, Поставщики, Покупатели
     std::array<QAction*, 5> mnuViewOrders{};
     QActionGroup* orderFilter_ = nullptr;
 };

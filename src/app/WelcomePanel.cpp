@@ -1,5 +1,7 @@
 #include "app/WelcomePanel.h"
 
+#include "app/MainParts.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -16,18 +18,7 @@ QFrame* line(QWidget* parent) {
 
 WelcomePanel::WelcomePanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("WelcomePanel"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-
-    auto* band = new QLabel(QStringLiteral("Kamora"), this);
-    band->setObjectName(QStringLiteral("welcomeBand"));
-    band->setStyleSheet(QStringLiteral("background:#EA9E00; color:white; padding-left:12px;"));
-    QFont bandFont(QStringLiteral("Arial"));
-    bandFont.setPointSizeF(24);
-    band->setFont(bandFont);
-    band->setFixedHeight(band->sizeHint().height() + 8);
+    QLabel* band = titleBand(this, QStringLiteral("welcomeBand"));
 
     auto* heading = new QLabel(QStringLiteral("Добро пожаловать в Kamora"), this);
     heading->setObjectName(QStringLiteral("welcomeHeading"));

@@ -152,11 +152,18 @@ bool Database::create(const QString& path) {
         return false;
     }
     path_ = path;
-    if (!configure()) return close(), false;
-    Transaction tx(*this);
-    for (const QString& st : schema::createStatements())
-        if (!exec(st)) return false;
-    return tx.commit();
+    bool ok = configure();
+    if (ok) {
+        Transaction tx(*this);
+        for (const QString& st : schema::createStatements())
+            if (!(ok = exec(st))) break;
+        ok = ok && tx.commit();
+    }
+    if (!ok) { // no half-made file is left behind
+        close();
+        QFile::remove(path);
+    }
+    return ok;
 }
 
 void Database::close() {

@@ -182,6 +182,43 @@ void orderBetweenEnds(std::vector<Token>& t) {
     }
 }
 
+// A grouped text without ORDER BY still gives its groups in the reader's order of the group terms: the unit and
+// country lists and the month report show rows as they come, and the engine alone would give byte order (Я before а).
+void orderGroups(std::vector<Token>& t) {
+    size_t terms = 0, tail = t.size();
+    int depth = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].punct("(")) ++depth;
+        if (t[i].punct(")")) --depth;
+        if (depth != 0) continue;
+        if (t[i].punct(";") || t[i].is("LIMIT")) {
+            tail = i;
+            break;
+        }
+        const size_t next = skipSpace(t, i + 1);
+        if (next >= t.size() || !t[next].is("BY")) continue;
+        if (t[i].is("ORDER")) return;
+        if (t[i].is("GROUP") && terms == 0) terms = next + 1;
+    }
+    if (terms == 0) return;
+    size_t termsEnd = terms;
+    for (depth = 0; termsEnd < tail; ++termsEnd) {
+        if (t[termsEnd].punct("(")) ++depth;
+        if (t[termsEnd].punct(")")) --depth;
+        if (depth == 0 && t[termsEnd].is("HAVING")) break;
+    }
+    std::vector<Token> order = {{Tok::Space, QStringLiteral(" ")},
+                                {Tok::Word, QStringLiteral("ORDER")},
+                                {Tok::Space, QStringLiteral(" ")},
+                                {Tok::Word, QStringLiteral("BY")}};
+    order.insert(order.end(), t.begin() + terms, t.begin() + termsEnd);
+    while (order.back().kind == Tok::Space)
+        order.pop_back();
+    while (tail > 0 && t[tail - 1].kind == Tok::Space)
+        --tail;
+    t.insert(t.begin() + tail, order.begin(), order.end());
+}
+
 // Every ORDER BY term sorts text in the reader's order.
 void collateOrderBy(std::vector<Token>& t) {
     for (size_t i = 0; i < t.size(); ++i) {
@@ -279,6 +316,7 @@ Query translate(const QString& source) {
     std::vector<Token> t = tokenize(source);
     unquoteDatePartLiterals(t);
     orderBetweenEnds(t);
+    orderGroups(t);
     collateOrderBy(t);
     size_t selectAt = 0;
     q.table = editableTable(t, &selectAt);

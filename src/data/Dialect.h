@@ -1,7 +1,7 @@
 #pragma once
 // The program's SQL texts are written in one dialect and kept exactly as written; this turns them into what the
 // engine runs. What the engine cannot do by a function is done here: a year compared with a quoted text,
-// Between with its ends in either order, and the reader's text order in ORDER BY.
+// Between with its ends in either order, and the reader's text order in ORDER BY and for groups without one.
 
 #include <QString>
 

@@ -75,7 +75,10 @@ bool Recordset::open(Database& db, const QString& source) {
     const QByteArray text = q.sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), text.size(), &st, nullptr);
     if (rc != SQLITE_OK || !st) {
-        db.setErrorFromEngine(rc);
+        if (rc != SQLITE_OK)
+            db.setErrorFromEngine(rc);
+        else
+            db.setError(QStringLiteral("пустой запрос"));
         if (st) sqlite3_finalize(st);
         return false;
     }

@@ -72,22 +72,22 @@ private slots:
     void geometryRoundTrip() {
         const QString I = Settings::Interface;
         Settings::setInt(I, "mainWindowState", 0);
-        Settings::setTwips(I, "mainWidth", 9000);
-        Settings::setTwips(I, "mainHeight", 6000);
+        Settings::setTwips(I, "mainWidth", 12000);
+        Settings::setTwips(I, "mainHeight", 9000);
         Settings::setTwips(I, "mainTop", 600);
         Settings::setTwips(I, "mainLeft", 900);
         {
             MainWindow w;
             w.startUp();
             QCOMPARE(w.startState(), Qt::WindowNoState);
-            QCOMPARE(w.width(), Twips::toPixelsX(9000));
-            QCOMPARE(w.height(), Twips::toPixelsY(6000));
-            w.resize(Twips::toPixelsX(7200), Twips::toPixelsY(4320));
+            QCOMPARE(w.width(), Twips::toPixelsX(12000));
+            QCOMPARE(w.height(), Twips::toPixelsY(9000));
+            w.resize(Twips::toPixelsX(10800), Twips::toPixelsY(8100));
             w.close();
         }
         QCOMPARE(Settings::getInt(I, "mainWindowState", -1), 0);
-        QCOMPARE(Settings::getTwips(I, "mainWidth", 0), Twips::fromPixelsX(Twips::toPixelsX(7200)));
-        QCOMPARE(Settings::getTwips(I, "mainHeight", 0), Twips::fromPixelsY(Twips::toPixelsY(4320)));
+        QCOMPARE(Settings::getTwips(I, "mainWidth", 0), Twips::fromPixelsX(Twips::toPixelsX(10800)));
+        QCOMPARE(Settings::getTwips(I, "mainHeight", 0), Twips::fromPixelsY(Twips::toPixelsY(8100)));
 
         // Leaving maximised keeps the last normal geometry stored (a width no pixel count gives back exactly).
         Settings::setTwips(I, "mainWidth", 1234.5);

@@ -1,0 +1,89 @@
+#include "app/DashboardFigures.h"
+
+#include "base/Conventions.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
+
+namespace {
+
+// The first field of the query's first row in money form; "0.00" when there is no row.
+QString sumOf(Database* db, const QString& sql) {
+    if (!db) return QStringLiteral("0.00");
+    Recordset rs(*db, sql);
+    if (rs.rowCount() == 0) return QStringLiteral("0.00");
+    rs.goTo(0);
+    return conv::money(rs.number(0));
+}
+
+int countOf(Database* db, const QString& sql) {
+    if (!db) return 0;
+    return Recordset(*db, sql).rowCount();
+}
+
+} // namespace
+
+int dashboardDaysInMonth(const QDate& day) {
+    const QDate first(day.year(), day.month(), 1);
+    for (int i = 1; i <= 31; ++i)
+        if (first.addDays(i).month() != first.month()) return i;
+    return 31;
+}
+
+DashboardFigures computeDashboard(Database* db, const QDate& today, bool byYear) {
+    if (db && !db->isOpen()) db = nullptr;
+    const QString y = QString::number(today.year());
+    const QString m = QString::number(today.month());
+    const QString d = QString::number(today.day());
+
+    DashboardFigures f;
+    f.year = sumOf(db, QStringLiteral("SELECT Sum(Расход.Сумма) AS [Sum-Сумма], Расход.Оплачен From Расход GROUP BY "
+                                      "Расход.Оплачен, Year([Дата]) Having (((Расход.Оплачен) = 'ДА') And "
+                                      "((Year([Дата])) = '") +
+                           y + QStringLiteral("')) ORDER BY Year([Дата]);"));
+    f.month = sumOf(db, QStringLiteral("SELECT Sum(Расход.Сумма) AS [Sum-Сумма], Расход.Оплачен From Расход GROUP BY "
+                                       "Расход.Оплачен, Month([Дата]), Year([Дата]) Having (((Расход.Оплачен) = "
+                                       "'ДА') And ((Month([Дата])) = ") +
+                            m + QStringLiteral(") And ((Year([Дата])) = ") + y +
+                            QStringLiteral(")) ORDER BY Month([Дата]), Year([Дата]);"));
+    f.day =
+        sumOf(db, QStringLiteral("SELECT Sum(Расход.Сумма) AS [Sum-Сумма], Расход.Оплачен From Расход GROUP BY "
+                                 "Расход.Оплачен, Month([Дата]), Year([Дата]), Day([Дата]) Having "
+                                 "(((Расход.Оплачен) = 'ДА') And ((Month([Дата])) = ") +
+                      m + QStringLiteral(") And ((Year([Дата])) = ") + y + QStringLiteral(") And ((Day([Дата])) = ") +
+                      d + QStringLiteral(")) ORDER BY Month([Дата]), Year([Дата]), Day([Дата]);"));
+
+    f.total = countOf(db, QStringLiteral("SELECT Расход.Отгружен, Расход.Оплачен From Расход;"));
+    f.unpaid = countOf(db, QStringLiteral("SELECT Расход.Отгружен, Расход.Оплачен From Расход WHERE "
+                                          "(((Расход.Оплачен)='НЕТ'));"));
+    f.undelivered = countOf(db, QStringLiteral("SELECT Расход.Отгружен, Расход.Оплачен From Расход WHERE "
+                                               "(((Расход.Отгружен)='НЕТ'));"));
+
+    Recordset rs;
+    if (byYear) {
+        if (db)
+            rs.open(*db, QStringLiteral("SELECT Month(Расход.Дата) AS Выражение1, Sum(Расход.Сумма) AS [Sum-Сумма], "
+                                        "Расход.Оплачен From Расход GROUP BY Month(Расход.Дата), Расход.Оплачен, "
+                                        "Year([Дата]) Having (((Расход.Оплачен) = 'ДА') And ((Year([Дата])) = ") +
+                             y + QStringLiteral(")) ORDER BY Year([Дата]);"));
+        f.chart = QVector<double>(12, 0.0);
+    } else {
+        if (db)
+            rs.open(*db, QStringLiteral("SELECT Day([Расход].[Дата]) AS Выражение1, Расход.Сумма, Расход.Оплачен, "
+                                        "Month([Дата]) AS Выражение2 From Расход Where (((Расход.Оплачен) = 'ДА') "
+                                        "And ((Month([Дата])) = ") +
+                             m + QStringLiteral(") And ((Year([Дата])) = ") + y +
+                             QStringLiteral(")) ORDER BY Day([Расход].[Дата]);"));
+        f.chart = QVector<double>(dashboardDaysInMonth(today), 0.0);
+    }
+    for (int i = 0; i < rs.rowCount(); ++i) {
+        rs.goTo(i);
+        // The chart keeps its rows whatever the query gives back.
+        const int row = int(rs.number(0)) - 1;
+        if (row < 0 || row >= f.chart.size()) continue;
+        if (byYear)
+            f.chart[row] = rs.number(1);
+        else
+            f.chart[row] += rs.number(1);
+    }
+    return f;
+}

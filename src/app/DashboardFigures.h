@@ -1,0 +1,26 @@
+#pragma once
+// The home dashboard's figures, computed from the sales orders without any widget.
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+class Database;
+
+struct DashboardFigures {
+    QString year = QStringLiteral("0"); // paid sales of the current year, "#0.00"
+    QString month = QStringLiteral("0");
+    QString day = QStringLiteral("0");
+    int total = 0; // every sales order of every date
+    int unpaid = 0;
+    int undelivered = 0;
+    QVector<double> chart; // one value per month (byYear) or per day of the current month
+};
+
+// Runs the dashboard's queries for the period around today. A missing or closed database, or a query that fails,
+// gives "0.00" sums, zero counts and a chart whose rows are all 0 (it keeps its 12 or N rows).
+DashboardFigures computeDashboard(Database* db, const QDate& today, bool byYear);
+
+// The number of days of the month holding day: the first i from 1 for which the month's first day plus i days
+// falls in another month.
+int dashboardDaysInMonth(const QDate& day);

@@ -1,0 +1,144 @@
+// The main window's menu bar. Record commands are the items of the record menus; the dispatcher and the toolbar
+// reach them by their names, and each command connects to its item.
+#include "app/MainWindow.h"
+#include "app/SectionModel.h"
+#include "base/Settings.h"
+#include "controls/ListView.h"
+
+#include <QActionGroup>
+#include <QMenuBar>
+
+namespace {
+QAction* addItem(QMenu* menu, const QString& name, const QString& text, const QKeySequence& key = {}) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(name);
+    if (!key.isEmpty()) a->setShortcut(key);
+    return a;
+}
+
+QMenu* addMenu(QMenuBar* bar, const QString& name, const QString& text) {
+    QMenu* m = bar->addMenu(text);
+    m->setObjectName(name);
+    return m;
+}
+} // namespace
+
+void MainWindow::buildMenus() {
+    QMenuBar* bar = menuBar();
+    mnuFile = addMenu(bar, "mnuFile", QStringLiteral("Файл"));
+    mnuFileNew = addItem(mnuFile, "mnuFileNew", QStringLiteral("Создать..."), QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuFileOpen = addItem(mnuFile, "mnuFileOpen", QStringLiteral("Открыть..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFile->addSeparator();
+    mnuFileClose = addItem(mnuFile, "mnuFileClose", QStringLiteral("Закрыть"));
+    mnuFile->addSeparator();
+    mnuFileExit = addItem(mnuFile, "mnuFileExit", QStringLiteral("Выход"));
+    connect(mnuFileNew, &QAction::triggered, this, &MainWindow::createFile);
+    connect(mnuFileOpen, &QAction::triggered, this, &MainWindow::openFileDialog);
+    connect(mnuFileClose, &QAction::triggered, this, &MainWindow::closeFile);
+    connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+
+    // The four record menus, all captioned "Запись"; at most one is shown, the current section's.
+    mnuPrih = addMenu(bar, "mnuPrih", QStringLiteral("Запись"));
+    addItem(mnuPrih, "mnuPrihAdd", QStringLiteral("Создать заказ..."));
+    addItem(mnuPrih, "mnuPrihEdit", QStringLiteral("Изменить..."));
+    addItem(mnuPrih, "mnuPrihDel", QStringLiteral("Удалить"));
+    mnuPrih->addSeparator();
+    mnuPrihPrint = mnuPrih->addMenu(QStringLiteral("Печать"));
+    addItem(mnuPrihPrint, "mnuPrihPrint1", QStringLiteral("Журнал заказов"));
+    mnuPrihPrint->addSeparator();
+    addItem(mnuPrihPrint, "mnuPrihPrintNakl", QStringLiteral("Накладная..."));
+    addItem(mnuPrihPrint, "mnuPrihPrintCard", QStringLiteral("Карточка заказа"));
+
+    mnuSales = addMenu(bar, "mnuSales", QStringLiteral("Запись"));
+    addItem(mnuSales, "mnuSalesAdd", QStringLiteral("Создать заказ..."));
+    addItem(mnuSales, "mnuSalesEdit", QStringLiteral("Изменить..."));
+    addItem(mnuSales, "mnuSalesDel", QStringLiteral("Удалить"));
+    mnuSales->addSeparator();
+    mnuSalesPrint = mnuSales->addMenu(QStringLiteral("Печать"));
+    addItem(mnuSalesPrint, "mnuSalesPrint1", QStringLiteral("Журнал заказов"));
+    mnuSalesPrint->addSeparator();
+    addItem(mnuSalesPrint, "mnuSalesPrintNakl", QStringLiteral("Накладная (обычная)..."));
+    addItem(mnuSalesPrint, "mnuSalesPrintShet", QStringLiteral("Счет на оплату..."));
+    addItem(mnuSalesPrint, "mnuSalesPrintShFact", QStringLiteral("Счет-фактура..."));
+    addItem(mnuSalesPrint, "mnuSalesPrintPko", QStringLiteral("Приходный кассовый ордер..."));
+    addItem(mnuSalesPrint, "mnuSalesPrintCard", QStringLiteral("Карточка заказа..."));
+
+    mnuProducts = addMenu(bar, "mnuProducts", QStringLiteral("Запись"));
+    addItem(mnuProducts, "mnuProductsAdd", QStringLiteral("Добавить группу/товар..."));
+    addItem(mnuProducts, "mnuProductsEdit", QStringLiteral("Изменить..."));
+    addItem(mnuProducts, "mnuProductsDel", QStringLiteral("Удалить"));
+    mnuProducts->addSeparator();
+    mnuProductsPrint = mnuProducts->addMenu(QStringLiteral("Печать"));
+    addItem(mnuProductsPrint, "mnuProductsPrintPriceList", QStringLiteral("Прайс-лист..."));
+    addItem(mnuProductsPrint, "mnuProductsPrintCard", QStringLiteral("Карточка товара..."));
+
+    mnuClient = addMenu(bar, "mnuClient", QStringLiteral("Запись"));
+    addItem(mnuClient, "mnuClientAdd", QStringLiteral("Добавить..."));
+    addItem(mnuClient, "mnuClientEdit", QStringLiteral("Изменить..."));
+    addItem(mnuClient, "mnuClientDel", QStringLiteral("Удалить"));
+    mnuClient->addSeparator();
+    mnuClientPrint = mnuClient->addMenu(QStringLiteral("Печать"));
+    addItem(mnuClientPrint, "mnuClientPrint1", QStringLiteral("Журнал"));
+    mnuClientPrint->addSeparator();
+    addItem(mnuClientPrint, "mnuClientPrintCard", QStringLiteral("Карточка"));
+
+    mnuView = addMenu(bar, "mnuView", QStringLiteral("Вид"));
+    mnuViewAutoView = addItem(mnuView, "mnuViewAutoView", QStringLiteral("Автопросмотр"));
+    mnuViewAutoView->setCheckable(true);
+    mnuViewGrid = addItem(mnuView, "mnuViewGrid", QStringLiteral("Сетка в таблице"));
+    mnuViewGrid->setCheckable(true);
+    mnuViewGrid->setChecked(true);
+    connect(mnuViewAutoView, &QAction::triggered, this, [this](bool on) {
+        Settings::setBool(Settings::Interface, QStringLiteral("AutoView"), on);
+        layOut();
+        listClicked();
+    });
+    connect(mnuViewGrid, &QAction::triggered, this, [this](bool on) {
+        Settings::setBool(Settings::Interface, QStringLiteral("Grid"), on);
+        listView1_->setGridLines(on);
+    });
+    mnuView->addSeparator();
+    QMenu* go = mnuView->addMenu(QStringLiteral("Перейти"));
+    const QStringList goNames = {"mnuGoHome", "mnuGoProducts", "mnuGoPrih", "mnuGoSales", "mnuGoPost", "mnuGoClients"};
+    const QStringList goTexts = {"Главная", "Товары", "Приход", "Расход", "Поставщики", "Покупатели"};
+    const QList<QString> goSections = {sections::root,  sections::products,  sections::purchases,
+                                       sections::sales, sections::suppliers, sections::buyers};
+    for (int i = 0; i < 6; ++i) {
+        mnuGo[i] = addItem(go, goNames[i], goTexts[i], QKeySequence(Qt::Key_F3 + i));
+        const QString target = goSections[i];
+        connect(mnuGo[i], &QAction::triggered, this, [this, target] { goToSection(target); });
+        if (i == 0 || i == 1 || i == 3) go->addSeparator();
+    }
+    mnuView->addSeparator();
+    QMenu* filter = mnuView->addMenu(QStringLiteral("Фильтр по заказам"));
+    orderFilter_ = new QActionGroup(this);
+    orderFilter_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    const QStringList captions = {QStringLiteral("Все"), QStringLiteral("Оплаченные"), QStringLiteral("Не оплаченные"),
+                                  QStringLiteral("Отгруженные\\полученные"),
+                                  QStringLiteral("Не отгруженные\\не полученные")};
+    for (int i = 0; i < 5; ++i) {
+        if (i == 1 || i == 3) filter->addSeparator();
+        mnuViewOrders[i] = addItem(filter, QStringLiteral("mnuViewOrders%1").arg(i + 1), captions[i]);
+        mnuViewOrders[i]->setCheckable(true);
+        orderFilter_->addAction(mnuViewOrders[i]);
+        connect(mnuViewOrders[i], &QAction::triggered, this, [this, i] { chooseOrderFilter(i + 1); });
+    }
+
+    mnuReports = addMenu(bar, "mnuReports", QStringLiteral("Отчеты и графики"));
+    addItem(mnuReports, "mnuReportsSales", QStringLiteral("Расход..."));
+    addItem(mnuReports, "mnuReportsPrih", QStringLiteral("Приход..."));
+    mnuReports->addSeparator();
+    addItem(mnuReports, "mnuReportsClients", QStringLiteral("Покупатели..."));
+    addItem(mnuReports, "mnuReportsPost", QStringLiteral("Поставщики..."));
+
+    mnuSettings = addMenu(bar, "mnuSettings", QStringLiteral("Настройки"));
+    addItem(mnuSettings, "mnuSettingsFirm", QStringLiteral("Информация о фирме..."));
+    addItem(mnuSettings, "mnuSettingsCurrency", QStringLiteral("Валюта..."));
+
+    mnuHelp = addMenu(bar, "mnuHelp", QStringLiteral("?"));
+    addItem(mnuHelp, "mnuHelpContents", QStringLiteral("Справка..."), QKeySequence(Qt::Key_F1));
+    mnuHelp->addSeparator();
+    addItem(mnuHelp, "mnuHelpOnline", QStringLiteral("Kamora Online..."));
+    mnuHelp->addSeparator();
+    addItem(mnuHelp, "mnuHelpAbout", QStringLiteral("О программе..."));
+}

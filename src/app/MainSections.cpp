@@ -1,0 +1,181 @@
+// Moving between sections, the record list's mouse and keys, the search box and the record dispatcher.
+#include "app/Dashboard.h"
+#include "app/MainParts.h"
+#include "app/MainWindow.h"
+#include "app/NavigationPane.h"
+#include "app/RecordLists.h"
+#include "app/SectionModel.h"
+#include "base/Paths.h"
+#include "base/Settings.h"
+#include "controls/ListSorter.h"
+#include "controls/ListView.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTreeView>
+#include <QWebEngineView>
+
+namespace {
+QIcon sectionIcon(const QStandardItem* node) {
+    const QString text = node ? node->text() : QString();
+    QString file = QStringLiteral("home.svg");
+    switch (sections::image(node)) {
+    case 3: file = QStringLiteral("products.svg"); break;
+    case 4: file = QStringLiteral("counterparties.svg"); break;
+    case 5: file = text == sections::sales ? QStringLiteral("sales.svg") : QStringLiteral("purchases.svg"); break;
+    default: break;
+    }
+    return QIcon(Paths::programFile(QStringLiteral("icons/") + file));
+}
+} // namespace
+
+void MainWindow::setHeader(const QStandardItem* node) {
+    header_->set(node ? node->text() : QString(), sectionIcon(node));
+}
+
+void MainWindow::goHome() {
+    colsave();
+    treeView1_->setCurrentIndex(sectionModel_.index(0, 0));
+    listView1_->hide();
+    hSplitter_->hide();
+    webBrowser1_->hide();
+    toolStrip_->hide(); // under the dashboard, and its buttons do nothing at home
+    dashboard_->show();
+    hideRecordMenus();
+    pane_->highlight(sections::root);
+    setHeader(sectionModel_.item(0));
+    dashboard_->mainrep(db_.get());
+    layOut();
+}
+
+void MainWindow::goToSection(const QString& target) {
+    if (target == sections::root) return goHome();
+    colsave();
+    dashboard_->hide();
+    if (QStandardItem* node = sections::find(sectionModel_, target)) {
+        treeView1_->setCurrentIndex(node->index());
+        hideRecordMenus();
+        QMenu* menu = target == sections::products    ? mnuProducts
+                      : target == sections::purchases ? mnuPrih
+                      : target == sections::sales     ? mnuSales
+                                                      : mnuClient;
+        menu->menuAction()->setVisible(true);
+        listView1_->show();
+        toolStrip_->show();
+        layOut();
+        refreshSection(target);
+        listClicked();
+        listView1_->setFocus();
+    }
+    setHeader(sections::find(sectionModel_, section()));
+    pane_->highlight(target);
+}
+
+void MainWindow::refreshSection(const QString& s) {
+    if (s == sections::products) ProductsRefresh();
+    else if (s == sections::purchases) prihRefresh();
+    else if (s == sections::sales) OrderRefresh();
+    else if (s == sections::suppliers) postRefresh();
+    else if (s == sections::buyers) ClientRefresh();
+}
+
+void MainWindow::ProductsRefresh() { statusPane_->setText(lists::productsRefresh(*listView1_, db_.get())); }
+void MainWindow::ClientRefresh() {
+    statusPane_->setText(lists::counterpartyRefresh(*listView1_, *sorter_, db_.get(), false));
+}
+void MainWindow::postRefresh() {
+    statusPane_->setText(lists::counterpartyRefresh(*listView1_, *sorter_, db_.get(), true));
+}
+void MainWindow::OrderRefresh() {
+    statusPane_->setText(lists::orderRefresh(*listView1_, *sorter_, db_.get(), true, orderFilter()));
+}
+void MainWindow::prihRefresh() {
+    statusPane_->setText(lists::orderRefresh(*listView1_, *sorter_, db_.get(), false, orderFilter()));
+}
+
+void MainWindow::recDblClick(int operation) {
+    static const QHash<QString, QStringList> commands = {
+        {sections::products, {"mnuProductsAdd", "mnuProductsEdit", "mnuProductsDel", "mnuProductsPrintPriceList"}},
+        {sections::sales, {"mnuSalesAdd", "mnuSalesEdit", "mnuSalesDel", "mnuSalesPrint1"}},
+        {sections::purchases, {"mnuPrihAdd", "mnuPrihEdit", "mnuPrihDel", "mnuPrihPrint1"}},
+        {sections::buyers, {"mnuClientAdd", "mnuClientEdit", "mnuClientDel", "mnuClientPrint1"}},
+        {sections::suppliers, {"mnuClientAdd", "mnuClientEdit", "mnuClientDel", "mnuClientPrint1"}},
+    };
+    const int slot = operation == 5 ? 3 : (operation >= 1 && operation <= 3 ? operation - 1 : -1);
+    const auto it = commands.constFind(section());
+    if (slot < 0 || it == commands.constEnd()) return;
+    if (QAction* a = action(it->at(slot))) a->trigger();
+}
+
+void MainWindow::colsave() {
+    const QString prefix = lists::widthPrefix(section());
+    if (prefix.isEmpty() || listView1_->isHidden()) return;
+    for (int i = 0; i < listView1_->columnCount(); ++i)
+        Settings::setTwips(Settings::Interface, prefix + QString::number(i + 1), listView1_->columnWidthTwips(i));
+}
+
+void MainWindow::headerClicked(int column) {
+    const QString s = section();
+    if (s == sections::products || lists::sortColumnKey(s).isEmpty()) return;
+    sorter_->sort(column + 1, listView1_->sortType(column));
+    Settings::setInt(Settings::Interface, lists::sortColumnKey(s), column + 1);
+    Settings::setInt(Settings::Interface, lists::sortOrderKey(s), sorter_->currentOrder());
+}
+
+void MainWindow::chooseOrderFilter(int item) {
+    QAction* chosen = mnuViewOrders[item - 1];
+    if (!chosen->isChecked()) { // it was marked already: the click changes nothing
+        chosen->setChecked(true);
+        return;
+    }
+    for (int i = 0; i < 5; ++i) mnuViewOrders[i]->setChecked(i == item - 1);
+    for (int i = 0; i < 5; ++i)
+        Settings::setBool(Settings::Interface, QStringLiteral("ViewOrders%1").arg(i + 1), i == item - 1);
+    // Both order lists follow the filter at once when shown.
+    if (section() == sections::sales) OrderRefresh();
+    else if (section() == sections::purchases) prihRefresh();
+}
+
+void MainWindow::listClicked() {
+    if (!mnuViewAutoView->isChecked()) return;
+    if (listView1_->rowCount() == 0)
+        showBlankPage("<html></html>");
+    else
+        preview();
+}
+
+void MainWindow::preview() {
+    // The record's card in the preview pane comes with the record cards; until then the pane stays as it is.
+}
+
+void MainWindow::searchChanged(const QString& text) {
+    if (text.isEmpty()) {
+        listView1_->setFocus();
+        return;
+    }
+    const int row = listView1_->findPrefix(text);
+    if (row >= 0) listView1_->setCurrentRow(row);
+}
+
+void MainWindow::typedIntoList(const QString& text) {
+    if (listView1_->isHidden()) return;
+    text1_->clear();
+    text1_->setFocus();
+    text1_->setText(text);
+}
+
+bool MainWindow::sectionEvent(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove && (watched == listView1_->viewport() || watched == dashboard_))
+        pane_->clearHover();
+    if (watched == text1_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            listView1_->setFocus();
+            return true;
+        }
+    }
+    return false;
+}

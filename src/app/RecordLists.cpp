@@ -1,0 +1,173 @@
+#include "app/RecordLists.h"
+
+#include "app/SectionModel.h"
+#include "base/Conventions.h"
+#include "base/Settings.h"
+#include "controls/ListSorter.h"
+#include "controls/ListView.h"
+#include "data/Recordset.h"
+#include "data/SqlText.h"
+
+namespace lists {
+namespace {
+
+const std::vector<Column> productColumns = {{"Наименование", 2500, 0}, {"Ед.изм.", 800, 0},
+                                            {"Цена закупа", 1000, 0},  {"Цена продажи", 1000, 0},
+                                            {"Склад", 1000, 0},        {"Комментарий", 2000, 0},
+                                            {"", 0, 0},                {"", 0, 0}};
+const std::vector<Column> counterpartyColumns = {{"Наименование", 2000, 1}, {"Физ. адрес", 2000, 1},
+                                                 {"Телефон", 1000, 1},      {"Факс", 1000, 1},
+                                                 {"Комментарий", 3000, 1},  {"", 0, 1},
+                                                 {"", 0, 1}};
+const std::vector<Column> salesColumns = {{"N", 650, 2},        {"Дата", 1000, 5},     {"Покупатель", 1500, 1},
+                                          {"Скидка %", 1300, 4}, {"Сумма", 1200, 4},    {"Оплачен", 1300, 1},
+                                          {"Отгружен", 1300, 1}, {"Комментарий", 3000, 1}, {"", 0, 1},
+                                          {"", 0, 0}};
+const std::vector<Column> purchaseColumns = {{"N", 650, 2},        {"Дата", 1000, 5},     {"Поставщик", 1500, 1},
+                                             {"Сумма", 1200, 4},    {"Оплачен", 1300, 1},  {"Получен", 1300, 1},
+                                             {"Комментарий", 3000, 1}, {"", 0, 0},         {"", 0, 0}};
+const std::vector<Column> none;
+
+// Rebuilds the list's columns with the stored widths (hidden ones stay 0).
+void setColumns(ListView& list, const QString& section) {
+    list.clear();
+    const QString prefix = widthPrefix(section);
+    const auto& cols = columns(section);
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const Column& c = cols[i];
+        const double width =
+            c.width > 0 ? Settings::getTwips(Settings::Interface, prefix + QString::number(i + 1), c.width) : 0;
+        list.addColumn(c.caption, width, c.sortType);
+    }
+}
+
+// An empty value stays an empty cell rather than a made-up 0.00.
+QString moneyCell(const Recordset& rs, int field) { return rs.isNull(field) ? QString() : conv::money(rs.number(field)); }
+
+} // namespace
+
+const std::vector<Column>& columns(const QString& section) {
+    if (section == sections::products) return productColumns;
+    if (section == sections::buyers || section == sections::suppliers) return counterpartyColumns;
+    if (section == sections::sales) return salesColumns;
+    if (section == sections::purchases) return purchaseColumns;
+    return none;
+}
+
+QString widthPrefix(const QString& section) {
+    if (section == sections::purchases) return QStringLiteral("PrihColumnWidth");
+    if (section == sections::sales) return QStringLiteral("RashColumnWidth");
+    if (section == sections::products) return QStringLiteral("ProductsColumnWidth");
+    if (section == sections::buyers) return QStringLiteral("ClientsColumnWidth");
+    if (section == sections::suppliers) return QStringLiteral("PostColumnWidth");
+    return {};
+}
+
+static QString sortPrefix(const QString& section) {
+    if (section == sections::purchases) return QStringLiteral("Prih");
+    if (section == sections::sales) return QStringLiteral("Orders");
+    if (section == sections::buyers) return QStringLiteral("Clients");
+    if (section == sections::suppliers) return QStringLiteral("Post");
+    return {};
+}
+
+QString sortColumnKey(const QString& section) {
+    const QString p = sortPrefix(section);
+    return p.isEmpty() ? p : p + QStringLiteral("SortColumn");
+}
+
+QString sortOrderKey(const QString& section) {
+    const QString p = sortPrefix(section);
+    return p.isEmpty() ? p : p + QStringLiteral("SortOrder");
+}
+
+int defaultSortOrder(const QString& section) {
+    return section == sections::purchases || section == sections::sales ? 1 : 0;
+}
+
+std::pair<QString, QString> filterConditions(int item) {
+    const QString all = QStringLiteral("Like '*'");
+    switch (item) {
+    case 2: return {QStringLiteral("= 'ДА'"), all};
+    case 3: return {QStringLiteral("= 'НЕТ'"), all};
+    case 4: return {all, QStringLiteral("= 'ДА'")};
+    case 5: return {all, QStringLiteral("= 'НЕТ'")};
+    default: return {all, all};
+    }
+}
+
+QString productsRefresh(ListView& list, Database* db) {
+    setColumns(list, sections::products);
+    list.beginRebuild();
+    if (db) {
+        Recordset groups(*db, QStringLiteral("SELECT Группы.ID, Группы.Наименование, Группы.Комментарий From Группы "
+                                             "ORDER BY Группы.Наименование;"));
+        Recordset products;
+        for (groups.moveFirst(); !groups.atEnd(); groups.moveNext()) {
+            const QString group = groups.text(1);
+            list.addRow({group, QString(), QString(), QString(), QString(), groups.text(2), groups.text(0), QString()},
+                        true);
+            products.open(*db,
+                          QStringLiteral("SELECT Товары.ID, Товары.Группа, Товары.Наименование, Товары.Страна, "
+                                         "Товары.[N декларации], Товары.Ед_изм, Товары.Цена_закупа, "
+                                         "Товары.Цена_продажи, Товары.Склад, Товары.Комментарий From Товары Where "
+                                         "(((Товары.Группа) = '") +
+                              sql::escape(group) + QStringLiteral("')) ORDER BY Товары.Наименование;"));
+            for (products.moveFirst(); !products.atEnd(); products.moveNext())
+                list.addRow({products.text(2), products.text(5), moneyCell(products, 6), moneyCell(products, 7),
+                             products.text(8), products.text(9), products.text(0), QString()});
+        }
+    }
+    list.endRebuild();
+    return QStringLiteral("Всего записей: ") + QString::number(list.rowCount());
+}
+
+QString counterpartyRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, bool suppliers) {
+    const QString section = suppliers ? sections::suppliers : sections::buyers;
+    Recordset rs;
+    if (db) rs.open(*db, suppliers ? QStringLiteral("Поставщики") : QStringLiteral("Покупатели"));
+    setColumns(list, section);
+    list.beginRebuild();
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+        list.addRow({rs.text(1), rs.text(7), rs.text(8), rs.text(9), rs.text(14), rs.text(0), QString()}, false, 0);
+    list.endRebuild();
+    sorter.applySaved(Settings::getInt(Settings::Interface, sortColumnKey(section), 1),
+                      Settings::getInt(Settings::Interface, sortOrderKey(section), defaultSortOrder(section)));
+    list.setCurrentRow(list.rowCount() > 0 ? 0 : -1);
+    return QStringLiteral("Всего клиентов: ") + QString::number(rs.rowCount());
+}
+
+QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, bool sales, int filterItem) {
+    const QString section = sales ? sections::sales : sections::purchases;
+    const auto [paid, shipped] = filterConditions(filterItem);
+    Recordset rs;
+    if (db) {
+        const QString sql =
+            sales ? QStringLiteral("SELECT Расход.ID, Расход.N, Расход.Дата, Расход.Покупатель, Расход.Сумма, "
+                                   "Расход.Скидка, Расход.Оплачен, Расход.Отгружен, Расход.Комментарий From Расход "
+                                   "Where (((Расход.Отгружен) ") +
+                        shipped + QStringLiteral(") And ((Расход.Оплачен) ") + paid + QStringLiteral("));")
+                  : QStringLiteral("SELECT Приход.ID, Приход.N, Приход.Дата, Приход.Поставщик, Приход.Сумма, "
+                                   "Приход.Оплачен, Приход.Получен, Приход.Комментарий From Приход Where "
+                                   "(((Приход.Получен) ") +
+                        shipped + QStringLiteral(") And ((Приход.Оплачен) ") + paid + QStringLiteral("));");
+        rs.open(*db, sql);
+    }
+    setColumns(list, section);
+    list.beginRebuild();
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+        if (sales)
+            list.addRow({rs.text(1), rs.text(2), rs.text(3), rs.text(5), moneyCell(rs, 4), rs.text(6), rs.text(7),
+                         rs.text(8), rs.text(0), QString()});
+        else
+            list.addRow({rs.text(1), rs.text(2), rs.text(3), moneyCell(rs, 4), rs.text(5), rs.text(6), rs.text(7),
+                         rs.text(0), QString()});
+    }
+    list.endRebuild();
+    sorter.applySaved(Settings::getInt(Settings::Interface, sortColumnKey(section), 1),
+                      Settings::getInt(Settings::Interface, sortOrderKey(section), defaultSortOrder(section)));
+    list.setCurrentRow(list.rowCount() > 0 ? 0 : -1);
+    return QStringLiteral("Всего заказов: ") + QString::number(rs.rowCount());
+}
+
+} // namespace lists

@@ -1,0 +1,36 @@
+#pragma once
+// The record lists of the main window's sections: what each shows, where its widths and sort are kept, and how it
+// is filled from the open database.
+
+#include <QString>
+#include <vector>
+
+class Database;
+class ListView;
+class uSc_ListView_Xtended_Sort;
+
+namespace lists {
+
+struct Column {
+    QString caption;
+    double width; // twips; 0 for the hidden key and sort-key columns
+    int sortType; // 0 none, 1 text, 2 integer, 4 decimal, 5 date
+};
+
+// The columns of a section's list ("Товары", "Покупатели", "Поставщики", "Приход", "Расход").
+const std::vector<Column>& columns(const QString& section);
+// Settings keys of a section: width prefix (e.g. "RashColumnWidth"), sort column and order keys, default order.
+QString widthPrefix(const QString& section);
+QString sortColumnKey(const QString& section);
+QString sortOrderKey(const QString& section);
+int defaultSortOrder(const QString& section);
+
+// The order filter's conditions for its marked item (1 to 5): {paid, shipped/received}.
+std::pair<QString, QString> filterConditions(int item);
+
+// Each refresh rebuilds the list in one go and returns the text of the status bar's first pane.
+QString productsRefresh(ListView& list, Database* db);
+QString counterpartyRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, bool suppliers);
+QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, bool sales, int filterItem);
+
+} // namespace lists

@@ -1,0 +1,149 @@
+#include "controls/ListSorter.h"
+
+#include "base/Conventions.h"
+#include "controls/ListView.h"
+
+#include <QStringList>
+#include <QTime>
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+// Twenty digits whatever the value, so that text order is the order of the unsigned numbers.
+QString fixedDigits(std::uint64_t value) {
+    QString digits(20, QLatin1Char('0'));
+    QChar* p = digits.data() + 20;
+    for (; value > 0; value /= 10) *--p = QLatin1Char(char('0' + value % 10));
+    return digits;
+}
+
+// Moving the sign bit to the top maps the signed range onto the unsigned one in the same order.
+QString integerKey(std::int64_t value) { return fixedDigits(std::uint64_t(value) ^ (std::uint64_t(1) << 63)); }
+
+// An IEEE double's bits, with the sign bit set for positives and all bits turned over for negatives, order as the
+// numbers do.
+QString decimalKey(double value) {
+    if (value == 0) value = 0; // -0 and 0 are one number
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t top = std::uint64_t(1) << 63;
+    return fixedDigits(bits & top ? ~bits : bits | top);
+}
+
+std::int64_t leadingInteger(const QString& text) {
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && text[i].isSpace()) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) negative = text[i++] == QLatin1Char('-');
+    // Counted towards the negative end, whose range is one larger, then clamped there.
+    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    std::int64_t value = 0;
+    for (; i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+        const int digit = text[i].unicode() - '0';
+        if (value < (lowest + digit) / 10) {
+            value = lowest;
+            break;
+        }
+        value = value * 10 - digit;
+    }
+    if (negative) return value;
+    return value == lowest ? std::numeric_limits<std::int64_t>::max() : -value;
+}
+
+QString timeKey(const QString& text) {
+    const QString t = text.trimmed();
+    QTime time = QTime::fromString(t, QStringLiteral("h:mm:ss"));
+    if (!time.isValid()) time = QTime::fromString(t, QStringLiteral("h:mm"));
+    return time.isValid() ? time.toString(QStringLiteral("hh-mm-ss")) : QString();
+}
+
+QString textKey(const QString& text) {
+    QString key = text.toLower().trimmed();
+    if (key.startsWith(QLatin1String("the "))) key.remove(0, 4);
+    if (key.startsWith(QLatin1String("a "))) key.remove(0, 2);
+    return key;
+}
+
+bool isKeyType(int type) { return type >= ListView::SortText && type <= ListView::SortTime; }
+
+} // namespace
+
+QString sortKey(const QString& cell, int type) {
+    switch (type) {
+    case ListView::SortText:
+        return textKey(cell);
+    case ListView::SortInteger:
+    case ListView::SortLong:
+        return integerKey(leadingInteger(cell));
+    case ListView::SortDecimal:
+        return decimalKey(conv::toNumber(cell).value_or(0.0));
+    case ListView::SortDate:
+        return conv::isoDate(conv::toDate(cell));
+    case ListView::SortTime:
+        return timeKey(cell);
+    default:
+        return cell;
+    }
+}
+
+void uSc_ListView_Xtended_Sort::setUp(ListView* list) {
+    list_ = list;
+    column_ = 0;
+    type_ = 0;
+    order_ = 0;
+    sort(1, ListView::SortText);
+}
+
+void uSc_ListView_Xtended_Sort::sort(int column, int type) {
+    if (!list_ || column < 1 || column > list_->columnCount()) return;
+    if (column == column_) {
+        order_ = order_ ? 0 : 1;
+    } else {
+        column_ = column;
+        type_ = type;
+        order_ = 0;
+        if (keyed()) {
+            const int rows = list_->rowCount();
+            QStringList keys;
+            keys.reserve(rows);
+            for (int r = 0; r < rows; ++r) keys.append(sortKey(list_->text(r, column - 1), type));
+            list_->setColumnTexts(list_->columnCount() - 1, keys);
+        }
+    }
+    sortList();
+    showHeaderMarks(column);
+}
+
+void uSc_ListView_Xtended_Sort::setOrder(int order) {
+    order_ = order == 1 ? 1 : 0;
+    if (!list_ || column_ == 0) return;
+    sortList();
+    showHeaderMarks(column_);
+}
+
+void uSc_ListView_Xtended_Sort::showHeaderMarks(int column) {
+    if (!list_) return;
+    list_->setSortMark(column - 1, order_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void uSc_ListView_Xtended_Sort::applySaved(int column, int order) {
+    if (!list_) return;
+    setUp(list_);
+    if (column < 1 || column > list_->columnCount()) column = 1;
+    column_ = 0; // a fresh sort, keys written again, even when column is the one just sorted
+    sort(column, list_->sortType(column - 1));
+    // An ascending sort is what sort has just done; sorting again would only repeat it.
+    if ((order == 1 ? 1 : 0) != order_) setOrder(order);
+}
+
+void uSc_ListView_Xtended_Sort::sortList() {
+    const int col = keyed() ? list_->columnCount() - 1 : column_ - 1;
+    list_->sortRows(col, order_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+bool uSc_ListView_Xtended_Sort::keyed() const {
+    // The keys go into the last column, which must not be the sorted column itself.
+    return list_ && isKeyType(type_) && column_ < list_->columnCount();
+}

@@ -1,0 +1,252 @@
+#include "controls/ListView.h"
+
+#include "base/Twips.h"
+#include "controls/ListModel.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <climits>
+
+ListView::ListView(QWidget* parent) : QTreeView(parent), model_(new ListModel(this)) {
+    setModel(model_);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAllColumnsShowFocus(true);
+    setSortingEnabled(false);
+
+    QHeaderView* h = header();
+    h->setSectionsClickable(true);
+    // Width keys are stored by column position, so columns keep their places, and the last visible one keeps the
+    // width it was given instead of stretching over the rest of the list.
+    h->setSectionsMovable(false);
+    h->setStretchLastSection(false);
+    h->setSortIndicatorShown(false);
+    // Narrow widths kept in the settings come back as they were; only 0 hides a column.
+    h->setMinimumSectionSize(1);
+
+    connect(h, &QHeaderView::sectionClicked, this, &ListView::headerClicked);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { emit rowClicked(i.row()); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
+    connect(model_, &ListModel::checkChanged, this, &ListView::checkChanged);
+}
+
+ListView::~ListView() = default;
+
+void ListView::clear() {
+    model_->clear();
+    widthPx_.clear();
+    markColumn_ = -1;
+    if (!rebuilding()) applyHeader();
+}
+
+int ListView::addColumn(const QString& caption, double widthTwips, int sortType) {
+    widthPx_.push_back(widthTwips > 0 ? Twips::toPixelsX(widthTwips) : 0);
+    model_->addColumn(caption, sortType);
+    const int col = int(widthPx_.size()) - 1;
+    if (!rebuilding()) applyWidth(col);
+    return col;
+}
+
+int ListView::columnCount() const { return model_->columnCount(); }
+
+QString ListView::columnCaption(int col) const {
+    return col >= 0 && col < columnCount() ? model_->column(col).caption : QString();
+}
+
+int ListView::sortType(int col) const { return col >= 0 && col < columnCount() ? model_->column(col).sortType : 0; }
+
+double ListView::columnWidthTwips(int col) const {
+    if (col < 0 || col >= int(widthPx_.size())) return 0;
+    const QHeaderView* h = header();
+    // Outside a rebuild the header is the truth: the user may have dragged a column wider.
+    const int px = !rebuilding() && col < h->count() ? h->sectionSize(col) : widthPx_[col];
+    return Twips::fromPixelsX(px);
+}
+
+void ListView::setColumnWidthTwips(int col, double twips) {
+    if (col < 0 || col >= int(widthPx_.size())) return;
+    widthPx_[col] = twips > 0 ? Twips::toPixelsX(twips) : 0;
+    if (!rebuilding()) applyWidth(col);
+}
+
+void ListView::beginRebuild() {
+    if (rebuilding_++ > 0) return;
+    keepHeader();
+    pendingCurrent_ = -1;
+    setUpdatesEnabled(false);
+    model_->beginQuiet();
+}
+
+void ListView::endRebuild() {
+    if (rebuilding_ == 0 || --rebuilding_ > 0) return;
+    model_->endQuiet();
+    applyHeader();
+    setUpdatesEnabled(true);
+    setCurrentRow(pendingCurrent_);
+}
+
+int ListView::addRow(const QStringList& cells, bool group, int icon) { return model_->addRow(cells, group, icon); }
+
+void ListView::removeRow(int row) { model_->removeRow(row); }
+
+int ListView::rowCount() const { return model_->rowCount(); }
+
+QString ListView::text(int row, int col) const { return model_->text(row, col); }
+
+void ListView::setText(int row, int col, const QString& text) { model_->setText(row, col, text); }
+
+void ListView::setColumnTexts(int col, const QStringList& texts) { model_->setColumnTexts(col, texts); }
+
+bool ListView::isGroupRow(int row) const { return row >= 0 && row < rowCount() && model_->isGroupRow(row); }
+
+void ListView::setIcons(const QList<QIcon>& icons) { model_->setIcons(icons); }
+
+void ListView::setCheckBoxes(bool on) {
+    if (on == model_->checkable()) return;
+    if (!rebuilding()) keepHeader();
+    model_->setCheckable(on);
+    if (!rebuilding()) applyHeader();
+}
+
+bool ListView::checkBoxes() const { return model_->checkable(); }
+
+bool ListView::isChecked(int row) const { return row >= 0 && row < rowCount() && model_->isChecked(row); }
+
+void ListView::setChecked(int row, bool checked) { model_->setChecked(row, checked); }
+
+int ListView::currentRow() const {
+    if (rebuilding()) return pendingCurrent_;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ListView::setCurrentRow(int row) {
+    if (rebuilding()) {
+        pendingCurrent_ = row >= 0 && row < rowCount() ? row : -1;
+        return;
+    }
+    if (row < 0 || row >= rowCount()) {
+        selectionModel()->clear();
+        return;
+    }
+    const QModelIndex index = model_->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+int ListView::findPrefix(const QString& text) const { return model_->findPrefix(text); }
+
+void ListView::setGridLines(bool on) {
+    if (on == grid_) return;
+    grid_ = on;
+    viewport()->update();
+}
+
+void ListView::sortRows(int col, Qt::SortOrder order) { model_->sortRows(col, order); }
+
+void ListView::setSortMark(int col, Qt::SortOrder order) {
+    markColumn_ = col >= 0 && col < columnCount() ? col : -1;
+    markOrder_ = order;
+    if (!rebuilding()) applyHeader();
+}
+
+void ListView::keepHeader() {
+    const QHeaderView* h = header();
+    for (int col = 0; col < int(widthPx_.size()) && col < h->count(); ++col) widthPx_[col] = h->sectionSize(col);
+}
+
+void ListView::applyHeader() {
+    for (int col = 0; col < int(widthPx_.size()); ++col) applyWidth(col);
+    QHeaderView* h = header();
+    if (markColumn_ >= 0) {
+        h->setSortIndicator(markColumn_, markOrder_);
+        h->setSortIndicatorShown(true);
+    } else {
+        h->setSortIndicatorShown(false);
+    // Narrow widths kept in the settings come back as they were; only 0 hides a column.
+    h->setMinimumSectionSize(1);
+    }
+}
+
+void ListView::applyWidth(int col) {
+    QHeaderView* h = header();
+    if (col >= h->count()) return;
+    const int px = widthPx_[col];
+    if (px <= 0) {
+        h->setSectionHidden(col, true);
+        return;
+    }
+    h->setSectionHidden(col, false);
+    h->resizeSection(col, px);
+}
+
+void ListView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Insert:
+        emit keyInsert();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit keyEnter();
+        return;
+    case Qt::Key_Delete:
+        emit keyDelete();
+        return;
+    default:
+        break;
+    }
+    const QString typed = event->text();
+    const bool printable = !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); });
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // With check boxes the space bar ticks the current row, as in any list with check boxes.
+    const bool tick = checkBoxes() && event->key() == Qt::Key_Space;
+    if (printable && !command && !tick) {
+        emit typedText(typed);
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* event) {
+    QTreeView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && viewport()->rect().contains(event->position().toPoint()))
+        emit listClicked();
+}
+
+void ListView::focusOutEvent(QFocusEvent* event) {
+    QTreeView::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) emit focusLost();
+}
+
+void ListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QTreeView::drawRow(painter, option, index);
+    if (!grid_) return;
+    // The colour a table view would draw its grid in, so the lines match the style.
+    const QColor color = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const QHeaderView* h = header();
+    const int top = option.rect.top(), bottom = option.rect.bottom();
+    int left = INT_MAX, right = INT_MIN;
+    painter->save();
+    painter->setPen(color);
+    for (int visual = 0; visual < h->count(); ++visual) {
+        const int col = h->logicalIndex(visual);
+        if (h->isSectionHidden(col)) continue;
+        const int x = h->sectionViewportPosition(col);
+        const int edge = x + h->sectionSize(col) - 1;
+        painter->drawLine(edge, top, edge, bottom);
+        left = std::min(left, x);
+        right = std::max(right, edge);
+    }
+    if (left <= right) painter->drawLine(left, bottom, right, bottom);
+    painter->restore();
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The one list of the program: record lists of the main window, the product picker, the order dialogs' lines and the
+// price list. Rows of texts with column headers, single whole-row selection, no editing.
+//
+// Rows and columns are 0-based here. The settings keys (ProductsColumnWidth1, ...) and the column sorter count
+// columns from 1, as the program's texts do; the row's own text is column 0 here, column 1 there.
+
+#include <QIcon>
+#include <QList>
+#include <QStringList>
+#include <QTreeView>
+#include <vector>
+
+class ListModel;
+
+class ListView : public QTreeView {
+    Q_OBJECT
+
+public:
+    // The sort type kept with a column; the column sorter writes keys of this kind.
+    enum SortType { SortNone = 0, SortText = 1, SortInteger = 2, SortLong = 3, SortDecimal = 4, SortDate = 5, SortTime = 6 };
+
+    explicit ListView(QWidget* parent = nullptr);
+    ~ListView() override;
+
+    // Removes all rows and all columns, with their widths and the sort mark.
+    void clear();
+    // A width of 0 hides the column for good: the user cannot drag it open. Returns the column.
+    int addColumn(const QString& caption, double widthTwips, int sortType = SortNone);
+    int columnCount() const;
+    QString columnCaption(int col) const;
+    int sortType(int col) const;
+    // Widths as the settings keep them; a hidden column is 0 wide.
+    double columnWidthTwips(int col) const;
+    void setColumnWidthTwips(int col, double twips);
+
+    // Everything done between the two (clear, columns, rows, sorting, the current row) reaches the screen in one go:
+    // the list is not drawn meanwhile and is shown once at the end. Pairs may nest.
+    void beginRebuild();
+    void endRebuild();
+    bool rebuilding() const { return rebuilding_ > 0; }
+
+    // icon: position in the icon list of setIcons, -1 for none. A group row is drawn bold and blue.
+    int addRow(const QStringList& cells, bool group = false, int icon = -1);
+    void removeRow(int row);
+    int rowCount() const;
+    // "" for a row or column out of range.
+    QString text(int row, int col) const;
+    void setText(int row, int col, const QString& text);
+    // texts[r] into column col of row r, as one change.
+    void setColumnTexts(int col, const QStringList& texts);
+    bool isGroupRow(int row) const;
+
+    void setIcons(const QList<QIcon>& icons);
+    // A check box before each row's text; the user toggles it with the mouse or the space bar.
+    void setCheckBoxes(bool on);
+    bool checkBoxes() const;
+    bool isChecked(int row) const;
+    void setChecked(int row, bool checked);
+
+    // The selected row, -1 when none.
+    int currentRow() const;
+    // Selects the row and scrolls it into view; -1 (or any row out of range) leaves no row selected.
+    void setCurrentRow(int row);
+    // The first row whose first-column text begins with text, letter case ignored; -1 when none or text is empty.
+    int findPrefix(const QString& text) const;
+
+    void setGridLines(bool on);
+    bool gridLines() const { return grid_; }
+
+    // Stable sort of the rows by the text of col in Russian order, letter case ignored (Ё beside Е). Rows move;
+    // the selected row stays selected.
+    void sortRows(int col, Qt::SortOrder order);
+    // The arrow in the header of col, pointing the way of order; col -1 removes it.
+    void setSortMark(int col, Qt::SortOrder order);
+    int sortMarkColumn() const { return markColumn_; }
+
+signals:
+    void headerClicked(int col);
+    void rowClicked(int row);
+    void rowDoubleClicked(int row);
+    // A left click anywhere in the list, on a row or on the empty space below them; after rowClicked.
+    void listClicked();
+    void keyInsert();
+    void keyEnter();
+    void keyDelete();
+    // Any other character typed in the list; the main window hands it to its search box.
+    void typedText(const QString& text);
+    // The focus went to another control; switching to another program or opening a menu does not count.
+    void focusLost();
+    // The user ticked or cleared a row's check box.
+    void checkChanged(int row, bool checked);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    void keepHeader();
+    void applyHeader();
+    void applyWidth(int col);
+
+    ListModel* model_;
+    std::vector<int> widthPx_; // the header forgets its sizes on every model reset
+    int markColumn_ = -1;
+    Qt::SortOrder markOrder_ = Qt::AscendingOrder;
+    int rebuilding_ = 0;
+    int pendingCurrent_ = -1;
+    bool grid_ = false;
+};

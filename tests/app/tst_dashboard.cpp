@@ -1,0 +1,257 @@
+#include "TestSupport.h"
+#include "app/Dashboard.h"
+#include "base/Clock.h"
+#include "base/Settings.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
+
+#include <QChartView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+
+// The home dashboard: its figures from the sales orders, and the panel that shows them.
+class TestDashboard : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<Database> db;
+
+    // Each order is "date sum paid shipped", e.g. "15.03.2024 100.00 ДА НЕТ".
+    void addOrders(const QStringList& orders) {
+        int n = 0;
+        for (const QString& o : orders) {
+            const QStringList f = o.split(QLatin1Char(' '));
+            QCOMPARE(f.size(), 4);
+            Recordset rs(*db, QStringLiteral("Расход"));
+            QVERIFY(rs.addNew());
+            QVERIFY(rs.setField(1, QString::number(++n)));
+            QVERIFY(rs.setField(2, f[0]));
+            QVERIFY(rs.setField(3, QStringLiteral("ООО Ромашка")));
+            QVERIFY(rs.setField(4, f[1]));
+            QVERIFY(rs.setField(5, QStringLiteral("0")));
+            QVERIFY(rs.setField(6, f[2]));
+            QVERIFY(rs.setField(7, f[3]));
+            QVERIFY(rs.update());
+        }
+    }
+
+    static QVector<double> zeros(int n) { return QVector<double>(n, 0.0); }
+
+    static QString label(const QWidget& w, const char* name) {
+        auto* l = w.findChild<QLabel*>(QLatin1String(name));
+        return l ? l->text() : QStringLiteral("<нет>");
+    }
+
+private slots:
+    void init() {
+        env = std::make_unique<TestEnvironment>();
+        db = makeDatabase(env->file(QStringLiteral("sales.hbd")));
+        QVERIFY(db);
+    }
+    void cleanup() {
+        db.reset();
+        env.reset();
+        Clock::setToday(QDate());
+    }
+
+    void figures_data() {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QStringList>("orders");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("unpaid");
+        QTest::addColumn<int>("undelivered");
+
+        QTest::newRow("empty") << QDate(2024, 3, 15) << QStringList{} << "0.00"
+                               << "0.00"
+                               << "0.00" << 0 << 0 << 0;
+        QTest::newRow("paid today counts in all sums")
+            << QDate(2024, 3, 15) << QStringList{"15.03.2024 100.00 ДА ДА"} << "100.00"
+            << "100.00"
+            << "100.00" << 1 << 0 << 0;
+        QTest::newRow("same day last month, March")
+            << QDate(2024, 3, 15) << QStringList{"15.02.2024 200.00 ДА ДА"} << "200.00"
+            << "0.00"
+            << "0.00" << 1 << 0 << 0;
+        QTest::newRow("same day last month, January")
+            << QDate(2024, 1, 15) << QStringList{"15.12.2023 200.00 ДА ДА"} << "0.00"
+            << "0.00"
+            << "0.00" << 1 << 0 << 0;
+        QTest::newRow("same day and month last year")
+            << QDate(2024, 3, 15) << QStringList{"15.03.2023 70.00 ДА ДА"} << "0.00"
+            << "0.00"
+            << "0.00" << 1 << 0 << 0;
+        QTest::newRow("only unpaid") << QDate(2024, 3, 15)
+                                     << QStringList{"15.03.2024 10.00 НЕТ ДА", "01.03.2024 20.00 НЕТ НЕТ",
+                                                    "02.01.2024 30.00 НЕТ ДА"}
+                                     << "0.00"
+                                     << "0.00"
+                                     << "0.00" << 3 << 3 << 1;
+        QTest::newRow("sums add up, counts take every date")
+            << QDate(2024, 3, 15)
+            << QStringList{"15.03.2024 100.00 ДА ДА", "15.03.2024 50.50 ДА НЕТ", "15.03.2024 30.00 НЕТ НЕТ",
+                           "14.03.2024 7.25 ДА ДА",   "31.01.2024 1000 ДА ДА",   "31.12.2023 500.00 ДА ДА",
+                           "15.03.2025 9.00 НЕТ ДА"}
+            << "1157.75"
+            << "157.75"
+            << "150.50" << 7 << 2 << 2;
+    }
+    void figures() {
+        QFETCH(QDate, today);
+        QFETCH(QStringList, orders);
+        addOrders(orders);
+        const DashboardFigures f = computeDashboard(db.get(), today, true);
+        QTEST(f.year, "year");
+        QTEST(f.month, "month");
+        QTEST(f.day, "day");
+        QTEST(f.total, "total");
+        QTEST(f.unpaid, "unpaid");
+        QTEST(f.undelivered, "undelivered");
+    }
+
+    void chartByMonthAddsOrdersOfADay() {
+        addOrders({"05.04.2024 100.00 ДА ДА", "05.04.2024 50.50 ДА НЕТ", "05.04.2024 30.00 НЕТ ДА",
+                   "30.04.2024 10.00 ДА ДА", "01.04.2024 1.00 ДА ДА", "05.03.2024 40.00 ДА ДА",
+                   "05.04.2023 60.00 ДА ДА"});
+        QVector<double> expected = zeros(30);
+        expected[0] = 1.0;
+        expected[4] = 150.5;
+        expected[29] = 10.0;
+        QCOMPARE(computeDashboard(db.get(), QDate(2024, 4, 20), false).chart, expected);
+    }
+
+    void chartByYearSumsMonths() {
+        addOrders({"03.01.2024 100.00 ДА ДА", "28.01.2024 20.00 ДА ДА", "10.02.2024 5.00 НЕТ ДА",
+                   "31.12.2024 5.00 ДА НЕТ", "10.03.2023 80.00 ДА ДА"});
+        QVector<double> expected = zeros(12);
+        expected[0] = 120.0;
+        expected[11] = 5.0;
+        QCOMPARE(computeDashboard(db.get(), QDate(2024, 6, 1), true).chart, expected);
+    }
+
+    void chartRows_data() {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<bool>("byYear");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("leap February") << QDate(2024, 2, 29) << false << 29;
+        QTest::newRow("February") << QDate(2023, 2, 1) << false << 28;
+        QTest::newRow("April") << QDate(2024, 4, 30) << false << 30;
+        QTest::newRow("January") << QDate(2024, 1, 31) << false << 31;
+        QTest::newRow("December") << QDate(2024, 12, 31) << false << 31;
+        QTest::newRow("year") << QDate(2024, 2, 29) << true << 12;
+    }
+    void chartRows() {
+        QFETCH(QDate, today);
+        QFETCH(bool, byYear);
+        QFETCH(int, rows);
+        addOrders({"31.12.2024 10.00 ДА ДА"});
+        QCOMPARE(computeDashboard(db.get(), today, byYear).chart.size(), rows);
+    }
+
+    void noDatabaseGivesZeros() {
+        Database closed;
+        for (Database* d : {static_cast<Database*>(nullptr), &closed}) {
+            for (bool byYear : {true, false}) {
+                const DashboardFigures f = computeDashboard(d, QDate(2024, 4, 2), byYear);
+                QCOMPARE(f.year, QStringLiteral("0.00"));
+                QCOMPARE(f.month, QStringLiteral("0.00"));
+                QCOMPARE(f.day, QStringLiteral("0.00"));
+                QCOMPARE(f.total, 0);
+                QCOMPARE(f.unpaid, 0);
+                QCOMPARE(f.undelivered, 0);
+                QCOMPARE(f.chart, zeros(byYear ? 12 : 30));
+            }
+        }
+    }
+
+    void panelShowsFigures() {
+        Clock::setToday(QDate(2024, 3, 15));
+        addOrders({"15.03.2024 100.00 ДА НЕТ", "10.02.2024 25.00 ДА ДА", "15.03.2024 8.00 НЕТ НЕТ"});
+        HomeDashboard w;
+        for (const char* name :
+             {"labelYear", "labelMonth", "labelDay", "labelTotal", "labelUnpaid", "labelUndelivered"})
+            QCOMPARE(label(w, name), QStringLiteral("0"));
+
+        w.mainrep(db.get());
+        QCOMPARE(label(w, "labelYear"), QStringLiteral("125.00"));
+        QCOMPARE(label(w, "labelMonth"), QStringLiteral("100.00"));
+        QCOMPARE(label(w, "labelDay"), QStringLiteral("100.00"));
+        QCOMPARE(label(w, "labelTotal"), QStringLiteral("3"));
+        QCOMPARE(label(w, "labelUnpaid"), QStringLiteral("1"));
+        QCOMPARE(label(w, "labelUndelivered"), QStringLiteral("2"));
+        QVector<double> byMonth = zeros(12);
+        byMonth[1] = 25.0;
+        byMonth[2] = 100.0;
+        QCOMPARE(w.chartValues(), byMonth);
+        QCOMPARE(w.chartValues(), w.figures().chart);
+        QCOMPARE(w.chartCategories().size(), 12);
+        QCOMPARE(w.chartCategories().first(), QStringLiteral("1"));
+        QCOMPARE(w.chartCategories().last(), QStringLiteral("12"));
+        QCOMPARE(w.chartSeriesCount(), 1);
+        QVERIFY(!w.chartLegendVisible());
+        QVERIFY(w.findChild<QChartView*>(QStringLiteral("chartView")));
+
+        // The file closes: everything drops back to nothing.
+        w.mainrep(nullptr);
+        QCOMPARE(label(w, "labelYear"), QStringLiteral("0.00"));
+        QCOMPARE(label(w, "labelTotal"), QStringLiteral("0"));
+        QCOMPARE(w.chartValues(), zeros(12));
+    }
+
+    void optionsStoreAndSwitch() {
+        Clock::setToday(QDate(2024, 2, 10));
+        addOrders({"10.02.2024 40.00 ДА ДА", "10.01.2024 15.00 ДА ДА"});
+        HomeDashboard w;
+        w.resize(1000, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* year = w.findChild<QRadioButton*>(QStringLiteral("optionYear"));
+        auto* month = w.findChild<QRadioButton*>(QStringLiteral("optionMonth"));
+        QVERIFY(year && month);
+        QVERIFY(year->isChecked());
+        w.mainrep(db.get());
+
+        QTest::mouseClick(month, Qt::LeftButton);
+        QVERIFY(month->isChecked());
+        QCOMPARE(Settings::get(Settings::Interface, QStringLiteral("MainReport")), QStringLiteral("Month"));
+        QVector<double> days = zeros(29);
+        days[9] = 40.0;
+        QCOMPARE(w.chartValues(), days);
+        QCOMPARE(w.chartCategories().last(), QStringLiteral("29"));
+
+        QTest::mouseClick(year, Qt::LeftButton);
+        QVERIFY(year->isChecked());
+        QCOMPARE(Settings::get(Settings::Interface, QStringLiteral("MainReport")), QStringLiteral("Year"));
+        QVector<double> months = zeros(12);
+        months[0] = 15.0;
+        months[1] = 40.0;
+        QCOMPARE(w.chartValues(), months);
+    }
+
+    void restoreOption_data() {
+        QTest::addColumn<QString>("stored"); // a null text: the key is missing
+        QTest::addColumn<bool>("year");
+        QTest::newRow("missing") << QString() << true;
+        QTest::newRow("Year") << QStringLiteral("Year") << true;
+        QTest::newRow("Month") << QStringLiteral("Month") << false;
+        QTest::newRow("unknown") << QStringLiteral("Week") << false;
+    }
+    void restoreOption() {
+        QFETCH(QString, stored);
+        QFETCH(bool, year);
+        if (!stored.isNull()) Settings::set(Settings::Interface, QStringLiteral("MainReport"), stored);
+        HomeDashboard w;
+        // Start from the other option so the restore has something to change.
+        (year ? w.optionMonth() : w.optionYear())->setChecked(true);
+        w.restoreOption();
+        QCOMPARE(w.optionYear()->isChecked(), year);
+        QCOMPARE(w.optionMonth()->isChecked(), !year);
+        QCOMPARE(Settings::contains(Settings::Interface, QStringLiteral("MainReport")), !stored.isNull());
+        if (!stored.isNull()) QCOMPARE(Settings::get(Settings::Interface, QStringLiteral("MainReport")), stored);
+    }
+};
+
+QTEST_MAIN(TestDashboard)
+#include "tst_dashboard.moc"

@@ -1,0 +1,610 @@
+#include "base/Twips.h"
+#include "controls/ListSorter.h"
+#include "controls/ListView.h"
+
+#include <QElapsedTimer>
+#include <QFont>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+struct ColumnDef {
+    const char* caption;
+    double twips;
+    int sortType;
+};
+
+// The sales list as the main window builds it: visible columns, the order key and the hidden sort-key column.
+const ColumnDef salesColumns[] = {{"N", 650, 2},         {"Дата", 1000, 5}, {"Покупатель", 1500, 1},
+                                  {"Сумма", 1200, 4},    {"", 0, 1},        {"", 0, 0}};
+
+void addColumns(ListView& list, std::initializer_list<ColumnDef> columns) {
+    for (const ColumnDef& c : columns) list.addColumn(QString::fromUtf8(c.caption), c.twips, c.sortType);
+}
+
+// Orders 9, 10, 11 and -2 with dates across a new year, buyers in mixed case and sums either side of 10000; the
+// last column but one holds the row's identity.
+void fillSales(ListView& list) {
+    list.beginRebuild();
+    list.clear();
+    for (const ColumnDef& c : salesColumns) list.addColumn(QString::fromUtf8(c.caption), c.twips, c.sortType);
+    list.addRow({"10", "05.01.2005", "иванов", "10000.00", "A"});
+    list.addRow({"9", "28.12.2004", "Ёлкин", "9999.99", "B"});
+    list.addRow({"11", "01.03.2005", "  Агеев", "150.00", "C"});
+    list.addRow({"-2", "15.06.2004", "Ельцов", "-20.00", "D"});
+    list.endRebuild();
+}
+
+QStringList column(const ListView& list, int col) {
+    QStringList texts;
+    for (int r = 0; r < list.rowCount(); ++r) texts.append(list.text(r, col));
+    return texts;
+}
+
+// A shown window with the list and a text box that can take the focus away from it.
+class Form : public QWidget {
+public:
+    Form() {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(list);
+        layout->addWidget(other);
+        resize(600, 400);
+        show();
+        activateWindow();
+    }
+    ListView* list = new ListView(this);
+    QLineEdit* other = new QLineEdit(this);
+};
+
+QPoint headerPoint(const ListView& list, int col) {
+    const QHeaderView* h = list.header();
+    return QPoint(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
+}
+
+} // namespace
+
+class TstListView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sortKeyText_data();
+    void sortKeyText();
+    void keyOrder_data();
+    void keyOrder();
+    void sortRowsStableIgnoringCase();
+    void headerClicksSortAndFlip();
+    void selectedRowFollowsSort();
+    void applySaved_data();
+    void applySaved();
+    void findPrefix_data();
+    void findPrefix();
+    void rowsCellsAndGroupStyle();
+    void rebuildResetsOnce();
+    void widthsInTwips_data();
+    void widthsInTwips();
+    void widthsSurviveRebuild();
+    void keys_data();
+    void keys();
+    void mouseSignals();
+    void focusLostWhenFocusMoves();
+    void checkBoxes();
+    void gridLinesDrawn();
+    void hundredThousandRows();
+};
+
+void TstListView::sortKeyText_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("text trimmed, lower case") << 1 << "  Иванов  " << "иванов";
+    QTest::newRow("leading the") << 1 << "The Beatles" << "beatles";
+    QTest::newRow("leading a") << 1 << "A Team" << "team";
+    QTest::newRow("the, then a") << 1 << "The A Team" << "team";
+    QTest::newRow("a word starting with a") << 1 << "Anna" << "anna";
+    QTest::newRow("date") << 5 << "28.12.2004" << "2004-12-28";
+    QTest::newRow("date without zeros") << 5 << "5.1.2005" << "2005-01-05";
+    QTest::newRow("no such day") << 5 << "31.02.2005" << "";
+    QTest::newRow("time") << 6 << "9:05:07" << "09-05-07";
+    QTest::newRow("time without seconds") << 6 << "23:59" << "23-59-00";
+    QTest::newRow("no type") << 0 << " Abc " << " Abc ";
+}
+
+void TstListView::sortKeyText() {
+    QFETCH(int, type);
+    QFETCH(QString, cell);
+    QFETCH(QString, key);
+    QCOMPARE(sortKey(cell, type), key);
+}
+
+// Each pair goes through a real list and its sorter, so the keys are judged by the comparison the list sorts with.
+void TstListView::keyOrder_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("same");
+
+    QTest::newRow("9 before 10") << 2 << "9" << "10" << false;
+    QTest::newRow("-5 before 3") << 2 << "-5" << "3" << false;
+    QTest::newRow("-10 before -9") << 3 << "-10" << "-9" << false;
+    QTest::newRow("no number counts as 0") << 2 << "нет" << "0" << true;
+    QTest::newRow("leading number") << 2 << " 007 шт." << "+7" << true;
+    QTest::newRow("no number before 1") << 2 << "нет" << "1" << false;
+    QTest::newRow("beyond 64 bits") << 3 << "9223372036854775807" << "99999999999999999999" << true;
+    QTest::newRow("9999.99 before 10000.00") << 4 << "9999.99" << "10000.00" << false;
+    QTest::newRow("-2.5 before -1") << 4 << "-2.5" << "-1" << false;
+    QTest::newRow("-0.5 before 0.25") << 4 << "-0.5" << "0.25" << false;
+    QTest::newRow("decimal: no number counts as 0") << 4 << "н/д" << "0.00" << true;
+    QTest::newRow("28.12.2004 before 05.01.2005") << 5 << "28.12.2004" << "05.01.2005" << false;
+    QTest::newRow("no date before any date") << 5 << "" << "01.01.1900" << false;
+    QTest::newRow("9:05 before 10:00") << 6 << "9:05:00" << "10:00:00" << false;
+    QTest::newRow("blanks and case do not count") << 1 << "  Иванов" << "иванов" << true;
+    QTest::newRow("the does not count") << 1 << "The Beatles" << "beatles" << true;
+    QTest::newRow("beatles before cream") << 1 << "The Beatles" << "Cream" << false;
+    QTest::newRow("cream before team") << 1 << "Cream" << "A Team" << false;
+    QTest::newRow("Е before Ё") << 1 << "Еда" << "Ёж" << false;
+    QTest::newRow("Ё before Ел") << 1 << "Ёж" << "ель" << false;
+    QTest::newRow("Я last") << 1 << "ёж" << "Яблоко" << false;
+    QTest::newRow("no type: own text") << 0 << "10" << "9" << false;
+}
+
+void TstListView::keyOrder() {
+    QFETCH(int, type);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, same);
+
+    ListView list;
+    addColumns(list, {{"Строка", 1000, 1}, {"Значение", 1000, type}, {"", 0, 0}});
+    list.addRow({"x", second});
+    list.addRow({"y", first});
+    uSc_ListView_Xtended_Sort sorter;
+    sorter.setUp(&list);
+
+    // Equal keys keep the rows where they were, whichever way the list is sorted.
+    sorter.sort(2, type);
+    QCOMPARE(column(list, 1), same ? QStringList({second, first}) : QStringList({first, second}));
+    sorter.sort(2, type);
+    QCOMPARE(column(list, 1), QStringList({second, first}));
+}
+
+void TstListView::sortRowsStableIgnoringCase() {
+    ListView list;
+    addColumns(list, {{"Наименование", 1000, 1}, {"Порядок", 1000, 1}});
+    const QStringList names = {"б", "а", "Ё", "Б", "е", "А", "Ж"};
+    for (int i = 0; i < names.size(); ++i) list.addRow({names[i], QString::number(i)});
+
+    list.sortRows(0, Qt::AscendingOrder);
+    QCOMPARE(column(list, 0), QStringList({"а", "А", "б", "Б", "е", "Ё", "Ж"}));
+    list.sortRows(0, Qt::DescendingOrder);
+    QCOMPARE(column(list, 0), QStringList({"Ж", "Ё", "е", "б", "Б", "а", "А"}));
+}
+
+// The main window's header-click path, driven by the mouse: the header's own handling of a click must not spoil
+// the order or the arrow the sorter sets.
+void TstListView::headerClicksSortAndFlip() {
+    Form form;
+    ListView& list = *form.list;
+    fillSales(list);
+    uSc_ListView_Xtended_Sort sorter;
+    sorter.setUp(&list);
+    QObject::connect(&list, &ListView::headerClicked, &list,
+                     [&](int col) { sorter.sort(col + 1, list.sortType(col)); });
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    const QHeaderView* h = list.header();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, headerPoint(list, 3));
+    QCOMPARE(column(list, 3), QStringList({"-20.00", "150.00", "9999.99", "10000.00"}));
+    QCOMPARE(sorter.currentColumn(), 4);
+    QCOMPARE(sorter.currentOrder(), 0);
+    QVERIFY(h->isSortIndicatorShown());
+    QCOMPARE(h->sortIndicatorSection(), 3);
+    QCOMPARE(h->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, headerPoint(list, 3));
+    QCOMPARE(column(list, 3), QStringList({"10000.00", "9999.99", "150.00", "-20.00"}));
+    QCOMPARE(sorter.currentOrder(), 1);
+    QCOMPARE(h->sortIndicatorSection(), 3);
+    QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    // Another column starts ascending again, and the arrow moves there.
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, headerPoint(list, 1));
+    QCOMPARE(column(list, 1), QStringList({"15.06.2004", "28.12.2004", "05.01.2005", "01.03.2005"}));
+    QCOMPARE(h->sortIndicatorSection(), 1);
+    QCOMPARE(h->sortIndicatorOrder(), Qt::AscendingOrder);
+}
+
+void TstListView::selectedRowFollowsSort() {
+    ListView list;
+    fillSales(list);
+    uSc_ListView_Xtended_Sort sorter;
+    sorter.setUp(&list);
+    list.setCurrentRow(column(list, 4).indexOf("B"));
+
+    QSet<int> places;
+    for (int col = 1; col <= 4; ++col) {
+        for (int click = 0; click < 2; ++click) {
+            sorter.sort(col, list.sortType(col - 1));
+            QCOMPARE(list.text(list.currentRow(), 4), QStringLiteral("B"));
+            QCOMPARE(list.selectionModel()->selectedRows().size(), 1);
+            places.insert(list.currentRow());
+        }
+    }
+    QVERIFY(places.size() > 1); // the row did move
+}
+
+void TstListView::applySaved_data() {
+    QTest::addColumn<int>("lastSort"); // a column the sorter sorted by, twice, before the refresh
+    QTest::addColumn<int>("savedColumn");
+    QTest::addColumn<int>("savedOrder");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("identities");
+
+    QTest::newRow("N descending") << 0 << 1 << 1 << 1 << QStringList{"C", "A", "B", "D"};
+    QTest::newRow("N ascending") << 0 << 1 << 0 << 1 << QStringList{"D", "B", "A", "C"};
+    QTest::newRow("date descending") << 0 << 2 << 1 << 2 << QStringList{"C", "A", "B", "D"};
+    QTest::newRow("buyer ascending, Ё with Е") << 0 << 3 << 0 << 3 << QStringList{"C", "B", "D", "A"};
+    QTest::newRow("same column as before: fresh") << 4 << 4 << 0 << 4 << QStringList{"D", "C", "B", "A"};
+    QTest::newRow("unknown column: the first") << 0 << 12 << 0 << 1 << QStringList{"D", "B", "A", "C"};
+}
+
+void TstListView::applySaved() {
+    QFETCH(int, lastSort);
+    QFETCH(int, savedColumn);
+    QFETCH(int, savedOrder);
+    QFETCH(int, column);
+    QFETCH(QStringList, identities);
+
+    ListView list;
+    fillSales(list);
+    uSc_ListView_Xtended_Sort sorter;
+    sorter.setUp(&list);
+    if (lastSort > 0) {
+        sorter.sort(lastSort, list.sortType(lastSort - 1));
+        sorter.sort(lastSort, list.sortType(lastSort - 1));
+    }
+
+    sorter.applySaved(savedColumn, savedOrder);
+    QCOMPARE(::column(list, 4), identities);
+    QCOMPARE(sorter.currentColumn(), column);
+    QCOMPARE(sorter.currentType(), list.sortType(column - 1));
+    QCOMPARE(sorter.currentOrder(), savedOrder);
+    QCOMPARE(list.header()->sortIndicatorSection(), column - 1);
+    QCOMPARE(list.header()->sortIndicatorOrder(), savedOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TstListView::findPrefix_data() {
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("row");
+
+    QTest::newRow("Cyrillic, small letters") << "абв" << 1;
+    QTest::newRow("Cyrillic, mixed case") << "иВаН" << 2;
+    QTest::newRow("first match from the top") << "а" << 0;
+    QTest::newRow("Latin") << "OOO" << 3;
+    QTest::newRow("whole text") << "абвгд" << 1;
+    QTest::newRow("longer than any text") << "абвгде" << -1;
+    QTest::newRow("not at the start") << "ванов" << -1;
+    QTest::newRow("no match") << "я" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TstListView::findPrefix() {
+    QFETCH(QString, prefix);
+    QFETCH(int, row);
+
+    ListView list;
+    addColumns(list, {{"Наименование", 1000, 1}, {"Телефон", 1000, 1}});
+    for (const char* name : {"Альфа", "АБВГД", "Иванов", "ooo Ромашка"}) list.addRow({QString::fromUtf8(name), "абв"});
+    QCOMPARE(list.findPrefix(prefix), row);
+}
+
+void TstListView::rowsCellsAndGroupStyle() {
+    ListView list;
+    addColumns(list, {{"Наименование", 2500, 0}, {"Ед.изм.", 800, 0}, {"", 0, 0}});
+    QCOMPARE(list.addRow({"Крупы", "", "1"}, true), 0);
+    QCOMPARE(list.addRow({"Гречка", "кг", "7"}), 1);
+    QCOMPARE(list.addRow({"Рис"}), 2);
+    QCOMPARE(list.rowCount(), 3);
+    QCOMPARE(list.columnCount(), 3);
+    QCOMPARE(list.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Ед.изм."));
+
+    // Group rows are told apart by their look, through the model as the delegate reads it.
+    const QAbstractItemModel* m = list.model();
+    for (int col = 0; col < 3; ++col) {
+        QVERIFY(qvariant_cast<QFont>(m->index(0, col).data(Qt::FontRole)).bold());
+        QCOMPARE(qvariant_cast<QBrush>(m->index(0, col).data(Qt::ForegroundRole)).color(), QColor(0, 0, 255));
+        QVERIFY(!m->index(1, col).data(Qt::FontRole).isValid());
+        QVERIFY(!m->index(1, col).data(Qt::ForegroundRole).isValid());
+    }
+    QVERIFY(list.isGroupRow(0));
+    QVERIFY(!list.isGroupRow(1));
+
+    // A short row reads as empty cells and takes texts set into them.
+    QCOMPARE(list.text(2, 1), QString());
+    list.setText(2, 1, "кг");
+    QCOMPARE(m->index(2, 1).data().toString(), QStringLiteral("кг"));
+    QCOMPARE(list.text(7, 0), QString());
+
+    list.removeRow(1);
+    QCOMPARE(column(list, 0), QStringList({"Крупы", "Рис"}));
+
+    list.clear();
+    QCOMPARE(list.rowCount(), 0);
+    QCOMPARE(list.columnCount(), 0);
+}
+
+void TstListView::rebuildResetsOnce() {
+    ListView list;
+    fillSales(list);
+    list.setCurrentRow(1);
+    const QAbstractItemModel* m = list.model();
+    QSignalSpy resets(m, &QAbstractItemModel::modelReset);
+    QSignalSpy rows(m, &QAbstractItemModel::rowsInserted);
+    QSignalSpy columns(m, &QAbstractItemModel::columnsInserted);
+    QSignalSpy layouts(m, &QAbstractItemModel::layoutChanged);
+
+    list.beginRebuild();
+    list.clear();
+    for (const ColumnDef& c : salesColumns) list.addColumn(QString::fromUtf8(c.caption), c.twips, c.sortType);
+    for (int i = 0; i < 50; ++i) list.addRow({QString::number(i)});
+    uSc_ListView_Xtended_Sort sorter;
+    sorter.setUp(&list);
+    sorter.applySaved(1, 1);
+    list.setCurrentRow(0);
+    QCOMPARE(list.currentRow(), 0);
+    list.endRebuild();
+
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(rows.size(), 0);
+    QCOMPARE(columns.size(), 0);
+    QCOMPARE(layouts.size(), 0);
+    QCOMPARE(list.text(0, 0), QStringLiteral("49"));
+    QCOMPARE(list.currentRow(), 0);
+    QVERIFY(list.selectionModel()->isRowSelected(0, QModelIndex()));
+    QCOMPARE(list.header()->sortIndicatorSection(), 0);
+
+    list.setCurrentRow(-1);
+    QCOMPARE(list.currentRow(), -1);
+}
+
+void TstListView::widthsInTwips_data() {
+    QTest::addColumn<double>("twips");
+    QTest::newRow("2500") << 2500.0;
+    QTest::newRow("650") << 650.0;
+    QTest::newRow("1234.5") << 1234.5;
+    QTest::newRow("one pixel") << Twips::perPixelX();
+    QTest::newRow("hidden") << 0.0;
+}
+
+// A width read back and stored again must not creep from visit to visit.
+void TstListView::widthsInTwips() {
+    QFETCH(double, twips);
+
+    ListView list;
+    addColumns(list, {{"Наименование", 1000, 1}, {"Ширина", twips, 1}});
+    const double read = list.columnWidthTwips(1);
+    QVERIFY2(std::abs(read - twips) <= Twips::perPixelX() / 2, qPrintable(QString::number(read)));
+    QCOMPARE(list.header()->sectionSize(1), Twips::toPixelsX(twips));
+    QCOMPARE(list.header()->isSectionHidden(1), twips == 0);
+
+    list.setColumnWidthTwips(1, read);
+    QCOMPARE(list.columnWidthTwips(1), read);
+    list.setColumnWidthTwips(1, 3000);
+    QCOMPARE(list.header()->sectionSize(1), Twips::toPixelsX(3000));
+    QVERIFY(!list.header()->isSectionHidden(1));
+}
+
+// The header forgets its sizes whenever the rows are reset; the list must not.
+void TstListView::widthsSurviveRebuild() {
+    Form form;
+    ListView& list = *form.list;
+    fillSales(list);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    list.header()->resizeSection(2, 240); // the user drags "Покупатель" wider
+    const double dragged = Twips::fromPixelsX(240);
+
+    list.beginRebuild();
+    for (int i = 0; i < 3; ++i) list.addRow({QString::number(i)});
+    list.endRebuild();
+    list.sortRows(0, Qt::DescendingOrder);
+
+    QCOMPARE(list.columnWidthTwips(2), dragged);
+    QCOMPARE(list.header()->sectionSize(2), 240);
+    QCOMPARE(list.columnWidthTwips(0), Twips::fromPixelsX(Twips::toPixelsX(650)));
+    for (int col : {4, 5}) {
+        QVERIFY(list.header()->isSectionHidden(col));
+        QCOMPARE(list.columnWidthTwips(col), 0.0);
+    }
+    // The last visible column keeps its width instead of filling the list.
+    QCOMPARE(list.header()->sectionSize(3), Twips::toPixelsX(1200));
+}
+
+void TstListView::keys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("signal"); // the one signal expected, "" for none
+    QTest::addColumn<int>("rowAfter");
+
+    const int none = Qt::NoModifier;
+    QTest::newRow("Insert") << int(Qt::Key_Insert) << none << "" << "insert" << 0;
+    QTest::newRow("Return") << int(Qt::Key_Return) << none << "\r" << "enter" << 0;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << "enter" << 0;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << none << "" << "delete" << 0;
+    QTest::newRow("Cyrillic letter") << int(Qt::Key_unknown) << none << "а" << "typed" << 0;
+    QTest::newRow("capital Latin letter") << int(Qt::Key_Z) << int(Qt::ShiftModifier) << "Z" << "typed" << 0;
+    QTest::newRow("digit") << int(Qt::Key_7) << none << "7" << "typed" << 0;
+    QTest::newRow("space") << int(Qt::Key_Space) << none << " " << "typed" << 0;
+    QTest::newRow("Down moves the selection") << int(Qt::Key_Down) << none << "" << "" << 1;
+    QTest::newRow("Ctrl+C is no typing") << int(Qt::Key_C) << int(Qt::ControlModifier) << "\x03" << "" << 0;
+}
+
+void TstListView::keys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, signal);
+    QFETCH(int, rowAfter);
+
+    Form form;
+    ListView& list = *form.list;
+    fillSales(list);
+    list.setCurrentRow(0);
+    list.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    QSignalSpy insert(&list, &ListView::keyInsert), enter(&list, &ListView::keyEnter),
+        del(&list, &ListView::keyDelete), typed(&list, &ListView::typedText);
+    QTest::sendKeyEvent(QTest::Click, &list, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(insert.size(), signal == "insert" ? 1 : 0);
+    QCOMPARE(enter.size(), signal == "enter" ? 1 : 0);
+    QCOMPARE(del.size(), signal == "delete" ? 1 : 0);
+    QCOMPARE(typed.size(), signal == "typed" ? 1 : 0);
+    if (signal == "typed") QCOMPARE(typed.first().first().toString(), text);
+    QCOMPARE(list.currentRow(), rowAfter);
+}
+
+void TstListView::mouseSignals() {
+    Form form;
+    ListView& list = *form.list;
+    fillSales(list);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QSignalSpy rowClicks(&list, &ListView::rowClicked), listClicks(&list, &ListView::listClicked),
+        doubles(&list, &ListView::rowDoubleClicked), headers(&list, &ListView::headerClicked);
+
+    const QPoint onRow2 = list.visualRect(list.model()->index(2, 0)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, onRow2);
+    QCOMPARE(rowClicks.size(), 1);
+    QCOMPARE(rowClicks.first().first().toInt(), 2);
+    QCOMPARE(listClicks.size(), 1);
+    QCOMPARE(list.currentRow(), 2);
+
+    // Below the last row: the list as a whole is clicked, no row is.
+    const QPoint below(onRow2.x(), list.viewport()->height() - 5);
+    QVERIFY(!list.indexAt(below).isValid());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, below);
+    QCOMPARE(rowClicks.size(), 1);
+    QCOMPARE(listClicks.size(), 2);
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(1, 0)).center());
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(1, 0)).center());
+    QCOMPARE(doubles.size(), 1);
+    QCOMPARE(doubles.first().first().toInt(), 1);
+
+    QTest::mouseClick(list.header()->viewport(), Qt::LeftButton, {}, headerPoint(list, 2));
+    QCOMPARE(headers.size(), 1);
+    QCOMPARE(headers.first().first().toInt(), 2);
+}
+
+void TstListView::focusLostWhenFocusMoves() {
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QSignalSpy lost(form.list, &ListView::focusLost);
+    form.list->setFocus(Qt::OtherFocusReason);
+    QVERIFY(form.list->hasFocus());
+    QCOMPARE(lost.size(), 0);
+    form.other->setFocus(Qt::TabFocusReason);
+    QCOMPARE(lost.size(), 1);
+}
+
+void TstListView::checkBoxes() {
+    Form form;
+    ListView& list = *form.list;
+    fillSales(list);
+    list.setCheckBoxes(true);
+    list.setChecked(2, true);
+    QCOMPARE(list.model()->index(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(list.model()->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    list.setCurrentRow(1);
+    list.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    QSignalSpy typed(&list, &ListView::typedText), changed(&list, &ListView::checkChanged);
+    QTest::keyClick(&list, Qt::Key_Space);
+    QVERIFY(list.isChecked(1));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first(), QVariantList({1, true}));
+    QCOMPARE(typed.size(), 0);
+    // Turning the boxes on resets the rows, which the column widths outlive.
+    QCOMPARE(list.header()->sectionSize(3), Twips::toPixelsX(1200));
+    QVERIFY(list.header()->isSectionHidden(5));
+}
+
+void TstListView::gridLinesDrawn() {
+    Form form;
+    ListView& list = *form.list;
+    fillSales(list);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    list.setGridLines(false);
+    const QImage plain = list.grab().toImage();
+    list.setGridLines(true);
+    QVERIFY(list.gridLines());
+    const QImage grid = list.grab().toImage();
+    QVERIFY(plain != grid);
+
+    // A line runs down the right edge of a column through an empty part of its cell.
+    const QHeaderView* h = list.header();
+    const QRect cell = list.visualRect(list.model()->index(0, 0));
+    const QPoint edge = list.viewport()->mapTo(&list, QPoint(h->sectionViewportPosition(0) + h->sectionSize(0) - 1,
+                                                             cell.center().y()));
+    QVERIFY(grid.pixelColor(edge) != plain.pixelColor(edge));
+    list.setGridLines(false);
+    QCOMPARE(list.grab().toImage(), plain);
+}
+
+void TstListView::hundredThousandRows() {
+    constexpr int rows = 100000;
+    ListView list;
+    QElapsedTimer timer;
+    timer.start();
+    list.beginRebuild();
+    list.clear();
+    for (int c = 0; c < 8; ++c) list.addColumn(QStringLiteral("Колонка %1").arg(c + 1), 1000, c == 1 ? 4 : 1);
+    list.addColumn(QString(), 0, 1);
+    list.addColumn(QString(), 0, 0);
+    for (int r = 0; r < rows; ++r) {
+        const int n = (r * 7919) % rows;
+        list.addRow({QString::number(n), QString::number(n % 1000) + QStringLiteral(".50"),
+                     QStringLiteral("Покупатель %1").arg(n % 977), QStringLiteral("ДА"), QStringLiteral("НЕТ"),
+                     QStringLiteral("ул. Ленина, %1").arg(n % 300), QStringLiteral("+7 495 %1").arg(n),
+                     QStringLiteral("Комментарий"), QString::number(r)});
+    }
+    list.endRebuild();
+    const qint64 filled = timer.restart();
+    uSc_ListView_Xtended_Sort sorter;
+    sorter.setUp(&list);
+    sorter.applySaved(2, 1);
+    const qint64 saved = timer.restart();
+    sorter.sort(3, 1);
+    const qint64 sorted = timer.restart();
+    sorter.sort(3, 1);
+    sorter.sort(3, 1);
+    const qint64 flipped = timer.restart();
+    const int found = list.findPrefix(QStringLiteral("99999"));
+    const qint64 searched = timer.elapsed();
+    qDebug("100000 rows x 10 columns: fill %lld ms; saved sort (set up, decimal column, descending) %lld ms; "
+           "text column %lld ms; two flips %lld ms; find %lld ms",
+           filled, saved, sorted, flipped, searched);
+
+    QCOMPARE(list.rowCount(), rows);
+    QVERIFY(found >= 0);
+    QCOMPARE(list.text(found, 0), QStringLiteral("99999"));
+    // The names differ only in their digits, whose text order any comparison agrees on; rows of one name keep the
+    // descending sums of the saved sort before.
+    for (int r = 1; r < rows; ++r) {
+        const QString a = list.text(r - 1, 2).mid(11), b = list.text(r, 2).mid(11);
+        QVERIFY2(a <= b, qPrintable(a + " > " + b));
+        if (a == b) QVERIFY(list.text(r - 1, 1).toDouble() >= list.text(r, 1).toDouble());
+    }
+}
+
+QTEST_MAIN(TstListView)
+#include "tst_listview.moc"
