@@ -53,7 +53,9 @@ public:
     bool homePanelShown() const;
     QString statusText() const;
     QString headerText() const;
+    ListView* recordList() override { return listView1_; }
     ListView* recordList() const { return listView1_; }
+    void listClick() override { listClicked(); }
     QLineEdit* searchBox() const { return text1_; }
     NavigationPane* navigationPane() const { return pane_; }
     const LayoutAreas& areas() const { return areas_; }
@@ -80,11 +82,11 @@ public slots:
     // The record dispatcher: 1 add, 2 change, 3 delete, 5 print or journal, for the current section.
     void recDblClick(int operation);
     // Rebuild the lists (commands call these after they changed the database).
-    void ProductsRefresh();
-    void ClientRefresh();
-    void postRefresh();
-    void OrderRefresh();
-    void prihRefresh();
+    void ProductsRefresh() override;
+    void ClientRefresh() override;
+    void postRefresh() override;
+    void OrderRefresh() override;
+    void prihRefresh() override;
     void colsave();
     void chooseOrderFilter(int item);
 

@@ -96,9 +96,18 @@ std::pair<QString, QString> filterConditions(int item) {
     }
 }
 
+namespace {
+// The stored sort, then the first row selected, all before the list is shown again.
+void applySavedSort(ListView& list, uSc_ListView_Xtended_Sort& sorter, const QString& section) {
+    sorter.applySaved(Settings::getInt(Settings::Interface, sortColumnKey(section), 1),
+                      Settings::getInt(Settings::Interface, sortOrderKey(section), defaultSortOrder(section)));
+    list.setCurrentRow(list.rowCount() > 0 ? 0 : -1);
+}
+} // namespace
+
 QString productsRefresh(ListView& list, Database* db) {
-    setColumns(list, sections::products);
     list.beginRebuild();
+    setColumns(list, sections::products);
     if (db) {
         Recordset groups(*db, QStringLiteral("SELECT Группы.ID, Группы.Наименование, Группы.Комментарий From Группы "
                                              "ORDER BY Группы.Наименование;"));
@@ -126,14 +135,12 @@ QString counterpartyRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, D
     const QString section = suppliers ? sections::suppliers : sections::buyers;
     Recordset rs;
     if (db) rs.open(*db, suppliers ? QStringLiteral("Поставщики") : QStringLiteral("Покупатели"));
-    setColumns(list, section);
     list.beginRebuild();
+    setColumns(list, section);
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
         list.addRow({rs.text(1), rs.text(7), rs.text(8), rs.text(9), rs.text(14), rs.text(0), QString()}, false, 0);
+    applySavedSort(list, sorter, section);
     list.endRebuild();
-    sorter.applySaved(Settings::getInt(Settings::Interface, sortColumnKey(section), 1),
-                      Settings::getInt(Settings::Interface, sortOrderKey(section), defaultSortOrder(section)));
-    list.setCurrentRow(list.rowCount() > 0 ? 0 : -1);
     return QStringLiteral("Всего клиентов: ") + QString::number(rs.rowCount());
 }
 
@@ -153,8 +160,8 @@ QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database
                         shipped + QStringLiteral(") And ((Приход.Оплачен) ") + paid + QStringLiteral("));");
         rs.open(*db, sql);
     }
-    setColumns(list, section);
     list.beginRebuild();
+    setColumns(list, section);
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
         if (sales)
             list.addRow({rs.text(1), rs.text(2), rs.text(3), rs.text(5), moneyCell(rs, 4), rs.text(6), rs.text(7),
@@ -163,10 +170,8 @@ QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database
             list.addRow({rs.text(1), rs.text(2), rs.text(3), moneyCell(rs, 4), rs.text(5), rs.text(6), rs.text(7),
                          rs.text(0), QString()});
     }
+    applySavedSort(list, sorter, section);
     list.endRebuild();
-    sorter.applySaved(Settings::getInt(Settings::Interface, sortColumnKey(section), 1),
-                      Settings::getInt(Settings::Interface, sortOrderKey(section), defaultSortOrder(section)));
-    list.setCurrentRow(list.rowCount() > 0 ? 0 : -1);
     return QStringLiteral("Всего заказов: ") + QString::number(rs.rowCount());
 }
 

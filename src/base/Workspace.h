@@ -1,10 +1,11 @@
 #pragma once
-// What the main window offers every command: the open database, the current section and the calls a command makes
-// back. Commands receive this, never the main window itself.
+// What the main window offers every command: the open database, the current section, the record list and the calls
+// a command makes back. Commands receive this, never the main window itself.
 
 #include <QString>
 
 class Database;
+class ListView;
 class QWidget;
 
 class Workspace {
@@ -19,4 +20,16 @@ public:
     // "1" while a document dialog is opened from an order dialog, "0" from the record menus.
     virtual QString edt() const = 0;
     virtual void setEdt(const QString& value) = 0;
+
+    // The record list of the current section: its rows, the selected one, the key in the hidden column.
+    virtual ListView* recordList() = 0;
+    // What a click in the list does: shows the selected row in the preview pane while that is on.
+    virtual void listClick() = 0;
+
+    // Rebuild a section's list after a command changed the database.
+    virtual void ProductsRefresh() = 0;
+    virtual void ClientRefresh() = 0;
+    virtual void postRefresh() = 0;
+    virtual void OrderRefresh() = 0;
+    virtual void prihRefresh() = 0;
 };

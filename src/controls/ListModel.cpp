@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <numeric>
 
 namespace {
@@ -15,7 +16,8 @@ const QString& emptyText() {
     return empty;
 }
 
-// ICU's Russian rules put Ё right after Е and, without case, compare letters alone.
+// The Russian rules treat Ё as Е with a mark, so "ёж" comes between "еда" and "ель"; without case, "Иванов" and
+// "иванов" are one text.
 QCollator& russianCollator() {
     static QCollator collator = [] {
         QCollator c{QLocale(QLocale::Russian, QLocale::Russia)};
@@ -25,13 +27,29 @@ QCollator& russianCollator() {
     return collator;
 }
 
+// A text of digits and "-" as 4 bits a character, 0 standing for "no more characters": the numbers order as the
+// texts do, a shorter text before a longer one that begins with it.
+std::uint64_t packDigits(const QString& text) {
+    std::uint64_t packed = 0;
+    for (int i = 0; i < 16; ++i) {
+        unsigned code = 0;
+        if (i < text.size()) code = text[i] == QLatin1Char('-') ? 1 : text[i].unicode() - '0' + 2;
+        packed = (packed << 4) | code;
+    }
+    return packed;
+}
+
 } // namespace
 
 ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int ListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
 
-int ListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
+int ListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
 
 QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !validRow(index.row())) return {};
@@ -39,7 +57,6 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     const int col = index.column();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return col < row.cells.size() ? row.cells[col] : QString();
     case Qt::FontRole:
         if (row.group) {
@@ -73,7 +90,8 @@ bool ListModel::setData(const QModelIndex& index, const QVariant& value, int rol
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns_.size()) return {};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns_.size())
+        return {};
     return columns_[section].caption;
 }
 
@@ -100,6 +118,7 @@ void ListModel::clear() {
     if (!quiet_) beginResetModel();
     rows_.clear();
     columns_.clear();
+    rankedColumn_ = -1;
     if (!quiet_) endResetModel();
 }
 
@@ -113,7 +132,8 @@ void ListModel::addColumn(const QString& caption, int sortType) {
 int ListModel::addRow(const QStringList& cells, bool group, int icon) {
     const int row = int(rows_.size());
     if (!quiet_) beginInsertRows(QModelIndex(), row, row);
-    rows_.push_back(Row{cells, icon, group, false});
+    rows_.push_back(Row{cells, icon, group, false, 0});
+    rankedColumn_ = -1;
     if (!quiet_) endInsertRows();
     return row;
 }
@@ -135,25 +155,27 @@ void ListModel::setText(int row, int col, const QString& text) {
     QStringList& cells = rows_[row].cells;
     if (col >= cells.size()) cells.resize(col + 1);
     cells[col] = text;
+    if (col == rankedColumn_) rankedColumn_ = -1;
     if (!quiet_ && col < columns_.size()) emit dataChanged(index(row, col), index(row, col), {Qt::DisplayRole});
 }
 
-void ListModel::setColumnTexts(int col, const QStringList& texts) {
-    if (col < 0) return;
-    const int n = std::min(int(rows_.size()), int(texts.size()));
-    for (int r = 0; r < n; ++r) {
-        QStringList& cells = rows_[r].cells;
+void ListModel::deriveColumn(int col, int from, const std::function<QString(const QString&)>& derive) {
+    if (col < 0 || from < 0) return;
+    if (col == rankedColumn_) rankedColumn_ = -1;
+    // One pass, reading and writing while each row's cells are at hand.
+    for (Row& row : rows_) {
+        QStringList& cells = row.cells;
         if (col >= cells.size()) cells.resize(col + 1);
-        cells[col] = texts[r];
+        cells[col] = derive(from < cells.size() ? cells[from] : emptyText());
     }
+    const int n = int(rows_.size());
     if (!quiet_ && n > 0 && col < columns_.size())
         emit dataChanged(index(0, col), index(n - 1, col), {Qt::DisplayRole});
 }
 
 void ListModel::setIcons(const QList<QIcon>& icons) {
     icons_ = icons;
-    if (!quiet_ && !rows_.empty())
-        emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, 0), {Qt::DecorationRole});
+    if (!quiet_ && !rows_.empty()) emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, 0), {Qt::DecorationRole});
 }
 
 void ListModel::setCheckable(bool on) {
@@ -169,7 +191,7 @@ void ListModel::setChecked(int row, bool checked) {
     if (!quiet_) emit dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
 }
 
-std::vector<int> ListModel::collationRanks(int col) const {
+void ListModel::rankRows(int col) {
     const int n = int(rows_.size());
     // Each distinct text is ranked once: a column of a few thousand names, dates or "ДА"/"НЕТ" over 100,000 rows
     // then asks the collation rules a few thousand times, not millions. QHash is several times slower here than
@@ -179,6 +201,7 @@ std::vector<int> ListModel::collationRanks(int col) const {
     std::vector<const QString*> distinct;
     std::vector<std::size_t> distinctHash;
     std::vector<int> distinctOf(n);
+    std::vector<std::uint64_t> packed; // the first 16 characters of each distinct text while it is digits only
     bool digitsOnly = true;
     for (int r = 0; r < n; ++r) {
         const QString& t = text(r, col);
@@ -193,8 +216,9 @@ std::vector<int> ListModel::collationRanks(int col) const {
             distinct.push_back(&t);
             distinctHash.push_back(hash);
             digitsOnly = digitsOnly && std::all_of(t.begin(), t.end(), [](QChar c) {
-                return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
-            });
+                             return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
+                         });
+            if (digitsOnly) packed.push_back(packDigits(t));
         }
         distinctOf[r] = table[slot];
     }
@@ -205,16 +229,21 @@ std::vector<int> ListModel::collationRanks(int col) const {
     std::vector<int> rankOf(u);
     if (digitsOnly) {
         // The sorter's number, date and time keys: the collation orders digits and "-" as their codes do, so the
-        // plain comparison gives the same order much faster.
-        std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return *distinct[a] < *distinct[b]; });
-        for (int i = 0; i < u; ++i) rankOf[byOrder[i]] = i;
+        // packed texts, and past 16 characters the texts themselves, compare the same way much faster.
+        std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) {
+            if (packed[a] != packed[b]) return packed[a] < packed[b];
+            return *distinct[a] < *distinct[b];
+        });
+        for (int i = 0; i < u; ++i)
+            rankOf[byOrder[i]] = i;
     } else {
         // One key per text up front: comparing two keys is a byte compare, where comparing the texts would run the
         // collation rules at every step of the sort.
         const QCollator& collator = russianCollator();
         std::vector<QCollatorSortKey> keys;
         keys.reserve(u);
-        for (const QString* t : distinct) keys.push_back(collator.sortKey(*t));
+        for (const QString* t : distinct)
+            keys.push_back(collator.sortKey(*t));
         std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
         // Texts the collation holds equal ("Иванов", "иванов") share a rank, so their rows keep their order.
         int rank = 0;
@@ -223,25 +252,29 @@ std::vector<int> ListModel::collationRanks(int col) const {
             rankOf[byOrder[i]] = rank;
         }
     }
-    std::vector<int> ranks(n);
-    for (int r = 0; r < n; ++r) ranks[r] = rankOf[distinctOf[r]];
-    return ranks;
+    for (int r = 0; r < n; ++r)
+        rows_[r].rank = rankOf[distinctOf[r]];
+    rankedColumn_ = col;
 }
 
 void ListModel::sortRows(int col, Qt::SortOrder order) {
     const int n = int(rows_.size());
     if (n < 2 || col < 0) return;
 
+    // The ranks travel with their rows, so sorting the same texts the other way round needs no new ones.
+    if (col != rankedColumn_) rankRows(col);
     // A counting sort by rank: stable by construction and linear in the rows.
-    std::vector<int> ranks = collationRanks(col);
-    const int top = *std::max_element(ranks.begin(), ranks.end());
-    if (order == Qt::DescendingOrder)
-        for (int& r : ranks) r = top - r;
+    int top = 0;
+    for (const Row& row : rows_)
+        top = std::max(top, row.rank);
     std::vector<int> start(top + 2, 0);
-    for (int r : ranks) ++start[r + 1];
+    const auto place = [&](int r) { return order == Qt::AscendingOrder ? rows_[r].rank : top - rows_[r].rank; };
+    for (int r = 0; r < n; ++r)
+        ++start[place(r) + 1];
     std::partial_sum(start.begin(), start.end(), start.begin());
     std::vector<int> byPosition(n);
-    for (int r = 0; r < n; ++r) byPosition[start[ranks[r]]++] = r;
+    for (int r = 0; r < n; ++r)
+        byPosition[start[place(r)]++] = r;
 
     if (!quiet_) emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<Row> sorted;

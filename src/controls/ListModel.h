@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class ListModel : public QAbstractTableModel {
@@ -40,8 +41,9 @@ public:
     void removeRow(int row);
     const QString& text(int row, int col) const;
     void setText(int row, int col, const QString& text);
-    // One change notice for the whole column: the sorter rewrites its key column on every fresh sort.
-    void setColumnTexts(int col, const QStringList& texts);
+    // Each row's text of col becomes derive(its text of from), with one change notice for the whole column: the
+    // sorter rewrites its key column on every fresh sort.
+    void deriveColumn(int col, int from, const std::function<QString(const QString&)>& derive);
     bool isGroupRow(int row) const { return rows_[row].group; }
 
     void setIcons(const QList<QIcon>& icons);
@@ -68,15 +70,17 @@ private:
         int icon = -1;
         bool group = false;
         bool checked = false;
+        int rank = 0; // place of the row's text in the column last ranked
     };
 
     bool validRow(int row) const { return row >= 0 && row < int(rows_.size()); }
-    // For each row, the place of its text of col in the collation order; equal places for texts held equal.
-    std::vector<int> collationRanks(int col) const;
+    // Gives each row the place of its text of col in the collation order; texts held equal share a place.
+    void rankRows(int col);
 
     std::vector<Row> rows_;
     QList<Column> columns_;
     QList<QIcon> icons_;
+    int rankedColumn_ = -1; // -1 once rows or texts of that column changed
     bool checkable_ = false;
     bool quiet_ = false;
 };

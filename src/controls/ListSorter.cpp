@@ -3,7 +3,6 @@
 #include "base/Conventions.h"
 #include "controls/ListView.h"
 
-#include <QStringList>
 #include <QTime>
 #include <bit>
 #include <cstdint>
@@ -15,12 +14,15 @@ namespace {
 QString fixedDigits(std::uint64_t value) {
     QString digits(20, QLatin1Char('0'));
     QChar* p = digits.data() + 20;
-    for (; value > 0; value /= 10) *--p = QLatin1Char(char('0' + value % 10));
+    for (; value > 0; value /= 10)
+        *--p = QLatin1Char(char('0' + value % 10));
     return digits;
 }
 
 // Moving the sign bit to the top maps the signed range onto the unsigned one in the same order.
-QString integerKey(std::int64_t value) { return fixedDigits(std::uint64_t(value) ^ (std::uint64_t(1) << 63)); }
+QString integerKey(std::int64_t value) {
+    return fixedDigits(std::uint64_t(value) ^ (std::uint64_t(1) << 63));
+}
 
 // An IEEE double's bits, with the sign bit set for positives and all bits turned over for negatives, order as the
 // numbers do.
@@ -34,7 +36,8 @@ QString decimalKey(double value) {
 std::int64_t leadingInteger(const QString& text) {
     int i = 0;
     const int n = int(text.size());
-    while (i < n && text[i].isSpace()) ++i;
+    while (i < n && text[i].isSpace())
+        ++i;
     bool negative = false;
     if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) negative = text[i++] == QLatin1Char('-');
     // Counted towards the negative end, whose range is one larger, then clamped there.
@@ -66,7 +69,9 @@ QString textKey(const QString& text) {
     return key;
 }
 
-bool isKeyType(int type) { return type >= ListView::SortText && type <= ListView::SortTime; }
+bool isKeyType(int type) {
+    return type >= ListView::SortText && type <= ListView::SortTime;
+}
 
 } // namespace
 
@@ -104,13 +109,9 @@ void uSc_ListView_Xtended_Sort::sort(int column, int type) {
         column_ = column;
         type_ = type;
         order_ = 0;
-        if (keyed()) {
-            const int rows = list_->rowCount();
-            QStringList keys;
-            keys.reserve(rows);
-            for (int r = 0; r < rows; ++r) keys.append(sortKey(list_->text(r, column - 1), type));
-            list_->setColumnTexts(list_->columnCount() - 1, keys);
-        }
+        if (keyed())
+            list_->deriveColumn(list_->columnCount() - 1, column - 1,
+                                [type](const QString& cell) { return sortKey(cell, type); });
     }
     sortList();
     showHeaderMarks(column);

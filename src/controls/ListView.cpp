@@ -57,13 +57,17 @@ int ListView::addColumn(const QString& caption, double widthTwips, int sortType)
     return col;
 }
 
-int ListView::columnCount() const { return model_->columnCount(); }
+int ListView::columnCount() const {
+    return model_->columnCount();
+}
 
 QString ListView::columnCaption(int col) const {
     return col >= 0 && col < columnCount() ? model_->column(col).caption : QString();
 }
 
-int ListView::sortType(int col) const { return col >= 0 && col < columnCount() ? model_->column(col).sortType : 0; }
+int ListView::sortType(int col) const {
+    return col >= 0 && col < columnCount() ? model_->column(col).sortType : 0;
+}
 
 double ListView::columnWidthTwips(int col) const {
     if (col < 0 || col >= int(widthPx_.size())) return 0;
@@ -95,21 +99,37 @@ void ListView::endRebuild() {
     setCurrentRow(pendingCurrent_);
 }
 
-int ListView::addRow(const QStringList& cells, bool group, int icon) { return model_->addRow(cells, group, icon); }
+int ListView::addRow(const QStringList& cells, bool group, int icon) {
+    return model_->addRow(cells, group, icon);
+}
 
-void ListView::removeRow(int row) { model_->removeRow(row); }
+void ListView::removeRow(int row) {
+    model_->removeRow(row);
+}
 
-int ListView::rowCount() const { return model_->rowCount(); }
+int ListView::rowCount() const {
+    return model_->rowCount();
+}
 
-QString ListView::text(int row, int col) const { return model_->text(row, col); }
+QString ListView::text(int row, int col) const {
+    return model_->text(row, col);
+}
 
-void ListView::setText(int row, int col, const QString& text) { model_->setText(row, col, text); }
+void ListView::setText(int row, int col, const QString& text) {
+    model_->setText(row, col, text);
+}
 
-void ListView::setColumnTexts(int col, const QStringList& texts) { model_->setColumnTexts(col, texts); }
+void ListView::deriveColumn(int col, int from, const std::function<QString(const QString&)>& derive) {
+    model_->deriveColumn(col, from, derive);
+}
 
-bool ListView::isGroupRow(int row) const { return row >= 0 && row < rowCount() && model_->isGroupRow(row); }
+bool ListView::isGroupRow(int row) const {
+    return row >= 0 && row < rowCount() && model_->isGroupRow(row);
+}
 
-void ListView::setIcons(const QList<QIcon>& icons) { model_->setIcons(icons); }
+void ListView::setIcons(const QList<QIcon>& icons) {
+    model_->setIcons(icons);
+}
 
 void ListView::setCheckBoxes(bool on) {
     if (on == model_->checkable()) return;
@@ -118,11 +138,17 @@ void ListView::setCheckBoxes(bool on) {
     if (!rebuilding()) applyHeader();
 }
 
-bool ListView::checkBoxes() const { return model_->checkable(); }
+bool ListView::checkBoxes() const {
+    return model_->checkable();
+}
 
-bool ListView::isChecked(int row) const { return row >= 0 && row < rowCount() && model_->isChecked(row); }
+bool ListView::isChecked(int row) const {
+    return row >= 0 && row < rowCount() && model_->isChecked(row);
+}
 
-void ListView::setChecked(int row, bool checked) { model_->setChecked(row, checked); }
+void ListView::setChecked(int row, bool checked) {
+    model_->setChecked(row, checked);
+}
 
 int ListView::currentRow() const {
     if (rebuilding()) return pendingCurrent_;
@@ -144,7 +170,9 @@ void ListView::setCurrentRow(int row) {
     scrollTo(index);
 }
 
-int ListView::findPrefix(const QString& text) const { return model_->findPrefix(text); }
+int ListView::findPrefix(const QString& text) const {
+    return model_->findPrefix(text);
+}
 
 void ListView::setGridLines(bool on) {
     if (on == grid_) return;
@@ -152,7 +180,9 @@ void ListView::setGridLines(bool on) {
     viewport()->update();
 }
 
-void ListView::sortRows(int col, Qt::SortOrder order) { model_->sortRows(col, order); }
+void ListView::sortRows(int col, Qt::SortOrder order) {
+    model_->sortRows(col, order);
+}
 
 void ListView::setSortMark(int col, Qt::SortOrder order) {
     markColumn_ = col >= 0 && col < columnCount() ? col : -1;
@@ -162,19 +192,19 @@ void ListView::setSortMark(int col, Qt::SortOrder order) {
 
 void ListView::keepHeader() {
     const QHeaderView* h = header();
-    for (int col = 0; col < int(widthPx_.size()) && col < h->count(); ++col) widthPx_[col] = h->sectionSize(col);
+    for (int col = 0; col < int(widthPx_.size()) && col < h->count(); ++col)
+        widthPx_[col] = h->sectionSize(col);
 }
 
 void ListView::applyHeader() {
-    for (int col = 0; col < int(widthPx_.size()); ++col) applyWidth(col);
+    for (int col = 0; col < int(widthPx_.size()); ++col)
+        applyWidth(col);
     QHeaderView* h = header();
     if (markColumn_ >= 0) {
         h->setSortIndicator(markColumn_, markOrder_);
         h->setSortIndicatorShown(true);
     } else {
         h->setSortIndicatorShown(false);
-    // Narrow widths kept in the settings come back as they were; only 0 hides a column.
-    h->setMinimumSectionSize(1);
     }
 }
 
@@ -206,7 +236,8 @@ void ListView::keyPressEvent(QKeyEvent* event) {
         break;
     }
     const QString typed = event->text();
-    const bool printable = !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); });
+    const bool printable =
+        !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); });
     const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     // With check boxes the space bar ticks the current row, as in any list with check boxes.
     const bool tick = checkBoxes() && event->key() == Qt::Key_Space;

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTreeView>
+#include <functional>
 #include <vector>
 
 class ListModel;
@@ -18,7 +19,15 @@ class ListView : public QTreeView {
 
 public:
     // The sort type kept with a column; the column sorter writes keys of this kind.
-    enum SortType { SortNone = 0, SortText = 1, SortInteger = 2, SortLong = 3, SortDecimal = 4, SortDate = 5, SortTime = 6 };
+    enum SortType {
+        SortNone = 0,
+        SortText = 1,
+        SortInteger = 2,
+        SortLong = 3,
+        SortDecimal = 4,
+        SortDate = 5,
+        SortTime = 6
+    };
 
     explicit ListView(QWidget* parent = nullptr);
     ~ListView() override;
@@ -47,8 +56,8 @@ public:
     // "" for a row or column out of range.
     QString text(int row, int col) const;
     void setText(int row, int col, const QString& text);
-    // texts[r] into column col of row r, as one change.
-    void setColumnTexts(int col, const QStringList& texts);
+    // Each row's text of col becomes derive(its text of from), as one change.
+    void deriveColumn(int col, int from, const std::function<QString(const QString&)>& derive);
     bool isGroupRow(int row) const;
 
     void setIcons(const QList<QIcon>& icons);

@@ -2,6 +2,7 @@
 #include "controls/ListSorter.h"
 #include "controls/ListView.h"
 
+#include <QCollator>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,11 +23,12 @@ struct ColumnDef {
 };
 
 // The sales list as the main window builds it: visible columns, the order key and the hidden sort-key column.
-const ColumnDef salesColumns[] = {{"N", 650, 2},         {"Дата", 1000, 5}, {"Покупатель", 1500, 1},
-                                  {"Сумма", 1200, 4},    {"", 0, 1},        {"", 0, 0}};
+const ColumnDef salesColumns[] = {{"N", 650, 2},      {"Дата", 1000, 5}, {"Покупатель", 1500, 1},
+                                  {"Сумма", 1200, 4}, {"", 0, 1},        {"", 0, 0}};
 
 void addColumns(ListView& list, std::initializer_list<ColumnDef> columns) {
-    for (const ColumnDef& c : columns) list.addColumn(QString::fromUtf8(c.caption), c.twips, c.sortType);
+    for (const ColumnDef& c : columns)
+        list.addColumn(QString::fromUtf8(c.caption), c.twips, c.sortType);
 }
 
 // Orders 9, 10, 11 and -2 with dates across a new year, buyers in mixed case and sums either side of 10000; the
@@ -33,7 +36,8 @@ void addColumns(ListView& list, std::initializer_list<ColumnDef> columns) {
 void fillSales(ListView& list) {
     list.beginRebuild();
     list.clear();
-    for (const ColumnDef& c : salesColumns) list.addColumn(QString::fromUtf8(c.caption), c.twips, c.sortType);
+    for (const ColumnDef& c : salesColumns)
+        list.addColumn(QString::fromUtf8(c.caption), c.twips, c.sortType);
     list.addRow({"10", "05.01.2005", "иванов", "10000.00", "A"});
     list.addRow({"9", "28.12.2004", "Ёлкин", "9999.99", "B"});
     list.addRow({"11", "01.03.2005", "  Агеев", "150.00", "C"});
@@ -43,7 +47,8 @@ void fillSales(ListView& list) {
 
 QStringList column(const ListView& list, int col) {
     QStringList texts;
-    for (int r = 0; r < list.rowCount(); ++r) texts.append(list.text(r, col));
+    for (int r = 0; r < list.rowCount(); ++r)
+        texts.append(list.text(r, col));
     return texts;
 }
 
@@ -78,6 +83,7 @@ private slots:
     void keyOrder_data();
     void keyOrder();
     void sortRowsStableIgnoringCase();
+    void digitTextsSortAsCollated();
     void headerClicksSortAndFlip();
     void selectedRowFollowsSort();
     void applySaved_data();
@@ -103,6 +109,7 @@ void TstListView::sortKeyText_data() {
     QTest::addColumn<QString>("cell");
     QTest::addColumn<QString>("key");
 
+    // clang-format off
     QTest::newRow("text trimmed, lower case") << 1 << "  Иванов  " << "иванов";
     QTest::newRow("leading the") << 1 << "The Beatles" << "beatles";
     QTest::newRow("leading a") << 1 << "A Team" << "team";
@@ -114,6 +121,7 @@ void TstListView::sortKeyText_data() {
     QTest::newRow("time") << 6 << "9:05:07" << "09-05-07";
     QTest::newRow("time without seconds") << 6 << "23:59" << "23-59-00";
     QTest::newRow("no type") << 0 << " Abc " << " Abc ";
+    // clang-format on
 }
 
 void TstListView::sortKeyText() {
@@ -130,6 +138,7 @@ void TstListView::keyOrder_data() {
     QTest::addColumn<QString>("second");
     QTest::addColumn<bool>("same");
 
+    // clang-format off
     QTest::newRow("9 before 10") << 2 << "9" << "10" << false;
     QTest::newRow("-5 before 3") << 2 << "-5" << "3" << false;
     QTest::newRow("-10 before -9") << 3 << "-10" << "-9" << false;
@@ -152,6 +161,7 @@ void TstListView::keyOrder_data() {
     QTest::newRow("Ё before Ел") << 1 << "Ёж" << "ель" << false;
     QTest::newRow("Я last") << 1 << "ёж" << "Яблоко" << false;
     QTest::newRow("no type: own text") << 0 << "10" << "9" << false;
+    // clang-format on
 }
 
 void TstListView::keyOrder() {
@@ -178,12 +188,33 @@ void TstListView::sortRowsStableIgnoringCase() {
     ListView list;
     addColumns(list, {{"Наименование", 1000, 1}, {"Порядок", 1000, 1}});
     const QStringList names = {"б", "а", "Ё", "Б", "е", "А", "Ж"};
-    for (int i = 0; i < names.size(); ++i) list.addRow({names[i], QString::number(i)});
+    for (int i = 0; i < names.size(); ++i)
+        list.addRow({names[i], QString::number(i)});
 
     list.sortRows(0, Qt::AscendingOrder);
     QCOMPARE(column(list, 0), QStringList({"а", "А", "б", "Б", "е", "Ё", "Ж"}));
     list.sortRows(0, Qt::DescendingOrder);
     QCOMPARE(column(list, 0), QStringList({"Ж", "Ё", "е", "б", "Б", "а", "А"}));
+}
+
+// Texts of digits and "-" (the sorter's number, date and time keys) are sorted without asking the collation; the
+// order must still be the one the collation gives.
+void TstListView::digitTextsSortAsCollated() {
+    const QStringList texts = {
+        "10",  "9", "-5",  "",  "2005-01-05",           "2004-12-28",          "09",
+        "0-1", "-", "100", "1", "99999999999999999999", "9999999999999999999", "00000000000000000001"};
+    ListView list;
+    addColumns(list, {{"Ключ", 1000, 0}});
+    for (const QString& t : texts)
+        list.addRow({t});
+    list.sortRows(0, Qt::AscendingOrder);
+
+    QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QStringList expected = texts;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    QCOMPARE(column(list, 0), expected);
 }
 
 // The main window's header-click path, driven by the mouse: the header's own handling of a click must not spoil
@@ -246,12 +277,14 @@ void TstListView::applySaved_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QStringList>("identities");
 
+    // clang-format off
     QTest::newRow("N descending") << 0 << 1 << 1 << 1 << QStringList{"C", "A", "B", "D"};
     QTest::newRow("N ascending") << 0 << 1 << 0 << 1 << QStringList{"D", "B", "A", "C"};
     QTest::newRow("date descending") << 0 << 2 << 1 << 2 << QStringList{"C", "A", "B", "D"};
     QTest::newRow("buyer ascending, Ё with Е") << 0 << 3 << 0 << 3 << QStringList{"C", "B", "D", "A"};
     QTest::newRow("same column as before: fresh") << 4 << 4 << 0 << 4 << QStringList{"D", "C", "B", "A"};
     QTest::newRow("unknown column: the first") << 0 << 12 << 0 << 1 << QStringList{"D", "B", "A", "C"};
+    // clang-format on
 }
 
 void TstListView::applySaved() {
@@ -283,6 +316,7 @@ void TstListView::findPrefix_data() {
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<int>("row");
 
+    // clang-format off
     QTest::newRow("Cyrillic, small letters") << "абв" << 1;
     QTest::newRow("Cyrillic, mixed case") << "иВаН" << 2;
     QTest::newRow("first match from the top") << "а" << 0;
@@ -292,6 +326,7 @@ void TstListView::findPrefix_data() {
     QTest::newRow("not at the start") << "ванов" << -1;
     QTest::newRow("no match") << "я" << -1;
     QTest::newRow("empty") << "" << -1;
+    // clang-format on
 }
 
 void TstListView::findPrefix() {
@@ -300,7 +335,8 @@ void TstListView::findPrefix() {
 
     ListView list;
     addColumns(list, {{"Наименование", 1000, 1}, {"Телефон", 1000, 1}});
-    for (const char* name : {"Альфа", "АБВГД", "Иванов", "ooo Ромашка"}) list.addRow({QString::fromUtf8(name), "абв"});
+    for (const char* name : {"Альфа", "АБВГД", "Иванов", "ooo Ромашка"})
+        list.addRow({QString::fromUtf8(name), "абв"});
     QCOMPARE(list.findPrefix(prefix), row);
 }
 
@@ -351,8 +387,10 @@ void TstListView::rebuildResetsOnce() {
 
     list.beginRebuild();
     list.clear();
-    for (const ColumnDef& c : salesColumns) list.addColumn(QString::fromUtf8(c.caption), c.twips, c.sortType);
-    for (int i = 0; i < 50; ++i) list.addRow({QString::number(i)});
+    for (const ColumnDef& c : salesColumns)
+        list.addColumn(QString::fromUtf8(c.caption), c.twips, c.sortType);
+    for (int i = 0; i < 50; ++i)
+        list.addRow({QString::number(i)});
     uSc_ListView_Xtended_Sort sorter;
     sorter.setUp(&list);
     sorter.applySaved(1, 1);
@@ -375,11 +413,13 @@ void TstListView::rebuildResetsOnce() {
 
 void TstListView::widthsInTwips_data() {
     QTest::addColumn<double>("twips");
+    // clang-format off
     QTest::newRow("2500") << 2500.0;
     QTest::newRow("650") << 650.0;
     QTest::newRow("1234.5") << 1234.5;
     QTest::newRow("one pixel") << Twips::perPixelX();
     QTest::newRow("hidden") << 0.0;
+    // clang-format on
 }
 
 // A width read back and stored again must not creep from visit to visit.
@@ -410,7 +450,8 @@ void TstListView::widthsSurviveRebuild() {
     const double dragged = Twips::fromPixelsX(240);
 
     list.beginRebuild();
-    for (int i = 0; i < 3; ++i) list.addRow({QString::number(i)});
+    for (int i = 0; i < 3; ++i)
+        list.addRow({QString::number(i)});
     list.endRebuild();
     list.sortRows(0, Qt::DescendingOrder);
 
@@ -433,6 +474,7 @@ void TstListView::keys_data() {
     QTest::addColumn<int>("rowAfter");
 
     const int none = Qt::NoModifier;
+    // clang-format off
     QTest::newRow("Insert") << int(Qt::Key_Insert) << none << "" << "insert" << 0;
     QTest::newRow("Return") << int(Qt::Key_Return) << none << "\r" << "enter" << 0;
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << "enter" << 0;
@@ -443,6 +485,7 @@ void TstListView::keys_data() {
     QTest::newRow("space") << int(Qt::Key_Space) << none << " " << "typed" << 0;
     QTest::newRow("Down moves the selection") << int(Qt::Key_Down) << none << "" << "" << 1;
     QTest::newRow("Ctrl+C is no typing") << int(Qt::Key_C) << int(Qt::ControlModifier) << "\x03" << "" << 0;
+    // clang-format on
 }
 
 void TstListView::keys() {
@@ -459,8 +502,8 @@ void TstListView::keys() {
     list.setFocus();
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
-    QSignalSpy insert(&list, &ListView::keyInsert), enter(&list, &ListView::keyEnter),
-        del(&list, &ListView::keyDelete), typed(&list, &ListView::typedText);
+    QSignalSpy insert(&list, &ListView::keyInsert), enter(&list, &ListView::keyEnter), del(&list, &ListView::keyDelete),
+        typed(&list, &ListView::typedText);
     QTest::sendKeyEvent(QTest::Click, &list, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(insert.size(), signal == "insert" ? 1 : 0);
@@ -553,8 +596,8 @@ void TstListView::gridLinesDrawn() {
     // A line runs down the right edge of a column through an empty part of its cell.
     const QHeaderView* h = list.header();
     const QRect cell = list.visualRect(list.model()->index(0, 0));
-    const QPoint edge = list.viewport()->mapTo(&list, QPoint(h->sectionViewportPosition(0) + h->sectionSize(0) - 1,
-                                                             cell.center().y()));
+    const QPoint edge =
+        list.viewport()->mapTo(&list, QPoint(h->sectionViewportPosition(0) + h->sectionSize(0) - 1, cell.center().y()));
     QVERIFY(grid.pixelColor(edge) != plain.pixelColor(edge));
     list.setGridLines(false);
     QCOMPARE(list.grab().toImage(), plain);
@@ -562,14 +605,21 @@ void TstListView::gridLinesDrawn() {
 
 void TstListView::hundredThousandRows() {
     constexpr int rows = 100000;
-    ListView list;
+    Form form;
+    ListView& list = *form.list;
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    uSc_ListView_Xtended_Sort sorter;
+
+    // As a list refresh does it: columns, sorter, rows, saved sort, all inside one rebuild.
     QElapsedTimer timer;
     timer.start();
     list.beginRebuild();
     list.clear();
-    for (int c = 0; c < 8; ++c) list.addColumn(QStringLiteral("Колонка %1").arg(c + 1), 1000, c == 1 ? 4 : 1);
+    for (int c = 0; c < 8; ++c)
+        list.addColumn(QStringLiteral("Колонка %1").arg(c + 1), 1000, c == 1 ? 4 : 1);
     list.addColumn(QString(), 0, 1);
     list.addColumn(QString(), 0, 0);
+    sorter.setUp(&list);
     for (int r = 0; r < rows; ++r) {
         const int n = (r * 7919) % rows;
         list.addRow({QString::number(n), QString::number(n % 1000) + QStringLiteral(".50"),
@@ -577,21 +627,23 @@ void TstListView::hundredThousandRows() {
                      QStringLiteral("ул. Ленина, %1").arg(n % 300), QStringLiteral("+7 495 %1").arg(n),
                      QStringLiteral("Комментарий"), QString::number(r)});
     }
-    list.endRebuild();
     const qint64 filled = timer.restart();
-    uSc_ListView_Xtended_Sort sorter;
-    sorter.setUp(&list);
     sorter.applySaved(2, 1);
+    list.endRebuild();
+    list.setCurrentRow(0);
+    QCoreApplication::processEvents();
     const qint64 saved = timer.restart();
     sorter.sort(3, 1);
+    QCoreApplication::processEvents();
     const qint64 sorted = timer.restart();
     sorter.sort(3, 1);
     sorter.sort(3, 1);
+    QCoreApplication::processEvents();
     const qint64 flipped = timer.restart();
     const int found = list.findPrefix(QStringLiteral("99999"));
     const qint64 searched = timer.elapsed();
-    qDebug("100000 rows x 10 columns: fill %lld ms; saved sort (set up, decimal column, descending) %lld ms; "
-           "text column %lld ms; two flips %lld ms; find %lld ms",
+    qDebug("100000 rows x 10 columns: fill %lld ms; saved sort by a decimal column, descending, shown %lld ms; "
+           "sort by a text column %lld ms; two flips %lld ms; find %lld ms",
            filled, saved, sorted, flipped, searched);
 
     QCOMPARE(list.rowCount(), rows);
