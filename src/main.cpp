@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/HelpWindows.h"
 #include "app/MainWindow.h"
 
 #include <QApplication>
@@ -11,7 +12,11 @@ int main(int argc, char** argv) {
     installTranslations(app);
     // Arial's metrics: the column widths and dialogs were laid out for them.
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+    auto* splash = new SplashScreen; // deletes itself when it closes
+    splash->show();
+    app.processEvents();
     MainWindow w;
+    splash->closeWhenActivated(&w);
     w.startUp();
     w.showAtStart();
     return app.exec();

@@ -56,6 +56,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(programIcon(QStringLiteral("products.svg")));
     buildMenus();
     buildCentral();
+    connectCommands();
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusPane_ = new QLabel(this);
     statusPane_->setObjectName(QStringLiteral("statusPane1"));

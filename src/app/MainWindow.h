@@ -112,6 +112,7 @@ private:
     void layOut();
     void applyAreas();
     void connectSplitters();
+    void connectCommands();
     bool sectionEvent(QObject* watched, QEvent* event);
     double outerWidth() const;
     double outerHeight() const;

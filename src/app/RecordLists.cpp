@@ -127,6 +127,8 @@ QString productsRefresh(ListView& list, Database* db) {
                              products.text(8), products.text(9), products.text(0), QString()});
         }
     }
+    // The first row is current, as in the other lists, so a new product is preset into its group.
+    list.setCurrentRow(list.rowCount() > 0 ? 0 : -1);
     list.endRebuild();
     return QStringLiteral("Всего записей: ") + QString::number(list.rowCount());
 }

@@ -143,6 +143,8 @@ private slots:
         QFETCH(QString, section);
         QFETCH(int, operation);
         QFETCH(QString, command);
+        ScriptedUser user; // the commands' windows are cancelled, their questions answered No
+        user.messageAnswers = {QMessageBox::No};
         w->goToSection(section);
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         QStringList names;
@@ -159,7 +161,33 @@ private slots:
         QCOMPARE(fired, command.isEmpty() ? QStringList() : QStringList{command});
     }
 
+    // Every command built so far answers its menu item with its own window.
+    void commandsAreConnected_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("add product") << "Товары" << "mnuProductsAdd" << "ProductDialog";
+        QTest::newRow("change product") << "Товары" << "mnuProductsEdit" << "ProductDialog";
+        QTest::newRow("add buyer") << "Покупатели" << "mnuClientAdd" << "ClientDialog";
+        QTest::newRow("change supplier") << "Поставщики" << "mnuClientEdit" << "ClientDialog";
+        QTest::newRow("firm") << "Товары" << "mnuSettingsFirm" << "FirmDialog";
+        QTest::newRow("currency") << "Товары" << "mnuSettingsCurrency" << "CurrencyDialog";
+        QTest::newRow("about") << "Kamora" << "mnuHelpAbout" << "AboutBox";
+    }
+    void commandsAreConnected() {
+        QFETCH(QString, section);
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        ScriptedUser user;
+        w->goToSection(section);
+        w->findChild<QAction*>(item)->trigger();
+        QVERIFY(!user.dialogs.empty());
+        QCOMPARE(user.dialogs.front(), window);
+    }
+
     void keysAndMouseReachTheDispatcher() {
+        ScriptedUser user;
+        user.messageAnswers = {QMessageBox::No};
         w->goToSection("Покупатели");
         QAction* add = w->findChild<QAction*>("mnuClientAdd");
         QAction* edit = w->findChild<QAction*>("mnuClientEdit");

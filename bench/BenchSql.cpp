@@ -1,0 +1,68 @@
+#include "BenchSql.h"
+
+#include "data/SqlText.h"
+
+namespace bench {
+
+QString groupsSql() {
+    return QStringLiteral("SELECT Группы.ID, Группы.Наименование, Группы.Комментарий From Группы "
+                          "ORDER BY Группы.Наименование;");
+}
+
+QString productsSql(const QString& group) {
+    return QStringLiteral("SELECT Товары.ID, Товары.Группа, Товары.Наименование, Товары.Страна, "
+                          "Товары.[N декларации], Товары.Ед_изм, Товары.Цена_закупа, Товары.Цена_продажи, "
+                          "Товары.Склад, Товары.Комментарий From Товары Where (((Товары.Группа) = '") +
+           sql::escape(group) + QStringLiteral("')) ORDER BY Товары.Наименование;");
+}
+
+QString ordersSql(bool sales) {
+    if (sales)
+        return QStringLiteral("SELECT Расход.ID, Расход.N, Расход.Дата, Расход.Покупатель, Расход.Сумма, "
+                              "Расход.Скидка, Расход.Оплачен, Расход.Отгружен, Расход.Комментарий From Расход Where "
+                              "(((Расход.Отгружен) Like '*') And ((Расход.Оплачен) Like '*'));");
+    return QStringLiteral("SELECT Приход.ID, Приход.N, Приход.Дата, Приход.Поставщик, Приход.Сумма, Приход.Оплачен, "
+                          "Приход.Получен, Приход.Комментарий From Приход Where (((Приход.Получен) Like '*') And "
+                          "((Приход.Оплачен) Like '*'));");
+}
+
+QString counterpartySource(bool suppliers) {
+    return suppliers ? QStringLiteral("Поставщики") : QStringLiteral("Покупатели");
+}
+
+QStringList dashboardSql(const QDate& today, bool byYear) {
+    const QString y = QString::number(today.year());
+    const QString m = QString::number(today.month());
+    const QString d = QString::number(today.day());
+    QStringList out;
+    out << QStringLiteral("SELECT Sum(Расход.Сумма) AS [Sum-Сумма], Расход.Оплачен From Расход GROUP BY "
+                          "Расход.Оплачен, Year([Дата]) Having (((Расход.Оплачен) = 'ДА') And ((Year([Дата])) = '") +
+               y + QStringLiteral("')) ORDER BY Year([Дата]);");
+    out << QStringLiteral("SELECT Sum(Расход.Сумма) AS [Sum-Сумма], Расход.Оплачен From Расход GROUP BY "
+                          "Расход.Оплачен, Month([Дата]), Year([Дата]) Having (((Расход.Оплачен) = 'ДА') And "
+                          "((Month([Дата])) = ") +
+               m + QStringLiteral(") And ((Year([Дата])) = ") + y +
+               QStringLiteral(")) ORDER BY Month([Дата]), Year([Дата]);");
+    out << QStringLiteral("SELECT Sum(Расход.Сумма) AS [Sum-Сумма], Расход.Оплачен From Расход GROUP BY "
+                          "Расход.Оплачен, Month([Дата]), Year([Дата]), Day([Дата]) Having (((Расход.Оплачен) = "
+                          "'ДА') And ((Month([Дата])) = ") +
+               m + QStringLiteral(") And ((Year([Дата])) = ") + y + QStringLiteral(") And ((Day([Дата])) = ") + d +
+               QStringLiteral(")) ORDER BY Month([Дата]), Year([Дата]), Day([Дата]);");
+    out << QStringLiteral("SELECT Расход.Отгружен, Расход.Оплачен From Расход;");
+    out << QStringLiteral("SELECT Расход.Отгружен, Расход.Оплачен From Расход WHERE (((Расход.Оплачен)='НЕТ'));");
+    out << QStringLiteral("SELECT Расход.Отгружен, Расход.Оплачен From Расход WHERE (((Расход.Отгружен)='НЕТ'));");
+    if (byYear)
+        out << QStringLiteral("SELECT Month(Расход.Дата) AS Выражение1, Sum(Расход.Сумма) AS [Sum-Сумма], "
+                              "Расход.Оплачен From Расход GROUP BY Month(Расход.Дата), Расход.Оплачен, Year([Дата]) "
+                              "Having (((Расход.Оплачен) = 'ДА') And ((Year([Дата])) = ") +
+                   y + QStringLiteral(")) ORDER BY Year([Дата]);");
+    else
+        out << QStringLiteral("SELECT Day([Расход].[Дата]) AS Выражение1, Расход.Сумма, Расход.Оплачен, "
+                              "Month([Дата]) AS Выражение2 From Расход Where (((Расход.Оплачен) = 'ДА') And "
+                              "((Month([Дата])) = ") +
+                   m + QStringLiteral(") And ((Year([Дата])) = ") + y +
+                   QStringLiteral(")) ORDER BY Day([Расход].[Дата]);");
+    return out;
+}
+
+} // namespace bench

@@ -1,0 +1,211 @@
+#include "catalogue/AddProduct.h"
+
+#include "base/Conventions.h"
+#include "base/Modal.h"
+#include "base/Settings.h"
+#include "base/Twips.h"
+#include "base/Workspace.h"
+#include "catalogue/AddProduct2.h"
+#include "catalogue/OrderLines.h"
+#include "controls/ListView.h"
+#include "controls/NumberBox.h"
+#include "data/Recordset.h"
+#include "data/SqlText.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <array>
+#include <memory>
+
+namespace {
+
+struct Column {
+    const char* caption;
+    double width; // twips, until the user changes it
+};
+const std::array<Column, 5> columns{
+    {{"Наименование", 2000}, {"Ед.изм", 1000}, {"Цена", 1200}, {"На складе", 1200}, {"Комментарий", 2000}}};
+
+QString widthKey(int col) {
+    return QStringLiteral("AddProductColumnWidth") + QString::number(col + 1);
+}
+
+// Fields of the product query, by position.
+enum ProductField { pName = 2, pUnit = 5, pPurchasePrice = 6, pSalePrice = 7, pStock = 8, pComment = 9 };
+
+} // namespace
+
+AddProduct::AddProduct(Database* db, const QString& section, const OrderLines& lines, QWidget* owner)
+    : AddProductWindow(owner, QStringLiteral("Выбрать товар")), lines_(lines) {
+    setObjectName(QStringLiteral("AddProduct"));
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    setMarker(Text1);
+    auto* searchLabel = new QLabel(QStringLiteral("Поиск:"), this);
+    searchLabel->setBuddy(Text1);
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* frameLayout = new QHBoxLayout(frame);
+    frameLayout->addWidget(searchLabel);
+    frameLayout->addWidget(Text1, 1);
+
+    ListView1 = new ListView(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    // Room for the five columns at their first widths.
+    ListView1->setMinimumSize(Twips::toPixelsX(7900), Twips::toPixelsY(4800));
+
+    c = new QLabel(this);
+    c->setObjectName(QStringLiteral("c"));
+    c->hide();
+    p = new QLabel(this);
+    p->setObjectName(QStringLiteral("p"));
+    p->hide();
+
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setDefault(true);
+    Command2 = new QPushButton(QStringLiteral("Отмена"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(frame);
+    layout->addWidget(ListView1);
+    layout->addLayout(buttons);
+
+    setTabOrder(Text1, ListView1);
+    setTabOrder(ListView1, Command1);
+    setTabOrder(Command1, Command2);
+    Text1->setFocus();
+
+    connect(Command1, &QPushButton::clicked, this, &AddProduct::ok);
+    connect(Command2, &QPushButton::clicked, this, &AddProduct::reject);
+    connect(ListView1, &ListView::rowDoubleClicked, this, &AddProduct::ok);
+    connect(ListView1, &ListView::keyEnter, this, &AddProduct::ok);
+    connect(ListView1, &ListView::typedText, this, &AddProduct::typedIntoList);
+    connect(ListView1, &ListView::focusLost, this, &AddProduct::saveWidths);
+    connect(Text1, &QLineEdit::textChanged, this, &AddProduct::search);
+    Text1->installEventFilter(this);
+
+    load(db, section);
+}
+
+void AddProduct::load(Database* db, const QString& section) {
+    ListView1->beginRebuild();
+    ListView1->clear();
+    for (int col = 0; col < int(columns.size()); ++col)
+        ListView1->addColumn(QString::fromUtf8(columns[col].caption),
+                             Settings::getTwips(Settings::Interface, widthKey(col), columns[col].width));
+
+    const bool purchase = section == QStringLiteral("Приход");
+    const bool withProducts = purchase || section == QStringLiteral("Расход");
+    if (db) {
+        Recordset groups(
+            *db,
+            QStringLiteral(
+                "SELECT Группы.ID, Группы.Наименование, Группы.Комментарий From Группы ORDER BY Группы.Наименование;"));
+        for (groups.moveFirst(); !groups.atEnd(); groups.moveNext()) {
+            const QString group = groups.text(1);
+            ListView1->addRow({group, QString(), QString(), QString(), groups.text(2)}, true);
+            if (!withProducts) continue;
+            Recordset products(
+                *db,
+                QStringLiteral(
+                    "SELECT Товары.ID, Товары.Группа, Товары.Наименование, Товары.Страна, Товары.[N декларации], "
+                    "Товары.Ед_изм, Товары.Цена_закупа, Товары.Цена_продажи, Товары.Склад, Товары.Комментарий From "
+                    "Товары Where (((Товары.Группа) = '") +
+                    sql::escape(group) + QStringLiteral("')) ORDER BY Товары.Наименование;"));
+            for (products.moveFirst(); !products.atEnd(); products.moveNext())
+                ListView1->addRow({products.text(pName), products.text(pUnit),
+                                   conv::money(products.number(purchase ? pPurchasePrice : pSalePrice)),
+                                   products.text(pStock), products.text(pComment)});
+        }
+    }
+    ListView1->endRebuild();
+}
+
+void AddProduct::search(const QString& text) {
+    if (text.isEmpty()) {
+        ListView1->setFocus();
+        return;
+    }
+    const int row = ListView1->findPrefix(text);
+    if (row >= 0) ListView1->setCurrentRow(row);
+}
+
+void AddProduct::typedIntoList(const QString& text) {
+    // Typing in the list starts a new search with what was typed.
+    Text1->clear();
+    Text1->setFocus();
+    Text1->insert(text);
+}
+
+bool AddProduct::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            ListView1->setFocus();
+            return true;
+        }
+    }
+    return AddProductWindow::eventFilter(watched, event);
+}
+
+void AddProduct::saveWidths() {
+    for (int col = 0; col < int(columns.size()); ++col)
+        Settings::setTwips(Settings::Interface, widthKey(col), ListView1->columnWidthTwips(col));
+}
+
+void AddProduct::ok() {
+    const int row = ListView1->currentRow();
+    if (row < 0 || ListView1->isGroupRow(row)) return;
+    if (lines_.hasProduct(ListView1->text(row, 0))) {
+        Modal::message(this, QStringLiteral("Такой товар уже присутствует в заказе"),
+                       QStringLiteral("Товар уже присутствует"), QMessageBox::NoIcon, QMessageBox::Ok);
+        return;
+    }
+    auto prompt = std::make_unique<AddProduct2>(this);
+    prompt->TextLineDecimal1->setText(ListView1->text(row, 2));
+    Modal::exec(prompt.get());
+    if (prompt->cancelled()) {
+        prompt->unload();
+        return;
+    }
+    c->setText(prompt->TextLineNumber1->text());
+    p->setText(prompt->TextLineDecimal1->text());
+    prompt->unload();
+    accept();
+}
+
+void AddProduct::unloading() {
+    // Choosing with Enter or a double click hides the picker while the list still has the focus, so the list never
+    // loses it: the widths the user set are kept when the picker goes for good as well.
+    saveWidths();
+}
+
+std::optional<PickedProduct> pickProduct(Database* db, const QString& section, QWidget* owner,
+                                         const OrderLines& lines) {
+    auto picker = std::make_unique<AddProduct>(db, section, lines, owner);
+    Modal::exec(picker.get());
+    std::optional<PickedProduct> result;
+    const int row = picker->ListView1->currentRow();
+    if (!picker->cancelled() && row >= 0)
+        result = PickedProduct{picker->ListView1->text(row, 0), picker->ListView1->text(row, 1), picker->c->text(),
+                               picker->p->text()};
+    picker->unload();
+    return result;
+}
+
+std::optional<PickedProduct> pickProduct(Workspace& ws, QWidget* owner, const OrderLines& lines) {
+    return pickProduct(ws.database(), ws.section(), owner, lines);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The product picker "Выбрать товар": every group with its products and the price that applies to the order being
+// filled, a search box, and the quantity and price prompt once a product is chosen.
+//
+// Close protocol: the search box Text1 is also the marker box. It reads "-cancel-" when the user cancelled;
+// otherwise the selected row of ListView1 is the product (its second column the unit) and the hidden labels c and p
+// hold the quantity and price. The caller then unloads the picker.
+
+#include "catalogue/AddProductWindow.h"
+
+#include <QString>
+#include <optional>
+
+class Database;
+class ListView;
+class OrderLines;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Workspace;
+
+class AddProduct : public AddProductWindow {
+    Q_OBJECT
+public:
+    // section: the main window's section; "Приход" lists purchase prices, "Расход" sale prices, any other only the
+    // groups. db may be nullptr (no file open): the list is then empty.
+    AddProduct(Database* db, const QString& section, const OrderLines& lines, QWidget* owner);
+
+    QLineEdit* Text1; // search box and marker box
+    ListView* ListView1;
+    QLabel* c;             // the chosen quantity, never shown
+    QLabel* p;             // the chosen price, never shown
+    QPushButton* Command1; // "OK"
+    QPushButton* Command2; // "Отмена"
+
+protected:
+    void ok() override;
+    void unloading() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void load(Database* db, const QString& section);
+    void search(const QString& text);
+    void typedIntoList(const QString& text);
+    void saveWidths();
+
+    const OrderLines& lines_;
+};
+
+struct PickedProduct {
+    QString name;
+    QString unit;
+    QString quantity; // as the prompt's number box leaves it: 1.5, 7
+    QString price;    // as the prompt's decimal box leaves it: 12.50
+};
+
+// The order dialog's "Добавить": shows a fresh picker over owner and gives the chosen product with its quantity and
+// price; nothing when the user cancelled.
+std::optional<PickedProduct> pickProduct(Database* db, const QString& section, QWidget* owner, const OrderLines& lines);
+// The same with the open database and the current section of the main window.
+std::optional<PickedProduct> pickProduct(Workspace& ws, QWidget* owner, const OrderLines& lines);

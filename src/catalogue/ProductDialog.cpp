@@ -1,0 +1,262 @@
+#include "catalogue/ProductDialog.h"
+
+#include "base/Conventions.h"
+#include "base/Modal.h"
+#include "base/Settings.h"
+#include "controls/NumberBox.h"
+#include "data/Recordset.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace catalogue {
+namespace {
+
+const QString productTabKey = QStringLiteral("ProductTab");
+
+QLabel* redStar(QWidget* parent) {
+    auto* star = new QLabel(QStringLiteral("*"), parent);
+    star->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    return star;
+}
+
+// One line of a panel: caption, the red mark of a required field, the control.
+void addLine(QGridLayout* grid, const QString& caption, QWidget* control, bool required) {
+    const int row = grid->rowCount();
+    auto* label = new QLabel(caption, grid->parentWidget());
+    label->setBuddy(control);
+    grid->addWidget(label, row, 0);
+    if (required) grid->addWidget(redStar(grid->parentWidget()), row, 1);
+    grid->addWidget(control, row, 2);
+}
+
+template <class T> T* named(QWidget* parent, const char* name) {
+    auto* w = new T(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QComboBox* freeCombo(QWidget* parent, const char* name) {
+    auto* box = named<QComboBox>(parent, name);
+    box->setEditable(true);
+    // What the user types is the field's value, not a new entry of the list.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+} // namespace
+
+ProductDialog::ProductDialog(Database* db, QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("ProductDialog"));
+    setWindowTitle(QStringLiteral("Группа/Товар"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    build();
+    if (db) fillLists(*db);
+}
+
+void ProductDialog::build() {
+    tabs_ = named<QTabBar>(this, "TabStrip1");
+    tabs_->addTab(groupTab);
+    tabs_->addTab(productTab);
+    tabs_->setDrawBase(false);
+
+    groupPanel_ = new QWidget(this);
+    auto* groupGrid = new QGridLayout(groupPanel_);
+    Text9 = named<QLineEdit>(groupPanel_, "Text9");
+    Text8 = named<QLineEdit>(groupPanel_, "Text8");
+    addLine(groupGrid, QStringLiteral("  Наименование:"), Text9, true);
+    addLine(groupGrid, QStringLiteral("  Комментарий:"), Text8, false);
+    groupGrid->setRowStretch(groupGrid->rowCount(), 1);
+    groupGrid->setColumnMinimumWidth(2, 260);
+
+    productPanel_ = new QWidget(this);
+    auto* productGrid = new QGridLayout(productPanel_);
+    Text1 = named<QLineEdit>(productPanel_, "Text1");
+    Combo1 = named<QComboBox>(productPanel_, "Combo1");
+    Text2 = freeCombo(productPanel_, "Text2");
+    Text3 = named<QLineEdit>(productPanel_, "Text3");
+    Text4 = freeCombo(productPanel_, "Text4");
+    Text5 = named<TextLineDecimal>(productPanel_, "Text5");
+    TextLineDecimal1 = named<TextLineDecimal>(productPanel_, "TextLineDecimal1");
+    Text7 = named<QLineEdit>(productPanel_, "Text7");
+    Text6 = named<QLineEdit>(productPanel_, "Text6");
+    Text5->setText(QStringLiteral("0"));
+    TextLineDecimal1->setText(QStringLiteral("0"));
+    Text7->setText(QStringLiteral("0"));
+    Text7->installEventFilter(this);
+    addLine(productGrid, QStringLiteral("  Наименование:"), Text1, true);
+    addLine(productGrid, QStringLiteral("  Группа:"), Combo1, false);
+    addLine(productGrid, QStringLiteral("  Страна:"), Text2, false);
+    addLine(productGrid, QStringLiteral("  N декларации:"), Text3, false);
+    addLine(productGrid, QStringLiteral("  Единица измерения:"), Text4, false);
+    addLine(productGrid, QStringLiteral("  Цена закупа"), Text5, true);
+    addLine(productGrid, QStringLiteral("  Цена продажи"), TextLineDecimal1, true);
+    addLine(productGrid, QStringLiteral("  На складе:"), Text7, true);
+    addLine(productGrid, QStringLiteral("  Комментарий:"), Text6, false);
+    productGrid->setColumnMinimumWidth(2, 260);
+
+    panels_ = new QStackedWidget(this);
+    panels_->addWidget(groupPanel_);
+    panels_->addWidget(productPanel_);
+    panels_->setFrameShape(QFrame::StyledPanel);
+
+    okButton = named<QPushButton>(this, "Command1");
+    okButton->setText(QStringLiteral("OK"));
+    okButton->setDefault(true);
+    cancelButton = named<QPushButton>(this, "Command2");
+    cancelButton->setText(QStringLiteral("Отмена"));
+    cancelButton->setAutoDefault(false);
+    auto* legend = new QLabel(QStringLiteral("- Обязательные поля"), this);
+    legend->setStyleSheet(QStringLiteral("color: grey;"));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(redStar(this));
+    bottom->addWidget(legend);
+    bottom->addStretch(1);
+    bottom->addWidget(okButton);
+    bottom->addWidget(cancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs_);
+    layout->addWidget(panels_);
+    layout->addLayout(bottom);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(tabs_, &QTabBar::currentChanged, this, &ProductDialog::showPanelOfTab);
+    connect(okButton, &QPushButton::clicked, this, &ProductDialog::okClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &ProductDialog::reject);
+    showPanelOfTab();
+}
+
+void ProductDialog::fillLists(Database& db) {
+    const auto fill = [&db](QComboBox* box, const QString& query) {
+        Recordset rs(db, query);
+        for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+            if (!rs.isNull(0)) box->addItem(rs.text(0));
+        box->setCurrentIndex(-1);
+        box->clearEditText();
+    };
+    fill(Text4, QStringLiteral("SELECT Товары.Ед_изм From Товары GROUP BY Товары.Ед_изм;"));
+    fill(Text2, QStringLiteral("SELECT Товары.Страна From Товары GROUP BY Товары.Страна;"));
+}
+
+int ProductDialog::tabCount() const {
+    return tabs_->count();
+}
+
+QString ProductDialog::tabCaption(int position) const {
+    return tabs_->tabText(position - 1);
+}
+
+int ProductDialog::selectedTab() const {
+    return tabs_->currentIndex() + 1;
+}
+
+QString ProductDialog::selectedTabCaption() const {
+    return tabs_->tabText(tabs_->currentIndex());
+}
+
+bool ProductDialog::selectTab(int position) {
+    if (position < 1 || position > tabs_->count()) return false;
+    tabs_->setCurrentIndex(position - 1);
+    return true;
+}
+
+bool ProductDialog::selectTab(const QString& caption) {
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (tabs_->tabText(i) == caption) return selectTab(i + 1);
+    return false;
+}
+
+void ProductDialog::removeTab(const QString& caption) {
+    for (int i = tabs_->count() - 1; i >= 0; --i)
+        if (tabs_->tabText(i) == caption) tabs_->removeTab(i);
+    showPanelOfTab();
+}
+
+void ProductDialog::showPanelOfTab() {
+    const QString caption = selectedTabCaption();
+    if (caption == productTab)
+        panels_->setCurrentWidget(productPanel_);
+    else if (caption == groupTab)
+        panels_->setCurrentWidget(groupPanel_);
+}
+
+bool ProductDialog::cancelled() const {
+    return Text1->text() == cancelMark;
+}
+
+void ProductDialog::unload() {
+    // A hidden window is closed without a close event: the tab is stored here as well.
+    storeTab();
+    Text1->setText(unloadMark);
+    close();
+}
+
+void ProductDialog::setGroups(const QStringList& names) {
+    Combo1->clear();
+    Combo1->addItems(names);
+}
+
+void ProductDialog::setGroup(const QString& name) {
+    const int i = Combo1->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0) Combo1->setCurrentIndex(i);
+}
+
+QString ProductDialog::group() const {
+    return Combo1->currentText();
+}
+
+QString ProductDialog::stockForm(const QString& text) {
+    return conv::plain(conv::toNumber(conv::fixNumber(text, QStringLiteral("0"))).value_or(0));
+}
+
+void ProductDialog::okClicked() {
+    // Enter takes the default button without the stock box losing the focus: its text gets its final form here too.
+    Text7->setText(stockForm(Text7->text()));
+    const QString tab = selectedTabCaption();
+    QLineEdit* name = tab == groupTab ? Text9 : tab == productTab ? Text1 : nullptr;
+    if (name && name->text().isEmpty()) {
+        Modal::message(this, QStringLiteral("Заполните поле 'Наименование'"), QStringLiteral("Не заполнено поле"),
+                       QMessageBox::Information);
+        name->setFocus();
+        return;
+    }
+    accept();
+}
+
+void ProductDialog::reject() {
+    Text1->setText(cancelMark);
+    QDialog::reject();
+}
+
+void ProductDialog::storeTab() const {
+    Settings::set(Settings::Interface, productTabKey, QString::number(selectedTab()));
+}
+
+void ProductDialog::closeEvent(QCloseEvent* event) {
+    storeTab();
+    if (Text1->text() == unloadMark) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    reject();
+}
+
+bool ProductDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text7 && event->type() == QEvent::FocusOut) Text7->setText(stockForm(Text7->text()));
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace catalogue

@@ -1,0 +1,122 @@
+#include "catalogue/ProductRecords.h"
+
+#include "data/Database.h"
+#include "data/Recordset.h"
+#include "data/SqlText.h"
+
+namespace catalogue {
+namespace {
+
+const QString productFields = QStringLiteral(
+    "SELECT Товары.ID, Товары.Группа, Товары.Наименование, Товары.Страна, Товары.[N декларации], Товары.Ед_изм, "
+    "Товары.Цена_закупа, Товары.Цена_продажи, Товары.Склад, Товары.Комментарий From Товары WHERE (((Товары.ID)=");
+
+// Writes fields 1 to 9 into the row started by addNew or edit.
+bool setProduct(Recordset& rs, const ProductFields& p) {
+    const QString values[] = {p.group,         p.name,      p.country, p.declaration, p.unit,
+                              p.purchasePrice, p.salePrice, p.stock,   p.comment};
+    for (int i = 0; i < 9; ++i)
+        if (!rs.setField(i + 1, values[i])) return false;
+    return rs.update();
+}
+
+} // namespace
+
+QString groupQuery(qlonglong id) {
+    return QStringLiteral("SELECT Группы.ID, Группы.Наименование, Группы.Комментарий From Группы WHERE "
+                          "(((Группы.ID)=") +
+           QString::number(id) + QStringLiteral("));");
+}
+
+QString productQuery(qlonglong id) {
+    return productFields + QString::number(id) + QStringLiteral("));");
+}
+
+QString groupProductsQuery(const QString& group) {
+    return QStringLiteral("SELECT Товары.ID, Товары.Группа From Товары Where (((Товары.Группа) = '") +
+           sql::escape(group) + QStringLiteral("'));");
+}
+
+QStringList groupNames(Database& db) {
+    QStringList names;
+    Recordset rs(db, QStringLiteral("Группы"));
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+        names << rs.text(1);
+    return names;
+}
+
+QString groupOfProduct(Database& db, const QString& product) {
+    Recordset rs(db, QStringLiteral("SELECT Товары.Группа, Товары.Наименование From Товары GROUP BY Товары.Группа, "
+                                    "Товары.Наименование HAVING (((Товары.Наименование)='") +
+                         sql::escape(product) + QStringLiteral("'));"));
+    return rs.text(0);
+}
+
+bool addGroup(Database& db, const QString& name, const QString& comment) {
+    Transaction tx(db);
+    if (!tx.ok()) return false;
+    // An empty set of the table's fields: appending needs no read of the rows already there.
+    Recordset rs;
+    if (!rs.open(db, groupQuery(0)) || !rs.addNew() || !rs.setField(1, name) || !rs.setField(2, comment) ||
+        !rs.update())
+        return false;
+    return tx.commit();
+}
+
+bool addProduct(Database& db, const ProductFields& product) {
+    Transaction tx(db);
+    if (!tx.ok()) return false;
+    Recordset rs;
+    if (!rs.open(db, productQuery(0)) || !rs.addNew() || !setProduct(rs, product)) return false;
+    return tx.commit();
+}
+
+bool changeGroup(Database& db, qlonglong id, const QString& oldName, const QString& name, const QString& comment) {
+    Transaction tx(db);
+    if (!tx.ok()) return false;
+    Recordset group;
+    if (!group.open(db, groupQuery(id))) return false;
+    if (group.rowCount() > 0 &&
+        !(group.edit() && group.setField(1, name) && group.setField(2, comment) && group.update()))
+        return false;
+    Recordset products;
+    if (!products.open(db, groupProductsQuery(oldName))) return false;
+    for (int i = 0; i < products.rowCount(); ++i)
+        if (!(products.goTo(i) && products.edit() && products.setField(1, name) && products.update())) return false;
+    return tx.commit();
+}
+
+bool changeProduct(Database& db, qlonglong id, const ProductFields& product) {
+    Transaction tx(db);
+    if (!tx.ok()) return false;
+    Recordset rs;
+    if (!rs.open(db, productQuery(id))) return false;
+    if (rs.rowCount() > 0 && !(rs.edit() && setProduct(rs, product))) return false;
+    return tx.commit();
+}
+
+bool deleteGroup(Database& db, qlonglong id, const QString& name) {
+    Transaction tx(db);
+    if (!tx.ok()) return false;
+    Recordset products;
+    if (!products.open(db, groupProductsQuery(name))) return false;
+    while (products.rowCount() > 0)
+        if (!(products.moveFirst() && products.remove())) return false;
+    Recordset group;
+    if (!group.open(db, groupQuery(id))) return false;
+    if (group.rowCount() > 0 && !group.remove()) return false;
+    return tx.commit();
+}
+
+bool deleteProduct(Database& db, qlonglong id) {
+    Transaction tx(db);
+    if (!tx.ok()) return false;
+    Recordset rs;
+    if (!rs.open(db, QStringLiteral("SELECT Товары.ID From Товары WHERE (((Товары.ID)=") + QString::number(id) +
+                         QStringLiteral("));")))
+        return false;
+    if (rs.rowCount() > 0 && !rs.remove()) return false;
+    return tx.commit();
+}
+
+} // namespace catalogue

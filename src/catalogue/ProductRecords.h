@@ -1,0 +1,44 @@
+#pragma once
+// Reads and writes of the catalogue's groups and products. Each write runs in one transaction of its own: it
+// either stores everything or, on the first failing step, nothing, and returns false with the reason in
+// Database::error(). A record that is no longer there is skipped, not counted as a failure.
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+namespace catalogue {
+
+// The fields of a product as the dialog gives them, in the table's order after the key.
+struct ProductFields {
+    QString group;
+    QString name;
+    QString country;
+    QString declaration;
+    QString unit;
+    QString purchasePrice;
+    QString salePrice;
+    QString stock;
+    QString comment;
+};
+
+QString groupQuery(qlonglong id);
+QString productQuery(qlonglong id);
+QString groupProductsQuery(const QString& group);
+
+// Every group's name, in the table's order.
+QStringList groupNames(Database& db);
+// The group of the product of that name, "" when there is none.
+QString groupOfProduct(Database& db, const QString& product);
+
+bool addGroup(Database& db, const QString& name, const QString& comment);
+bool addProduct(Database& db, const ProductFields& product);
+// Renames the group and carries the new name into every product of oldName.
+bool changeGroup(Database& db, qlonglong id, const QString& oldName, const QString& name, const QString& comment);
+bool changeProduct(Database& db, qlonglong id, const ProductFields& product);
+// Deletes the group's products, then the group.
+bool deleteGroup(Database& db, qlonglong id, const QString& name);
+bool deleteProduct(Database& db, qlonglong id);
+
+} // namespace catalogue

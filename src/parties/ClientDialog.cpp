@@ -1,0 +1,170 @@
+#include "parties/ClientDialog.h"
+
+#include "base/Modal.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString cancelMark = QStringLiteral("-cancel-");
+const QString unloadMark = QStringLiteral("-unload-");
+
+QLabel* requiredMark(QWidget* parent) {
+    auto* mark = new QLabel(QStringLiteral("*"), parent);
+    mark->setStyleSheet(QStringLiteral("color: red;"));
+    return mark;
+}
+
+} // namespace
+
+ClientDialog::ClientDialog(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("ClientDialog"));
+    setWindowTitle(QStringLiteral("Поставщик\\Покупатель"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+
+    for (int n = 1; n <= fieldCount; ++n) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("Text%1").arg(n));
+        text_[n - 1] = box;
+    }
+    auto label = [this](const QString& caption, int n) {
+        auto* l = new QLabel(caption, this);
+        l->setBuddy(field(n));
+        return l;
+    };
+
+    // Label, box, label, box: pairs share a line, single fields span the three right-hand cells.
+    auto* grid = new QGridLayout;
+    grid->setColumnMinimumWidth(1, 170);
+    grid->setColumnMinimumWidth(3, 170);
+    auto* nameLabel = new QHBoxLayout;
+    nameLabel->setSpacing(2);
+    nameLabel->addWidget(label(QStringLiteral("Наименование:"), 1));
+    nameLabel->addWidget(requiredMark(this));
+    nameLabel->addStretch();
+    grid->addLayout(nameLabel, 0, 0);
+    grid->addWidget(field(1), 0, 1, 1, 3);
+    auto pair = [&](int row, const QString& left, int leftField, const QString& right, int rightField) {
+        grid->addWidget(label(left, leftField), row, 0);
+        grid->addWidget(field(leftField), row, 1);
+        grid->addWidget(label(right, rightField), row, 2);
+        grid->addWidget(field(rightField), row, 3);
+    };
+    auto wide = [&](int row, const QString& caption, int n) {
+        grid->addWidget(label(caption, n), row, 0);
+        grid->addWidget(field(n), row, 1, 1, 3);
+    };
+    pair(1, QStringLiteral("ИНН:"), 2, QStringLiteral("КПП:"), 3);
+    pair(2, QStringLiteral("ОКПО:"), 4, QStringLiteral("ОКВЭД:"), 5);
+    wide(3, QStringLiteral("Юридический адрес:"), 6);
+    wide(4, QStringLiteral("Физический адрес:"), 7);
+    pair(5, QStringLiteral("Телефон:"), 8, QStringLiteral("Факс:"), 9);
+
+    auto* bank = new QGroupBox(QStringLiteral("Банковские реквизиты"), this);
+    auto* bankGrid = new QGridLayout(bank);
+    const std::array<std::pair<const char*, int>, 4> bankFields{
+        {{"Расч. счет:", 10}, {"Кор. счет:", 11}, {"Банк:", 12}, {"БИК:", 13}}};
+    for (int row = 0; row < int(bankFields.size()); ++row) {
+        bankGrid->addWidget(label(QString::fromUtf8(bankFields[row].first), bankFields[row].second), row, 0);
+        bankGrid->addWidget(field(bankFields[row].second), row, 1);
+    }
+    bankGrid->setColumnStretch(1, 1);
+
+    auto* comment = new QHBoxLayout;
+    comment->addWidget(label(QStringLiteral("  Комментарий:"), 14));
+    comment->addWidget(field(14), 1);
+
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("cmdOK"));
+    ok_->setDefault(true);
+    cancel_ = new QPushButton(QStringLiteral("Отмена"), this);
+    cancel_->setObjectName(QStringLiteral("cmdCancel"));
+    connect(ok_, &QPushButton::clicked, this, &ClientDialog::okClicked);
+    connect(cancel_, &QPushButton::clicked, this, &ClientDialog::reject);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(2);
+    bottom->addWidget(requiredMark(this));
+    auto* legend = new QLabel(QStringLiteral("- Обязательные поля"), this);
+    legend->setStyleSheet(QStringLiteral("color: grey;"));
+    bottom->addWidget(legend);
+    bottom->addStretch();
+    bottom->addSpacing(12);
+    bottom->addWidget(ok_);
+    bottom->addSpacing(6);
+    bottom->addWidget(cancel_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(bank);
+    layout->addLayout(comment);
+    layout->addSpacing(6);
+    layout->addLayout(bottom);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QLineEdit* ClientDialog::field(int n) const {
+    return n >= 1 && n <= fieldCount ? text_[n - 1] : nullptr;
+}
+
+QStringList ClientDialog::fields() const {
+    QStringList out;
+    for (const QLineEdit* box : text_)
+        out << box->text();
+    return out;
+}
+
+void ClientDialog::setFields(const QStringList& texts) {
+    for (int i = 0; i < fieldCount; ++i)
+        text_[i]->setText(texts.value(i));
+}
+
+QString ClientDialog::name() const {
+    return text_[0]->text();
+}
+
+bool ClientDialog::run() {
+    // Only a click on OK that passed its check counts; whatever else ends the modal loop is a cancel.
+    setResult(QDialog::Rejected);
+    Modal::exec(this);
+    return result() == QDialog::Accepted && name() != cancelMark;
+}
+
+void ClientDialog::unload() {
+    text_[0]->setText(unloadMark);
+    close();
+}
+
+void ClientDialog::okClicked() {
+    if (name().isEmpty()) {
+        Modal::message(this, QStringLiteral("Заполните поле 'Наименование'"), QStringLiteral("Не заполнено поле"),
+                       QMessageBox::Information);
+        text_[0]->setFocus();
+        return;
+    }
+    accept();
+}
+
+void ClientDialog::reject() {
+    text_[0]->setText(cancelMark);
+    QDialog::reject();
+}
+
+void ClientDialog::closeEvent(QCloseEvent* event) {
+    if (name() != unloadMark) {
+        // The close box only cancels: the command that showed the dialog still has to read it.
+        event->ignore();
+        reject();
+        return;
+    }
+    event->accept();
+}

@@ -1,0 +1,76 @@
+#include "parties/CurrencyDialog.h"
+
+#include "base/Workspace.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace parties {
+
+namespace {
+
+const QString currencyTable = QStringLiteral("Валюта");
+
+// One frame: four labelled boxes, each with its example form at the right.
+QGroupBox* unitFrame(RowDialog& dialog, const QString& title, int first, const QStringList& hints) {
+    const QStringList labels = {QStringLiteral("Сокращенная форма:"), QStringLiteral("Именительный падеж, ед. число:"),
+                                QStringLiteral("Родительный падеж, ед. число:"),
+                                QStringLiteral("Родительный падеж, множ. число:")};
+    auto* group = new QGroupBox(title);
+    auto* grid = new QGridLayout(group);
+    for (int row = 0; row < labels.size(); ++row) {
+        QLineEdit* box = dialog.box(first + row);
+        box->setMinimumWidth(150);
+        auto* label = new QLabel(labels[row]);
+        label->setBuddy(box);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row, 1);
+        grid->addWidget(new QLabel(hints[row]), row, 2);
+    }
+    return group;
+}
+
+} // namespace
+
+QStringList currencyDefaults() {
+    return {QStringLiteral("руб."), QStringLiteral("рубль"),   QStringLiteral("рубля"),   QStringLiteral("рублей"),
+            QStringLiteral("коп."), QStringLiteral("копейка"), QStringLiteral("копейки"), QStringLiteral("копеек")};
+}
+
+CurrencyForms readCurrency(Database& db) {
+    const QStringList row = readLastRow(db, currencyTable, CurrencyForms::FieldCount);
+    CurrencyForms forms;
+    for (int i = 0; i < CurrencyForms::FieldCount; ++i)
+        forms.fields[size_t(i)] = row[i];
+    return forms;
+}
+
+CurrencyDialog::CurrencyDialog(QWidget* owner) : RowDialog(owner, QStringLiteral("Валюта"), CurrencyForms::FieldCount) {
+    setObjectName(QStringLiteral("CurrencyDialog"));
+    QStringList hints;
+    for (const QString& form : currencyDefaults())
+        hints << QStringLiteral("(%1)").arg(form);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(okButton());
+    buttons->addWidget(cancelButton());
+
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(unitFrame(*this, QStringLiteral("Старшая часть"), CurrencyForms::MajorShort, hints.mid(0, 4)));
+    all->addWidget(unitFrame(*this, QStringLiteral("Младшая часть"), CurrencyForms::MinorShort, hints.mid(4, 4)));
+    all->addLayout(buttons);
+    fixSize();
+}
+
+void mnuSettingsCurrency(Workspace& ws) {
+    CurrencyDialog dialog(ws.window());
+    editLastRow(ws, dialog, currencyTable, currencyDefaults());
+}
+
+} // namespace parties

@@ -1,0 +1,145 @@
+#include "parties/FirmCurrencyForm.h"
+
+#include "base/Modal.h"
+#include "base/Workspace.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace parties {
+
+namespace {
+
+const QString cancelMark = QStringLiteral("-cancel-");
+const QString unloadMark = QStringLiteral("-unload-");
+
+// Leaves rs on the table's last row. An empty table first gets the row `initial`; false when there is no row to
+// show, the reason then stays in db.error().
+bool openLastRow(Recordset& rs, Database& db, const QString& table, const QStringList& initial) {
+    if (!rs.open(db, table)) return false;
+    if (rs.rowCount() == 0) {
+        Transaction tx(db);
+        bool ok = tx.ok() && rs.addNew();
+        for (int i = 0; ok && i < initial.size(); ++i)
+            ok = rs.setField(i, initial[i]);
+        ok = ok && rs.update() && tx.commit();
+        if (!ok) {
+            rs.cancelUpdate();
+            return false;
+        }
+    }
+    return rs.moveLast();
+}
+
+bool writeLastRow(Recordset& rs, Database& db, const QStringList& values) {
+    Transaction tx(db);
+    bool ok = tx.ok() && rs.moveLast() && rs.edit();
+    for (int i = 0; ok && i < values.size(); ++i)
+        ok = rs.setField(i, values[i]);
+    ok = ok && rs.update() && tx.commit();
+    if (!ok) rs.cancelUpdate();
+    return ok;
+}
+
+} // namespace
+
+RowDialog::RowDialog(QWidget* owner, const QString& caption, int boxCount) : QDialog(owner) {
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    for (int i = 0; i < boxCount; ++i) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("Text%1").arg(i + 1));
+        boxes_.push_back(box);
+    }
+    marker_ = new QLineEdit(this);
+    marker_->setObjectName(QStringLiteral("Marker"));
+    marker_->hide();
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("Command1"));
+    ok_->setDefault(true);
+    cancel_ = new QPushButton(QStringLiteral("Отмена"), this);
+    cancel_->setObjectName(QStringLiteral("Command2"));
+    connect(ok_, &QPushButton::clicked, this, &RowDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &RowDialog::reject);
+}
+
+void RowDialog::setValues(const QStringList& values) {
+    for (int i = 0; i < boxCount(); ++i)
+        box(i)->setText(i < values.size() ? values[i] : QString());
+}
+
+QStringList RowDialog::values() const {
+    QStringList out;
+    for (const QLineEdit* b : boxes_)
+        out << b->text();
+    return out;
+}
+
+QString RowDialog::marker() const {
+    return marker_->text();
+}
+
+void RowDialog::unload() {
+    marker_->setText(unloadMark);
+    close();
+}
+
+void RowDialog::accept() {
+    if (validate()) QDialog::accept();
+}
+
+void RowDialog::reject() {
+    marker_->setText(cancelMark);
+    QDialog::reject();
+}
+
+void RowDialog::fixSize() {
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void RowDialog::closeEvent(QCloseEvent* event) {
+    if (marker_->text() == unloadMark) {
+        event->accept();
+        return;
+    }
+    // Only the command that showed the dialog may end it; anything else is the user cancelling.
+    event->ignore();
+    reject();
+}
+
+QStringList readLastRow(Database& db, const QString& table, int count) {
+    Recordset rs;
+    const bool found = rs.open(db, table) && rs.moveLast();
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << (found ? rs.text(i) : QString());
+    return out;
+}
+
+void editLastRow(Workspace& ws, RowDialog& dialog, const QString& table, const QStringList& initial) {
+    Database* db = ws.database();
+    if (!db) return;
+    Recordset rs;
+    // A table that cannot be read leaves the boxes empty, as loading reports nothing.
+    const bool haveRow = openLastRow(rs, *db, table, initial);
+    if (haveRow) {
+        QStringList shown;
+        for (int i = 0; i < dialog.boxCount(); ++i)
+            shown << rs.text(i);
+        dialog.setValues(shown);
+    }
+    Modal::exec(&dialog);
+    const bool cancelled = dialog.marker() == cancelMark;
+    const QStringList values = dialog.values();
+    dialog.unload();
+    if (cancelled) return;
+    // Without a row there is nowhere to put what the user typed: say so rather than pretend it was saved.
+    if (!haveRow || !writeLastRow(rs, *db, values)) reportWriteFailure(ws.window(), *db);
+}
+
+} // namespace parties

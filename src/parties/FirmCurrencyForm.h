@@ -1,0 +1,62 @@
+#pragma once
+// The own firm and the currency forms each live in one row of a table without a key, and the row in use is the
+// last one. Both settings dialogs show and change that row the same way; this is the part they share.
+
+#include <QDialog>
+#include <QStringList>
+#include <vector>
+
+class Database;
+class QCloseEvent;
+class QLineEdit;
+class QPushButton;
+class Workspace;
+
+namespace parties {
+
+// Text boxes Text1..TextN, "OK" (Command1) and "Отмена" (Command2), and the program's modal handshake: the dialog
+// never closes itself; cancelling writes "-cancel-" into the marker box and hides it, and a close attempt is
+// refused until the command has written "-unload-".
+class RowDialog : public QDialog {
+    Q_OBJECT
+public:
+    RowDialog(QWidget* owner, const QString& caption, int boxCount);
+
+    int boxCount() const { return int(boxes_.size()); }
+    // The box of field `position` (0-based), named Text<position + 1>.
+    QLineEdit* box(int position) const { return boxes_[size_t(position)]; }
+    void setValues(const QStringList& values);
+    QStringList values() const;
+
+    QString marker() const;
+    // The command is done with the dialog: it may close now.
+    void unload();
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    // What "OK" checks before the dialog hides; false keeps it open.
+    virtual bool validate() { return true; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    // Subclasses call this once their layout is built: the dialog keeps the size its layout gives it.
+    void fixSize();
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::vector<QLineEdit*> boxes_;
+    QLineEdit* marker_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+// Fields 0..count-1 of the table's last row as text; all empty when the table has no row or cannot be read.
+QStringList readLastRow(Database& db, const QString& table, int count);
+
+// The menu command: opens the table on its last row, first adding a row of `initial` when the table is empty (that
+// row stays even if the user cancels), shows the dialog with the row, and on "OK" writes every box back into that
+// row in one transaction. A change that cannot be saved is reported, never dropped in silence.
+void editLastRow(Workspace& ws, RowDialog& dialog, const QString& table, const QStringList& initial);
+
+} // namespace parties

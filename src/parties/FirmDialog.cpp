@@ -1,0 +1,127 @@
+#include "parties/FirmDialog.h"
+
+#include "base/Modal.h"
+#include "base/Workspace.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace parties {
+
+namespace {
+
+const QString firmTable = QStringLiteral("Фирма");
+
+QLabel* labelFor(QLineEdit* box, const QString& text) {
+    auto* label = new QLabel(text);
+    label->setBuddy(box);
+    return label;
+}
+
+QLabel* requiredMark() {
+    auto* star = new QLabel(QStringLiteral("*"));
+    star->setObjectName(QStringLiteral("RequiredMark"));
+    star->setStyleSheet(QStringLiteral("color: red;"));
+    return star;
+}
+
+} // namespace
+
+FirmDetails readFirm(Database& db) {
+    const QStringList row = readLastRow(db, firmTable, FirmDetails::FieldCount);
+    FirmDetails firm;
+    for (int i = 0; i < FirmDetails::FieldCount; ++i)
+        firm.fields[size_t(i)] = row[i];
+    return firm;
+}
+
+FirmDialog::FirmDialog(QWidget* owner) : RowDialog(owner, QStringLiteral("Фирма"), FirmDetails::FieldCount) {
+    setObjectName(QStringLiteral("FirmDialog"));
+    for (int i = 0; i < boxCount(); ++i)
+        box(i)->setMinimumWidth(150);
+    box(FirmDetails::Name)->setMinimumWidth(420);
+
+    auto* main = new QGridLayout;
+    auto pair = [&](int row, int column, int field, const QString& text) {
+        main->addWidget(labelFor(box(field), text), row, column * 2);
+        main->addWidget(box(field), row, column * 2 + 1);
+    };
+    auto line = [&](int row, int field, QWidget* label) {
+        main->addWidget(label, row, 0);
+        main->addWidget(box(field), row, 1, 1, 3);
+    };
+    auto* nameLabel = new QWidget;
+    auto* nameRow = new QHBoxLayout(nameLabel);
+    nameRow->setContentsMargins(0, 0, 0, 0);
+    nameRow->setSpacing(2);
+    nameRow->addWidget(labelFor(box(FirmDetails::Name), QStringLiteral("Наименование:")));
+    nameRow->addWidget(requiredMark());
+    nameRow->addStretch();
+    line(0, FirmDetails::Name, nameLabel);
+    pair(1, 0, FirmDetails::Inn, QStringLiteral("ИНН:"));
+    pair(1, 1, FirmDetails::Kpp, QStringLiteral("КПП:"));
+    pair(2, 0, FirmDetails::Okpo, QStringLiteral("ОКПО:"));
+    pair(2, 1, FirmDetails::Okved, QStringLiteral("ОКВЭД:"));
+    line(3, FirmDetails::LegalAddress, labelFor(box(FirmDetails::LegalAddress), QStringLiteral("Юридический адрес:")));
+    line(4, FirmDetails::Address, labelFor(box(FirmDetails::Address), QStringLiteral("Физический адрес:")));
+    pair(5, 0, FirmDetails::Phone, QStringLiteral("Телефон:"));
+    pair(5, 1, FirmDetails::Fax, QStringLiteral("Факс:"));
+
+    auto frame = [&](const QString& title, std::initializer_list<std::pair<int, QString>> fields) {
+        auto* group = new QGroupBox(title);
+        auto* form = new QFormLayout(group);
+        for (const auto& [field, text] : fields)
+            form->addRow(labelFor(box(field), text), box(field));
+        return group;
+    };
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(
+        frame(QStringLiteral("Банковские реквизиты"), {{FirmDetails::Account, QStringLiteral("Расч. счет:")},
+                                                       {FirmDetails::CorrAccount, QStringLiteral("Кор. счет:")},
+                                                       {FirmDetails::Bank, QStringLiteral("Банк:")},
+                                                       {FirmDetails::Bik, QStringLiteral("БИК:")}}));
+    frames->addWidget(frame(QStringLiteral("Должности"), {{FirmDetails::Head, QStringLiteral("Руководитель:")},
+                                                          {FirmDetails::Accountant, QStringLiteral("Бухгалтер:")},
+                                                          {FirmDetails::Cashier, QStringLiteral("Кассир:")},
+                                                          {FirmDetails::Entrepreneur, QStringLiteral("ИП:")}}));
+
+    auto* legend = new QHBoxLayout;
+    legend->setSpacing(2);
+    legend->addWidget(requiredMark());
+    auto* legendText = new QLabel(QStringLiteral("- Обязательные поля"));
+    legendText->setStyleSheet(QStringLiteral("color: gray;"));
+    legend->addWidget(legendText);
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(legend);
+    bottom->addStretch();
+    bottom->addWidget(okButton());
+    bottom->addWidget(cancelButton());
+
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(main);
+    all->addLayout(frames);
+    all->addLayout(bottom);
+    fixSize();
+}
+
+bool FirmDialog::validate() {
+    if (!box(FirmDetails::Name)->text().isEmpty()) return true;
+    Modal::message(this, QStringLiteral("Заполните поле 'Наименование'"), QStringLiteral("Не заполнено поле"),
+                   QMessageBox::Information);
+    box(FirmDetails::Name)->setFocus();
+    return false;
+}
+
+void mnuSettingsFirm(Workspace& ws) {
+    FirmDialog dialog(ws.window());
+    // A new database gets its row at once, so the documents have a firm to name even if the user cancels.
+    editLastRow(ws, dialog, firmTable, {QStringLiteral("-")});
+}
+
+} // namespace parties
