@@ -134,7 +134,12 @@ void NavigationPane::setHovered(const QString& section) {
 bool NavigationPane::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < 6; ++i) {
         if (watched != labels_[i] && watched != icons_[i]) continue;
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) setHovered(sectionNames()[i]);
+        if (event->type() == QEvent::Enter) setHovered(sectionNames()[i]);
+        // Consumed, so the move does not reach the pane's background, which clears the colour.
+        if (event->type() == QEvent::MouseMove) {
+            setHovered(sectionNames()[i]);
+            return true;
+        }
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             emit sectionRequested(sectionNames()[i]);

@@ -135,10 +135,11 @@ QString productsRefresh(ListView& list, Database* db) {
 
 QString counterpartyRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, bool suppliers) {
     const QString section = suppliers ? sections::suppliers : sections::buyers;
-    Recordset rs;
-    if (db) rs.open(*db, suppliers ? QStringLiteral("Поставщики") : QStringLiteral("Покупатели"));
+    // The old rows go before the new ones are read, so both are never held at once.
     list.beginRebuild();
     setColumns(list, section);
+    Recordset rs;
+    if (db) rs.open(*db, suppliers ? QStringLiteral("Поставщики") : QStringLiteral("Покупатели"));
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
         list.addRow({rs.text(1), rs.text(7), rs.text(8), rs.text(9), rs.text(14), rs.text(0), QString()}, false, 0);
     applySavedSort(list, sorter, section);
@@ -149,6 +150,8 @@ QString counterpartyRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, D
 QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, bool sales, int filterItem) {
     const QString section = sales ? sections::sales : sections::purchases;
     const auto [paid, shipped] = filterConditions(filterItem);
+    list.beginRebuild();
+    setColumns(list, section);
     Recordset rs;
     if (db) {
         const QString sql =
@@ -162,8 +165,6 @@ QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database
                         shipped + QStringLiteral(") And ((Приход.Оплачен) ") + paid + QStringLiteral("));");
         rs.open(*db, sql);
     }
-    list.beginRebuild();
-    setColumns(list, section);
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
         if (sales)
             list.addRow({rs.text(1), rs.text(2), rs.text(3), rs.text(5), moneyCell(rs, 4), rs.text(6), rs.text(7),

@@ -76,8 +76,10 @@ FirmDialog::FirmDialog(QWidget* owner) : RowDialog(owner, QStringLiteral("Фир
     auto frame = [&](const QString& title, std::initializer_list<std::pair<int, QString>> fields) {
         auto* group = new QGroupBox(title);
         auto* form = new QFormLayout(group);
-        for (const auto& [field, text] : fields)
+        for (const auto& [field, text] : fields) {
+            box(field)->setMinimumWidth(230); // bank names and full names are long
             form->addRow(labelFor(box(field), text), box(field));
+        }
         return group;
     };
     auto* frames = new QHBoxLayout;

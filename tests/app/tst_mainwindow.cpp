@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -352,6 +353,25 @@ private slots:
         QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(300, 50));
         QCOMPARE(Settings::getTwips(Settings::Interface, "Slider1", 0), 1950.0);
         QCOMPARE(w->verticalSplitter()->x(), Twips::toPixelsX(1950));
+    }
+
+    void hoverPaintsOneLabelBlue() {
+        w->goToSection("Расход");
+        NavigationPane* pane = w->navigationPane();
+        auto moveOver = [](QWidget* target) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), target->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &move);
+        };
+        moveOver(pane->label(5));
+        QCOMPARE(pane->hovered(), QStringLiteral("Покупатели"));
+        QVERIFY(pane->label(5)->styleSheet().contains("#0000FF"));
+        QVERIFY(!pane->label(1)->styleSheet().contains("#0000FF"));
+        moveOver(pane->icon(1));
+        QCOMPARE(pane->hovered(), QStringLiteral("Товары"));
+        moveOver(w->recordList()->viewport());
+        QCOMPARE(pane->hovered(), QString());
+        for (int i = 0; i < 6; ++i) QVERIFY(!pane->label(i)->styleSheet().contains("#0000FF"));
     }
 
     void emptyFileShowsZeros() {
