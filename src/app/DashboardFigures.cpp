@@ -15,10 +15,7 @@ QString sumOf(Database* db, const QString& sql) {
     return conv::money(rs.number(0));
 }
 
-int countOf(Database* db, const QString& sql) {
-    if (!db) return 0;
-    return Recordset(*db, sql).rowCount();
-}
+int countOf(Database* db, const QString& sql) { return db ? db->countRows(sql) : 0; }
 
 } // namespace
 

@@ -1,39 +1,73 @@
 #include "base/Conventions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace conv {
 
-std::optional<double> toNumber(const QString& text) {
-    const QByteArray s = text.trimmed().toLatin1();
-    if (s.isEmpty() || text.trimmed().size() != s.size()) return std::nullopt;
-    int i = 0;
-    const int n = s.size();
-    if (s[i] == '+' || s[i] == '-') ++i;
+namespace {
+
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The number grammar on the characters of a trimmed text, of either width; no copy of the text is made but the few
+// characters from_chars reads. Anything outside the grammar (any letter, any character past ASCII) is no number.
+template <typename C> std::optional<double> parseNumber(const C* s, qsizetype n) {
+    if (n == 0) return std::nullopt;
+    auto at = [&](qsizetype k) { return char16_t(std::make_unsigned_t<C>(s[k])); };
+    qsizetype i = 0;
+    if (at(i) == u'+' || at(i) == u'-') ++i;
     int digits = 0;
-    while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
-    if (i < n && s[i] == '.') {
+    while (i < n && isDigit(at(i))) ++i, ++digits;
+    if (i < n && at(i) == u'.') {
         ++i;
-        while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+        while (i < n && isDigit(at(i))) ++i, ++digits;
     }
     if (digits == 0) return std::nullopt;
-    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    if (i < n && (at(i) == u'e' || at(i) == u'E')) {
         ++i;
-        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        if (i < n && (at(i) == u'+' || at(i) == u'-')) ++i;
         int exp = 0;
-        while (i < n && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++exp;
+        while (i < n && isDigit(at(i))) ++i, ++exp;
         if (exp == 0) return std::nullopt;
     }
     if (i != n) return std::nullopt;
-    // strtod follows the C locale, which Qt leaves in force for numbers.
-    std::string str(s.constData(), s.size());
-    if (str[0] == '+') str.erase(0, 1);
+    // strtod's rules in the C locale, which Qt leaves in force for numbers; from_chars takes no "+".
+    const qsizetype from = at(0) == u'+' ? 1 : 0;
+    const size_t len = size_t(n - from);
+    char small[64];
+    std::string large;
+    char* buf = small;
+    if (len > sizeof small) {
+        large.resize(len);
+        buf = large.data();
+    }
+    for (size_t k = 0; k < len; ++k) buf[k] = char(at(from + qsizetype(k)));
     double v = 0;
-    auto [p, ec] = std::from_chars(str.data(), str.data() + str.size(), v);
-    if (ec != std::errc() || p != str.data() + str.size() || !std::isfinite(v)) return std::nullopt;
+    auto [p, ec] = std::from_chars(buf, buf + len, v);
+    if (ec != std::errc() || p != buf + len || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+} // namespace
+
+std::optional<double> toNumber(const QString& text) {
+    const QStringView t = QStringView(text).trimmed();
+    return parseNumber(t.utf16(), t.size());
+}
+
+std::optional<double> toNumber(const char* utf8, qsizetype size) {
+    // Blanks past ASCII are trimmed too; a text with such characters takes the way through QString.
+    if (std::any_of(utf8, utf8 + size, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return toNumber(QString::fromUtf8(utf8, size));
+    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    qsizetype from = 0, to = size;
+    while (from < to && blank(utf8[from])) ++from;
+    while (to > from && blank(utf8[to - 1])) --to;
+    return parseNumber(utf8 + from, to - from);
 }
 
 QString fixNumber(const QString& text, const QString& fallback) {
@@ -53,44 +87,45 @@ QString fixNumber(const QString& text, const QString& fallback) {
 
 namespace {
 
-// Shortest text that reads back as the same double, in fixed notation.
-std::string shortestFixed(double v) {
-    char buf[512];
+// Shortest text that reads back as the same double, in fixed notation; its length, 0 when it does not fit.
+int shortestFixed(double v, char (&buf)[512]) {
     auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    if (ec != std::errc()) return "0";
-    return std::string(buf, p);
+    return ec == std::errc() ? int(p - buf) : 0;
 }
 
 } // namespace
 
+// Built in character buffers: a list of amounts calls this once per row.
 QString money(double value) {
     if (!std::isfinite(value)) return QStringLiteral("0.00");
-    std::string s = shortestFixed(std::fabs(value));
-    const bool negative = value < 0;
-    auto dot = s.find('.');
-    std::string intPart = dot == std::string::npos ? s : s.substr(0, dot);
-    std::string frac = dot == std::string::npos ? std::string() : s.substr(dot + 1);
-    bool roundUp = frac.size() > 2 && frac[2] >= '5';
-    frac.resize(2, '0');
-    std::string digits = intPart + frac;
-    if (roundUp) {
-        int i = int(digits.size()) - 1;
-        while (i >= 0) {
-            if (digits[i] == '9') {
-                digits[i] = '0';
-                --i;
-            } else {
-                ++digits[i];
-                break;
-            }
-        }
-        if (i < 0) digits.insert(digits.begin(), '1');
+    char s[512];
+    int n = shortestFixed(std::fabs(value), s);
+    if (n == 0) s[n++] = '0';
+    const char* dot = std::find(s, s + n, '.');
+    const int whole = int(dot - s);
+    const int fraction = dot == s + n ? 0 : n - whole - 1;
+    // The whole digits and two decimals, one spare place in front for a carry.
+    char digits[516];
+    digits[0] = '0';
+    std::memcpy(digits + 1, s, size_t(whole));
+    int len = whole + 1;
+    for (int i = 0; i < 2; ++i) digits[len++] = i < fraction ? dot[1 + i] : '0';
+    if (fraction > 2 && dot[3] >= '5') {
+        int i = len - 1;
+        while (digits[i] == '9') digits[i--] = '0';
+        ++digits[i];
     }
-    std::string out = digits.substr(0, digits.size() - 2) + "." + digits.substr(digits.size() - 2);
-    if (out.front() == '.') out.insert(out.begin(), '0');
-    const bool zero = out.find_first_not_of("0.") == std::string::npos;
-    if (negative && !zero) out.insert(out.begin(), '-');
-    return QString::fromLatin1(out.c_str());
+    const int from = digits[0] == '0' ? 1 : 0;
+    const bool zero = std::all_of(digits + from, digits + len, [](char c) { return c == '0'; });
+    const bool negative = value < 0 && !zero;
+    QString out(int(negative) + (len - from) + 1, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    if (negative) *o++ = u'-';
+    for (int i = from; i < len - 2; ++i) *o++ = char16_t(digits[i]);
+    *o++ = u'.';
+    *o++ = char16_t(digits[len - 2]);
+    *o = char16_t(digits[len - 1]);
+    return out;
 }
 
 QString money(const QString& text) {
@@ -100,7 +135,9 @@ QString money(const QString& text) {
 
 QString plain(double value) {
     if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
-    return QString::fromLatin1(shortestFixed(value).c_str());
+    char s[512];
+    const int n = shortestFixed(value, s);
+    return n == 0 ? QStringLiteral("0") : QString::fromLatin1(s, n);
 }
 
 QString twips(double value) {
@@ -112,9 +149,74 @@ QString twips(double value) {
     return QString::fromLatin1(buf, int(p - buf));
 }
 
-QString date(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
+namespace {
 
-QDate toDate(const QString& text) {
+// Dates are read and written by hand: through QDate's format strings and QString::split they cost most of the time
+// of showing a long list. Only the plain forms the program writes itself are read here; any other text goes through
+// QDate and QString::split, whose rules (blanks, signs, other punctuation) remain the rules.
+
+template <typename C> int digitAt(const C* s, int i) {
+    const auto c = s[i];
+    return c >= C('0') && c <= C('9') ? int(c - C('0')) : -1;
+}
+
+// Digits s[from, from + n) as a number; -1 when one of them is no ASCII digit.
+template <typename C> int asNumber(const C* s, int from, int n) {
+    int v = 0;
+    for (int i = from; i < from + n; ++i) {
+        const int d = digitAt(s, i);
+        if (d < 0) return -1;
+        v = v * 10 + d;
+    }
+    return v;
+}
+
+// "yyyy-MM-dd" of ASCII digits, the form dates are stored in.
+template <typename C> bool plainIso(const C* s, qsizetype n, int* y, int* m, int* d) {
+    if (n != 10 || s[4] != C('-') || s[7] != C('-')) return false;
+    *y = asNumber(s, 0, 4);
+    *m = asNumber(s, 5, 2);
+    *d = asNumber(s, 8, 2);
+    return *y >= 0 && *m >= 0 && *d >= 0;
+}
+
+// "d.M.yyyy" with one or two digits for day and month, ASCII digits and nothing around them.
+template <typename C> bool plainDotted(const C* s, qsizetype n, int* y, int* m, int* d) {
+    if (n < 8 || n > 10) return false;
+    const int dot1 = s[1] == C('.') ? 1 : s[2] == C('.') ? 2 : -1;
+    if (dot1 < 0) return false;
+    const int dot2 = s[dot1 + 2] == C('.') ? dot1 + 2 : dot1 + 3 < n && s[dot1 + 3] == C('.') ? dot1 + 3 : -1;
+    if (dot2 < 0 || n - dot2 - 1 != 4) return false;
+    *d = asNumber(s, 0, dot1);
+    *m = asNumber(s, dot1 + 1, dot2 - dot1 - 1);
+    *y = asNumber(s, dot2 + 1, 4);
+    return *y >= 0 && *m >= 0 && *d >= 0;
+}
+
+void put(char16_t* p, int value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10) p[i] = char16_t(u'0' + value % 10);
+}
+
+} // namespace
+
+QString date(const QDate& d) {
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (!d.isValid()) return {};
+    if (y < 1 || y > 9999) return d.toString(QStringLiteral("dd.MM.yyyy"));
+    QString out(10, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    put(p, day, 2);
+    p[2] = u'.';
+    put(p + 3, m, 2);
+    p[5] = u'.';
+    put(p + 6, y, 4);
+    return out;
+}
+
+namespace {
+
+QDate toDateBySplitting(const QString& text) {
     const QStringList parts = text.trimmed().split(QLatin1Char('.'));
     if (parts.size() != 3) return {};
     bool okD = false, okM = false, okY = false;
@@ -125,11 +227,52 @@ QDate toDate(const QString& text) {
     return QDate(y, m, d);
 }
 
-QString isoDate(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
+} // namespace
+
+QDate toDate(const QString& text) {
+    int y = 0, m = 0, d = 0;
+    if (plainDotted(reinterpret_cast<const char16_t*>(text.constData()), text.size(), &y, &m, &d))
+        return QDate(y, m, d);
+    return toDateBySplitting(text);
+}
+
+QString isoDate(const QDate& d) {
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (!d.isValid()) return {};
+    if (y < 1 || y > 9999) return d.toString(Qt::ISODate);
+    QString out(10, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    put(p, y, 4);
+    p[4] = u'-';
+    put(p + 5, m, 2);
+    p[7] = u'-';
+    put(p + 8, day, 2);
+    return out;
+}
 
 QDate fromIsoDate(const QString& text) {
     if (text.size() != 10) return {};
+    int y = 0, m = 0, d = 0;
+    if (plainIso(reinterpret_cast<const char16_t*>(text.constData()), text.size(), &y, &m, &d))
+        return y > 0 ? QDate(y, m, d) : QDate();
     return QDate::fromString(text, Qt::ISODate);
+}
+
+bool storedDateParts(const char* utf8, qsizetype size, int* year, int* month, int* day) {
+    // A plain ISO text is no dotted one, and a dotted one no ISO text, so each answers alone when it is valid.
+    if (plainIso(utf8, size, year, month, day) && *year > 0 && QDate::isValid(*year, *month, *day)) return true;
+    if (plainDotted(utf8, size, year, month, day)) return QDate::isValid(*year, *month, *day);
+    const QString s = QString::fromUtf8(utf8, size);
+    QDate d = fromIsoDate(s);
+    if (!d.isValid()) d = toDate(s);
+    d.getDate(year, month, day);
+    return d.isValid();
+}
+
+QDate storedDate(const char* utf8, qsizetype size) {
+    int y = 0, m = 0, d = 0;
+    return storedDateParts(utf8, size, &y, &m, &d) ? QDate(y, m, d) : QDate();
 }
 
 } // namespace conv

@@ -5,9 +5,9 @@
 #include <QFont>
 #include <QLocale>
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -27,16 +27,195 @@ QCollator& russianCollator() {
     return collator;
 }
 
-// A text of digits and "-" as 4 bits a character, 0 standing for "no more characters": the numbers order as the
-// texts do, a shorter text before a longer one that begins with it.
-std::uint64_t packDigits(const QString& text) {
-    std::uint64_t packed = 0;
-    for (int i = 0; i < 16; ++i) {
-        unsigned code = 0;
-        if (i < text.size()) code = text[i] == QLatin1Char('-') ? 1 : text[i].unicode() - '0' + 2;
-        packed = (packed << 4) | code;
+// The first 32 characters of a text of digits and "-", 4 bits a character, 0 standing for "no more characters": the
+// packs order as the texts do, a shorter text before a longer one that begins with it. The sorter's keys of numbers
+// are 20 digits, most of them alike, so 16 characters would seldom tell two apart.
+struct PackedDigits {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    auto operator<=>(const PackedDigits&) const = default;
+};
+
+// False, and packed left as it was, for a text with any other character.
+bool packDigits(QStringView text, PackedDigits& packed) {
+    const auto code = [](char16_t c) -> int {
+        if (c == u'-') return 1;
+        return c >= u'0' && c <= u'9' ? c - u'0' + 2 : -1;
+    };
+    const qsizetype n = text.size();
+    std::uint64_t part[2];
+    for (int p = 0; p < 2; ++p) {
+        std::uint64_t bits = 0;
+        for (qsizetype i = p * 16; i < p * 16 + 16; ++i) {
+            const int c = i < n ? code(text[i].unicode()) : 0;
+            if (c < 0) return false;
+            bits = (bits << 4) | unsigned(c);
+        }
+        part[p] = bits;
     }
-    return packed;
+    for (qsizetype i = 32; i < n; ++i)
+        if (code(text[i].unicode()) < 0) return false;
+    packed = {part[0], part[1]};
+    return true;
+}
+
+// Rows in groups of one text: group[r] is the group of row r, texts[g] the text of group g. Rows of one text may fall
+// in several groups, rows of different texts never share one.
+struct TextGroups {
+    std::vector<int> group;
+    std::vector<const QString*> texts;
+    std::vector<bool> shared; // the group has more than one row
+};
+
+// The passes over all rows wait on memory more than they compute: the cells of a row, and each text, are blocks of
+// their own, far apart. Asking for them a few rows ahead lets the waits overlap.
+constexpr int lookAhead = 8;
+
+void prefetch([[maybe_unused]] const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#endif
+}
+
+// FNV-1a with a final mix, inline: most texts here are a few characters, for which qHash's call and setup cost more
+// than the hashing.
+std::size_t hashText(QStringView text) {
+    std::uint64_t h = 0xcbf29ce484222325;
+    for (QChar c : text)
+        h = (h ^ c.unicode()) * 0x100000001b3;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccd;
+    h ^= h >> 33;
+    return std::size_t(h);
+}
+
+// A column of a few thousand names, dates or "ДА"/"НЕТ" over 100,000 rows is then keyed and ranked a few thousand
+// times, not 100,000. When the first rows are nearly all different (order numbers, sums) and mayGiveUp, looking up
+// the others would cost more than it saves, and each of them becomes a group of its own. QHash is several times
+// slower here than this open table, which needs no removal; it starts small, so that a few thousand texts stay in
+// the cache. The texts must stay where they are while the groups are in use.
+template <typename TextOf> TextGroups groupTexts(int n, const TextOf& textOf, bool mayGiveUp = true) {
+    constexpr int probe = 4096;
+    TextGroups groups;
+    groups.group.resize(n);
+    std::vector<QStringView> views; // the characters of texts, one indirection nearer
+    std::vector<std::size_t> hashes;
+    std::size_t mask = 8191;
+    std::vector<int> table(mask + 1, -1);
+    const auto slotOf = [&](std::size_t hash, QStringView v) {
+        std::size_t slot = hash & mask;
+        for (; table[slot] >= 0; slot = (slot + 1) & mask) {
+            const int g = table[slot];
+            if (hashes[g] == hash && views[g] == v) break;
+        }
+        return slot;
+    };
+    int r = 0;
+    for (; r < n; ++r) {
+        if (mayGiveUp && r == probe && groups.texts.size() * 4 > std::size_t(probe) * 3) break;
+        if (r + 2 * lookAhead < n) prefetch(&textOf(r + 2 * lookAhead));
+        if (r + lookAhead < n) prefetch(textOf(r + lookAhead).constData());
+        const QString& t = textOf(r);
+        const QStringView v(t);
+        const std::size_t hash = hashText(v);
+        const std::size_t slot = slotOf(hash, v);
+        int g = table[slot];
+        if (g >= 0) {
+            groups.shared[g] = true;
+        } else {
+            g = int(groups.texts.size());
+            table[slot] = g;
+            groups.texts.push_back(&t);
+            groups.shared.push_back(false);
+            views.push_back(v);
+            hashes.push_back(hash);
+            if (views.size() * 2 > mask + 1) {
+                mask = mask * 2 + 1;
+                table.assign(mask + 1, -1);
+                for (int k = 0; k <= g; ++k)
+                    table[slotOf(hashes[k], views[k])] = k;
+            }
+        }
+        groups.group[r] = g;
+    }
+    for (; r < n; ++r) {
+        groups.group[r] = int(groups.texts.size());
+        groups.texts.push_back(&textOf(r));
+        groups.shared.push_back(false);
+    }
+    return groups;
+}
+
+// The place of each text in the collation order, from 0 up without gaps; texts held equal share a place.
+std::vector<int> rankTexts(const std::vector<const QString*>& texts) {
+    const int u = int(texts.size());
+    std::vector<int> rankOf(u);
+    struct Packed {
+        PackedDigits digits;
+        int text;
+    };
+    std::vector<Packed> packed;
+    packed.reserve(u);
+    bool digitsOnly = true;
+    for (int i = 0; i < u && digitsOnly; ++i) {
+        if (i + 2 * lookAhead < u) prefetch(texts[i + 2 * lookAhead]);
+        if (i + lookAhead < u) prefetch(texts[i + lookAhead]->constData());
+        packed.push_back({{}, i});
+        digitsOnly = packDigits(*texts[i], packed.back().digits);
+    }
+    if (digitsOnly) {
+        // The sorter's number, date and time keys: the collation orders digits and "-" as their codes do, so the
+        // packed texts, and past 32 characters the texts themselves, compare the same way much faster.
+        std::sort(packed.begin(), packed.end(), [&](const Packed& a, const Packed& b) {
+            if (a.digits != b.digits) return a.digits < b.digits;
+            return *texts[a.text] < *texts[b.text];
+        });
+        int rank = 0;
+        for (int i = 0; i < u; ++i) {
+            if (i > 0) {
+                const Packed &a = packed[i - 1], &b = packed[i];
+                if (a.digits != b.digits || *texts[a.text] != *texts[b.text]) ++rank;
+            }
+            rankOf[packed[i].text] = rank;
+        }
+    } else {
+        // One key per distinct text up front: comparing two keys is a byte compare, where comparing the texts would
+        // run the collation rules at every step of the sort. The texts may repeat when their rows were not grouped;
+        // a collation key costs far more than finding its text again.
+        const auto textAt = [&](int i) -> const QString& { return *texts[i]; };
+        const TextGroups distinct = groupTexts(u, textAt, false);
+        const int d = int(distinct.texts.size());
+        const QCollator& collator = russianCollator();
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(d);
+        for (const QString* t : distinct.texts)
+            keys.push_back(collator.sortKey(*t));
+        std::vector<int> byOrder(d);
+        std::iota(byOrder.begin(), byOrder.end(), 0);
+        std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+        // Texts the collation holds equal ("Иванов", "иванов") share a rank, so their rows keep their order.
+        std::vector<int> distinctRank(d);
+        int rank = 0;
+        for (int i = 0; i < d; ++i) {
+            if (i > 0 && keys[byOrder[i - 1]].compare(keys[byOrder[i]]) != 0) ++rank;
+            distinctRank[byOrder[i]] = rank;
+        }
+        for (int i = 0; i < u; ++i)
+            rankOf[i] = distinctRank[distinct.group[i]];
+    }
+    return rankOf;
+}
+
+// The rows of sequence, stably ordered by key(row), a number from 0 to top: a counting sort, linear in the rows.
+template <typename Key> std::vector<int> countingOrder(const std::vector<int>& sequence, int top, const Key& key) {
+    std::vector<int> start(std::size_t(top) + 2, 0);
+    for (int r : sequence)
+        ++start[key(r) + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<int> ordered(sequence.size());
+    for (int r : sequence)
+        ordered[start[key(r)]++] = r;
+    return ordered;
 }
 
 } // namespace
@@ -116,9 +295,19 @@ void ListModel::endQuiet() {
 
 void ListModel::clear() {
     if (!quiet_) beginResetModel();
+    // A row's texts are freed one by one, each a wait for memory: asking for them a few rows ahead overlaps those.
+    const int n = int(rows_.size());
+    for (int r = 0; r < n; ++r) {
+        if (r + 2 * lookAhead < n) prefetch(rows_[r + 2 * lookAhead].cells.constData());
+        if (r + lookAhead < n)
+            for (const QString& cell : std::as_const(rows_[r + lookAhead].cells))
+                prefetch(cell.constData());
+        rows_[r].cells = QStringList();
+    }
     rows_.clear();
     columns_.clear();
     rankedColumn_ = -1;
+    derivedColumn_ = -1;
     if (!quiet_) endResetModel();
 }
 
@@ -132,8 +321,9 @@ void ListModel::addColumn(const QString& caption, int sortType) {
 int ListModel::addRow(const QStringList& cells, bool group, int icon) {
     const int row = int(rows_.size());
     if (!quiet_) beginInsertRows(QModelIndex(), row, row);
-    rows_.push_back(Row{cells, icon, group, false, 0});
+    rows_.push_back(Row{cells, icon, group, false, 0, -1});
     rankedColumn_ = -1;
+    derivedColumn_ = -1;
     if (!quiet_) endInsertRows();
     return row;
 }
@@ -142,6 +332,7 @@ void ListModel::removeRow(int row) {
     if (!validRow(row)) return;
     if (!quiet_) beginRemoveRows(QModelIndex(), row, row);
     rows_.erase(rows_.begin() + row);
+    derivedColumn_ = -1;
     if (!quiet_) endRemoveRows();
 }
 
@@ -156,19 +347,41 @@ void ListModel::setText(int row, int col, const QString& text) {
     if (col >= cells.size()) cells.resize(col + 1);
     cells[col] = text;
     if (col == rankedColumn_) rankedColumn_ = -1;
+    if (col == derivedColumn_) derivedColumn_ = -1;
     if (!quiet_ && col < columns_.size()) emit dataChanged(index(row, col), index(row, col), {Qt::DisplayRole});
 }
 
 void ListModel::deriveColumn(int col, int from, const std::function<QString(const QString&)>& derive) {
     if (col < 0 || from < 0) return;
     if (col == rankedColumn_) rankedColumn_ = -1;
-    // One pass, reading and writing while each row's cells are at hand.
-    for (Row& row : rows_) {
-        QStringList& cells = row.cells;
-        if (col >= cells.size()) cells.resize(col + 1);
-        cells[col] = derive(from < cells.size() ? cells[from] : emptyText());
-    }
     const int n = int(rows_.size());
+    // All texts are read before any is written, so col may be from itself.
+    const TextGroups groups = groupTexts(n, [&](int r) -> const QString& { return text(r, from); });
+    const int u = int(groups.texts.size());
+    std::vector<QString> keys;
+    keys.reserve(u);
+    for (int g = 0; g < u; ++g) {
+        if (g + 2 * lookAhead < u) prefetch(groups.texts[g + 2 * lookAhead]);
+        if (g + lookAhead < u) prefetch(groups.texts[g + lookAhead]->constData());
+        keys.push_back(derive(*groups.texts[g]));
+    }
+    for (int r = 0; r < n; ++r) {
+        if (r + 2 * lookAhead < n && col < rows_[r + 2 * lookAhead].cells.size())
+            prefetch(rows_[r + 2 * lookAhead].cells.constData() + col);
+        if (r + lookAhead < n && col < rows_[r + lookAhead].cells.size())
+            prefetch(rows_[r + lookAhead].cells.constData()[col].constData()); // the key it replaces
+        Row& row = rows_[r];
+        if (col >= row.cells.size()) row.cells.resize(col + 1);
+        const int g = groups.group[r];
+        if (groups.shared[g])
+            row.cells[col] = keys[g];
+        else
+            row.cells[col] = std::move(keys[g]);
+        row.derived = g;
+    }
+    // The groups tell rankRows which rows share a key without reading the keys again.
+    derivedColumn_ = col;
+    derivedCount_ = u;
     if (!quiet_ && n > 0 && col < columns_.size())
         emit dataChanged(index(0, col), index(n - 1, col), {Qt::DisplayRole});
 }
@@ -193,88 +406,67 @@ void ListModel::setChecked(int row, bool checked) {
 
 void ListModel::rankRows(int col) {
     const int n = int(rows_.size());
-    // Each distinct text is ranked once: a column of a few thousand names, dates or "ДА"/"НЕТ" over 100,000 rows
-    // then asks the collation rules a few thousand times, not millions. QHash is several times slower here than
-    // this open table of distinct texts, which needs no removal and never grows.
-    const std::size_t tableSize = std::bit_ceil(std::size_t(n) * 2);
-    std::vector<int> table(tableSize, -1);
-    std::vector<const QString*> distinct;
-    std::vector<std::size_t> distinctHash;
-    std::vector<int> distinctOf(n);
-    std::vector<std::uint64_t> packed; // the first 16 characters of each distinct text while it is digits only
-    bool digitsOnly = true;
-    for (int r = 0; r < n; ++r) {
-        const QString& t = text(r, col);
-        const std::size_t hash = qHash(t, 0);
-        std::size_t slot = hash & (tableSize - 1);
-        for (; table[slot] >= 0; slot = (slot + 1) & (tableSize - 1)) {
-            const int d = table[slot];
-            if (distinctHash[d] == hash && *distinct[d] == t) break;
+    if (col == derivedColumn_) {
+        // Rows of one group hold one key; a row of each group gives it. A key may come from several groups.
+        std::vector<const QString*> texts(derivedCount_, nullptr);
+        for (int r = 0; r < n; ++r) {
+            const QString*& t = texts[rows_[r].derived];
+            if (!t) t = &text(r, col);
         }
-        if (table[slot] < 0) {
-            table[slot] = int(distinct.size());
-            distinct.push_back(&t);
-            distinctHash.push_back(hash);
-            digitsOnly = digitsOnly && std::all_of(t.begin(), t.end(), [](QChar c) {
-                             return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
-                         });
-            if (digitsOnly) packed.push_back(packDigits(t));
-        }
-        distinctOf[r] = table[slot];
-    }
-
-    const int u = int(distinct.size());
-    std::vector<int> byOrder(u);
-    std::iota(byOrder.begin(), byOrder.end(), 0);
-    std::vector<int> rankOf(u);
-    if (digitsOnly) {
-        // The sorter's number, date and time keys: the collation orders digits and "-" as their codes do, so the
-        // packed texts, and past 16 characters the texts themselves, compare the same way much faster.
-        std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) {
-            if (packed[a] != packed[b]) return packed[a] < packed[b];
-            return *distinct[a] < *distinct[b];
-        });
-        for (int i = 0; i < u; ++i)
-            rankOf[byOrder[i]] = i;
+        for (const QString*& t : texts)
+            if (!t) t = &emptyText();
+        const std::vector<int> rankOf = rankTexts(texts);
+        for (Row& row : rows_)
+            row.rank = rankOf[row.derived];
     } else {
-        // One key per text up front: comparing two keys is a byte compare, where comparing the texts would run the
-        // collation rules at every step of the sort.
-        const QCollator& collator = russianCollator();
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(u);
-        for (const QString* t : distinct)
-            keys.push_back(collator.sortKey(*t));
-        std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
-        // Texts the collation holds equal ("Иванов", "иванов") share a rank, so their rows keep their order.
-        int rank = 0;
-        for (int i = 0; i < u; ++i) {
-            if (i > 0 && keys[byOrder[i - 1]].compare(keys[byOrder[i]]) != 0) ++rank;
-            rankOf[byOrder[i]] = rank;
-        }
+        const TextGroups groups = groupTexts(n, [&](int r) -> const QString& { return text(r, col); });
+        const std::vector<int> rankOf = rankTexts(groups.texts);
+        for (int r = 0; r < n; ++r)
+            rows_[r].rank = rankOf[groups.group[r]];
     }
-    for (int r = 0; r < n; ++r)
-        rows_[r].rank = rankOf[distinctOf[r]];
     rankedColumn_ = col;
 }
 
 void ListModel::sortRows(int col, Qt::SortOrder order) {
+    sortRows(col, order, -1, {});
+}
+
+void ListModel::sortRows(int col, Qt::SortOrder order, int tieFrom,
+                         const std::function<QString(const QString&)>& tieKey) {
     const int n = int(rows_.size());
     if (n < 2 || col < 0) return;
 
     // The ranks travel with their rows, so sorting the same texts the other way round needs no new ones.
     if (col != rankedColumn_) rankRows(col);
-    // A counting sort by rank: stable by construction and linear in the rows.
     int top = 0;
     for (const Row& row : rows_)
         top = std::max(top, row.rank);
-    std::vector<int> start(top + 2, 0);
-    const auto place = [&](int r) { return order == Qt::AscendingOrder ? rows_[r].rank : top - rows_[r].rank; };
-    for (int r = 0; r < n; ++r)
-        ++start[place(r) + 1];
-    std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<int> byPosition(n);
-    for (int r = 0; r < n; ++r)
-        byPosition[start[place(r)]++] = r;
+    std::vector<int> sequence(n);
+    std::iota(sequence.begin(), sequence.end(), 0);
+    if (tieFrom >= 0 && tieKey) {
+        std::vector<int> count(std::size_t(top) + 1, 0);
+        bool ties = false;
+        for (const Row& row : rows_)
+            ties = ++count[row.rank] > 1 || ties;
+        // Ordering the rows by the second key first and then, stably, by the first one is the two sorts in one.
+        if (ties) {
+            const TextGroups groups = groupTexts(n, [&](int r) -> const QString& { return text(r, tieFrom); });
+            std::vector<QString> keys;
+            keys.reserve(groups.texts.size());
+            for (const QString* t : groups.texts)
+                keys.push_back(tieKey(*t));
+            std::vector<const QString*> keyTexts;
+            keyTexts.reserve(keys.size());
+            for (const QString& k : keys)
+                keyTexts.push_back(&k);
+            const std::vector<int> tieRankOf = rankTexts(keyTexts);
+            const int tieTop = *std::max_element(tieRankOf.begin(), tieRankOf.end());
+            sequence = countingOrder(sequence, tieTop, [&](int r) { return tieRankOf[groups.group[r]]; });
+        }
+    }
+    const bool ascending = order == Qt::AscendingOrder;
+    const std::vector<int> byPosition =
+        countingOrder(sequence, top, [&](int r) { return ascending ? rows_[r].rank : top - rows_[r].rank; });
 
     if (!quiet_) emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<Row> sorted;

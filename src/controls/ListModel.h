@@ -42,7 +42,8 @@ public:
     const QString& text(int row, int col) const;
     void setText(int row, int col, const QString& text);
     // Each row's text of col becomes derive(its text of from), with one change notice for the whole column: the
-    // sorter rewrites its key column on every fresh sort.
+    // sorter rewrites its key column on every fresh sort. derive is asked once for each distinct text of from, and
+    // rows of one text share the result.
     void deriveColumn(int col, int from, const std::function<QString(const QString&)>& derive);
     bool isGroupRow(int row) const { return rows_[row].group; }
 
@@ -55,6 +56,9 @@ public:
     // Stable sort of all rows by the text of col, Russian order with letter case ignored; persistent indexes (the
     // view's current and selected row) follow their rows.
     void sortRows(int col, Qt::SortOrder order);
+    // The same, with rows whose texts of col are held equal ordered as sorting them by tieKey(their text of tieFrom)
+    // just before would have left them: by those keys ascending, then as they were. Two sorts in one pass.
+    void sortRows(int col, Qt::SortOrder order, int tieFrom, const std::function<QString(const QString&)>& tieKey);
     // The first row whose first-column text begins with prefix, letter case ignored; -1 when none.
     int findPrefix(const QString& prefix) const;
     // QTreeView::sortByColumn lands here, so it sorts the same way.
@@ -70,7 +74,8 @@ private:
         int icon = -1;
         bool group = false;
         bool checked = false;
-        int rank = 0; // place of the row's text in the column last ranked
+        int rank = 0;     // place of the row's text in the column last ranked
+        int derived = -1; // the group of source texts that gave the row's cell of the column last derived
     };
 
     bool validRow(int row) const { return row >= 0 && row < int(rows_.size()); }
@@ -81,6 +86,10 @@ private:
     QList<Column> columns_;
     QList<QIcon> icons_;
     int rankedColumn_ = -1; // -1 once rows or texts of that column changed
+    // The column deriveColumn last wrote, while each row's derived still tells its text: -1 once rows or texts of
+    // that column changed.
+    int derivedColumn_ = -1;
+    int derivedCount_ = 0; // groups of rows of one source text made for that column
     bool checkable_ = false;
     bool quiet_ = false;
 };

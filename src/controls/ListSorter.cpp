@@ -131,12 +131,31 @@ void uSc_ListView_Xtended_Sort::showHeaderMarks(int column) {
 
 void uSc_ListView_Xtended_Sort::applySaved(int column, int order) {
     if (!list_) return;
-    setUp(list_);
     if (column < 1 || column > list_->columnCount()) column = 1;
-    column_ = 0; // a fresh sort, keys written again, even when column is the one just sorted
-    sort(column, list_->sortType(column - 1));
-    // An ascending sort is what sort has just done; sorting again would only repeat it.
-    if ((order == 1 ? 1 : 0) != order_) setOrder(order);
+    const int type = list_->sortType(column - 1);
+    const int keyColumn = list_->columnCount() - 1;
+    if (!isKeyType(type) || column - 1 >= keyColumn) {
+        // Sorted by a column's own text: set up, then a fresh sort and the order, one after the other.
+        setUp(list_);
+        column_ = 0; // a fresh sort, keys written again, even when column is the one just sorted
+        sort(column, type);
+        // An ascending sort is what sort has just done; sorting again would only repeat it.
+        if ((order == 1 ? 1 : 0) != order_) setOrder(order);
+        return;
+    }
+    // What setUp's sort by column 1 as text and then a stable sort by the saved keys leave, in one sort: the saved
+    // keys first, rows of equal keys in the order of their column 1 texts, and as they came after that. The key
+    // column ends up holding the saved keys either way.
+    column_ = column;
+    type_ = type;
+    order_ = order == 1 ? 1 : 0;
+    list_->deriveColumn(keyColumn, column - 1, [type](const QString& cell) { return sortKey(cell, type); });
+    const Qt::SortOrder sortOrder = order_ ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (column == 1 && type == ListView::SortText)
+        list_->sortRows(keyColumn, sortOrder);
+    else
+        list_->sortRows(keyColumn, sortOrder, 0, [](const QString& cell) { return sortKey(cell, ListView::SortText); });
+    showHeaderMarks(column);
 }
 
 void uSc_ListView_Xtended_Sort::sortList() {

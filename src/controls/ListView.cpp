@@ -184,6 +184,11 @@ void ListView::sortRows(int col, Qt::SortOrder order) {
     model_->sortRows(col, order);
 }
 
+void ListView::sortRows(int col, Qt::SortOrder order, int tieFrom,
+                        const std::function<QString(const QString&)>& tieKey) {
+    model_->sortRows(col, order, tieFrom, tieKey);
+}
+
 void ListView::setSortMark(int col, Qt::SortOrder order) {
     markColumn_ = col >= 0 && col < columnCount() ? col : -1;
     markOrder_ = order;

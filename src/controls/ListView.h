@@ -80,6 +80,9 @@ public:
     // Stable sort of the rows by the text of col in Russian order, letter case ignored (Ё beside Е). Rows move;
     // the selected row stays selected.
     void sortRows(int col, Qt::SortOrder order);
+    // The same, with rows whose texts of col are held equal in the order sorting them by tieKey(their text of
+    // tieFrom) just before would have left them: by those keys ascending, then as they were. Two sorts in one.
+    void sortRows(int col, Qt::SortOrder order, int tieFrom, const std::function<QString(const QString&)>& tieKey);
     // The arrow in the header of col, pointing the way of order; col -1 removes it.
     void setSortMark(int col, Qt::SortOrder order);
     int sortMarkColumn() const { return markColumn_; }

@@ -2,12 +2,14 @@
 
 #include "base/Conventions.h"
 #include "base/Modal.h"
-#include "data/SqlFunctions.h"
+#include "data/Dialect.h"
 #include "data/Schema.h"
+#include "data/SqlFunctions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cctype>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -204,6 +206,55 @@ bool Database::exec(const QString& sql, const QVariantList& values) {
         return false;
     }
     return true;
+}
+
+int Database::countRows(const QString& source) {
+    if (!db_) {
+        error_ = QStringLiteral("база данных не открыта");
+        return 0;
+    }
+    const QByteArray sql = dialect::translate(source).sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, &tail);
+    if (rc != SQLITE_OK || !st) {
+        if (rc != SQLITE_OK)
+            setErrorFromEngine(rc);
+        else
+            setError(QStringLiteral("пустой запрос"));
+        sqlite3_finalize(st);
+        return 0;
+    }
+    qint64 rows = 0;
+    // Counted by a query around the source's own: the engine then reads no columns it does not filter on, and counts
+    // a whole table from its tree alone. A text that cannot stand in brackets (a pragma) has its rows stepped.
+    sqlite3_stmt* count = nullptr;
+    if (sqlite3_stmt_readonly(st) && sqlite3_column_count(st) > 0) {
+        QByteArray first(sql.constData(), tail ? qsizetype(tail - sql.constData()) : sql.size());
+        while (!first.isEmpty() && (first.back() == ';' || std::isspace(static_cast<unsigned char>(first.back()))))
+            first.chop(1);
+        // Each bracket on a line of its own, so a comment at the end of the query cannot swallow it.
+        const QByteArray wrapped = "SELECT count(*) FROM (\n" + first + "\n)";
+        if (sqlite3_prepare_v2(db_, wrapped.constData(), int(wrapped.size()), &count, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(count);
+            count = nullptr;
+        }
+    }
+    if (count) {
+        sqlite3_finalize(st);
+        st = count;
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) rows = sqlite3_column_int64(st, 0);
+        rc = rc == SQLITE_ROW ? sqlite3_step(st) : rc;
+    } else {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) ++rows;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        setErrorFromEngine(rc);
+        return 0;
+    }
+    return int(rows);
 }
 
 bool Database::inTransaction() const { return depth_ > 0; }

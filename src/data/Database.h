@@ -35,6 +35,10 @@ public:
     // Runs statements that return no rows (the generators' bulk writes, pragmas). Values bind to "?" in order.
     bool exec(const QString& sql, const QVariantList& values = {});
 
+    // The number of rows a record source (a table name or an SQL text of the dialect) gives, counted by the engine
+    // without reading them; 0 when the source fails, error() then says why.
+    int countRows(const QString& source);
+
     // Transactions: all writes of one command go together. Nested ones join the outer one.
     bool begin();
     bool commit();

@@ -5,45 +5,85 @@
 #include "data/Dialect.h"
 #include "data/Schema.h"
 
+#include <bit>
+#include <charconv>
+#include <cstring>
 #include <sqlite3.h>
+#include <string>
 
 namespace {
 
-QString columnText(sqlite3_stmt* st, int i) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-}
+template <typename T> const T& held(const QVariant& v) { return *static_cast<const T*>(v.constData()); }
+
+// Texts read lately from one column. Flags, comments, names and dates kept as text repeat from row to row; a repeat
+// then shares the string made for it before instead of decoding and allocating its own. A column whose texts do not
+// repeat (numbers of documents, tax numbers) is not searched for a while, so it pays almost nothing for this.
+class RecentStrings {
+public:
+    QVariant get(const char* s, int n) {
+        if (n <= 0) return QString::fromUtf8(s, n);
+        if (rest_ > 0) {
+            --rest_;
+            return QString::fromUtf8(s, n);
+        }
+        if (++tried_ == trial) {
+            if (hits_ < trial / 4) rest_ = 16 * trial;
+            tried_ = hits_ = 0;
+        }
+        for (const Entry& e : entries_)
+            if (int(e.bytes.size()) == n && std::memcmp(e.bytes.data(), s, size_t(n)) == 0) {
+                ++hits_;
+                return e.text;
+            }
+        Entry& e = entries_[next_];
+        next_ = (next_ + 1) % size;
+        e.bytes.assign(s, size_t(n));
+        e.text = QString::fromUtf8(s, n);
+        return e.text;
+    }
+    QVariant column(sqlite3_stmt* st, int i) {
+        const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return get(s, sqlite3_column_bytes(st, i));
+    }
+
+private:
+    static constexpr int size = 4;
+    static constexpr int trial = 64;
+    struct Entry {
+        std::string bytes; // empty while unused: an empty text never comes here
+        QVariant text;
+    };
+    Entry entries_[size];
+    int next_ = 0;
+    int tried_ = 0;
+    int hits_ = 0;
+    int rest_ = 0;
+};
 
 // A stored value as the program sees it, by the field's kind.
-QVariant readCell(sqlite3_stmt* st, int i, int kind) {
+QVariant readCell(sqlite3_stmt* st, int i, int kind, RecentStrings& recent) {
     const int type = sqlite3_column_type(st, i);
     if (type == SQLITE_NULL) return {};
     switch (kind) {
-    case int(schema::Kind::Number):
+    case int(schema::Kind::Number): {
         if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_column_double(st, i);
-        if (auto v = conv::toNumber(columnText(st, i))) return *v;
-        return columnText(st, i);
+        const QVariant s = recent.column(st, i);
+        if (auto v = conv::toNumber(held<QString>(s))) return *v;
+        return s;
+    }
     case int(schema::Kind::Date): {
-        const QString s = columnText(st, i);
-        QDate d = conv::fromIsoDate(s);
-        if (!d.isValid()) d = conv::toDate(s);
-        return d.isValid() ? QVariant(d) : QVariant(s);
+        const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const int n = sqlite3_column_bytes(st, i);
+        const QDate d = conv::storedDate(s, n);
+        return d.isValid() ? QVariant(d) : recent.get(s, n);
     }
     case int(schema::Kind::Text):
-    case int(schema::Kind::Flag): return columnText(st, i);
+    case int(schema::Kind::Flag): return recent.column(st, i);
     default: break;
     }
     if (type == SQLITE_INTEGER) return static_cast<qlonglong>(sqlite3_column_int64(st, i));
     if (type == SQLITE_FLOAT) return sqlite3_column_double(st, i);
-    return columnText(st, i);
-}
-
-QString cellText(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::UnknownType: return {};
-    case QMetaType::Double: return conv::plain(v.toDouble());
-    case QMetaType::QDate: return conv::date(v.toDate());
-    default: return v.toString();
-    }
+    return recent.column(st, i);
 }
 
 void bind(sqlite3_stmt* st, int i, const QVariant& v) {
@@ -103,10 +143,11 @@ bool Recordset::open(Database& db, const QString& source) {
             if (t->fields[f].kind == schema::Kind::Key) keyField_ = i;
         }
     }
+    std::vector<RecentStrings> recent(static_cast<size_t>(n));
     int step;
     while ((step = sqlite3_step(st)) == SQLITE_ROW) {
         rowids_.push_back(skip ? sqlite3_column_int64(st, 0) : qint64(rowids_.size()));
-        for (int i = 0; i < n; ++i) cells_.push_back(readCell(st, i + skip, kinds_[i]));
+        for (int i = 0; i < n; ++i) cells_.push_back(readCell(st, i + skip, kinds_[i], recent[size_t(i)]));
     }
     sqlite3_finalize(st);
     if (step != SQLITE_DONE) {
@@ -117,6 +158,8 @@ bool Recordset::open(Database& db, const QString& source) {
     db_ = &db;
     table_ = q.table;
     pos_ = rowids_.empty() ? -1 : 0;
+    recent_.assign(names_.size() * recentTexts, RecentText());
+    recentNext_.assign(names_.size(), 0);
     return true;
 }
 
@@ -131,6 +174,8 @@ void Recordset::close() {
     pos_ = -1;
     mode_ = Mode::None;
     keyField_ = -1;
+    recent_.clear();
+    recentNext_.clear();
 }
 
 QString Recordset::fieldName(int field) const {
@@ -153,7 +198,7 @@ const QVariant* Recordset::cell(int field) const {
     if (field < 0 || field >= fieldCount()) return nullptr;
     if (mode_ != Mode::None) return &buffer_[field];
     if (pos_ < 0 || pos_ >= rowCount()) return nullptr;
-    return &cells_[size_t(pos_) * names_.size() + field];
+    return &cells_[qsizetype(pos_) * qsizetype(names_.size()) + field];
 }
 
 QVariant Recordset::value(int field) const {
@@ -161,18 +206,53 @@ QVariant Recordset::value(int field) const {
     return c ? *c : QVariant();
 }
 
-QString Recordset::text(int field) const { return cellText(value(field)); }
+QString Recordset::text(int field) const {
+    const QVariant* c = cell(field);
+    if (!c) return {};
+    switch (c->typeId()) {
+    case QMetaType::UnknownType: return {};
+    case QMetaType::QString: return held<QString>(*c);
+    case QMetaType::Double:
+    case QMetaType::QDate: return sharedText(field, *c);
+    case QMetaType::LongLong: {
+        // The keys of a long list: written directly rather than through the variant's conversions.
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, held<qlonglong>(*c)).ptr;
+        return QString::fromLatin1(buf, end - buf);
+    }
+    default: return c->toString();
+    }
+}
+
+QString Recordset::sharedText(int field, const QVariant& v) const {
+    const int type = v.typeId();
+    const bool isDate = type == QMetaType::QDate;
+    const qint64 key = isDate ? held<QDate>(v).toJulianDay() : std::bit_cast<qint64>(held<double>(v));
+    RecentText* recent = &recent_[size_t(field) * recentTexts];
+    for (int i = 0; i < recentTexts; ++i)
+        if (recent[i].type == type && recent[i].key == key) return recent[i].text;
+    unsigned char& next = recentNext_[size_t(field)];
+    RecentText& e = recent[next];
+    next = (next + 1) % recentTexts;
+    e.type = type;
+    e.key = key;
+    e.text = isDate ? conv::date(held<QDate>(v)) : conv::plain(held<double>(v));
+    return e.text;
+}
 
 double Recordset::number(int field) const {
-    const QVariant v = value(field);
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong) return v.toDouble();
-    return conv::toNumber(v.toString()).value_or(0.0);
+    const QVariant* c = cell(field);
+    if (!c) return 0.0;
+    if (c->typeId() == QMetaType::Double) return held<double>(*c);
+    if (c->typeId() == QMetaType::LongLong) return c->toDouble();
+    return conv::toNumber(c->toString()).value_or(0.0);
 }
 
 QDate Recordset::date(int field) const {
-    const QVariant v = value(field);
-    if (v.typeId() == QMetaType::QDate) return v.toDate();
-    return conv::toDate(v.toString());
+    const QVariant* c = cell(field);
+    if (!c) return {};
+    if (c->typeId() == QMetaType::QDate) return held<QDate>(*c);
+    return conv::toDate(c->toString());
 }
 
 int Recordset::kindOf(int field) const { return field >= 0 && field < fieldCount() ? kinds_[field] : -1; }
@@ -209,8 +289,8 @@ bool Recordset::addNew() {
 
 bool Recordset::edit() {
     if (!db_ || table_.isEmpty() || mode_ != Mode::None || pos_ < 0 || pos_ >= rowCount()) return false;
-    buffer_.assign(cells_.begin() + ptrdiff_t(size_t(pos_) * names_.size()),
-                   cells_.begin() + ptrdiff_t(size_t(pos_ + 1) * names_.size()));
+    buffer_.assign(cells_.cbegin() + qsizetype(pos_) * qsizetype(names_.size()),
+                   cells_.cbegin() + qsizetype(pos_ + 1) * qsizetype(names_.size()));
     touched_.assign(names_.size(), false);
     mode_ = Mode::Editing;
     return true;
@@ -303,10 +383,10 @@ bool Recordset::update() {
     const size_t n = names_.size();
     if (mode_ == Mode::Adding) {
         rowids_.push_back(sqlite3_last_insert_rowid(db_->handle()));
-        cells_.insert(cells_.end(), buffer_.begin(), buffer_.end());
+        for (const QVariant& v : buffer_) cells_.push_back(v);
         if (pos_ < 0) pos_ = rowCount() - 1;
     } else {
-        std::copy(buffer_.begin(), buffer_.end(), cells_.begin() + ptrdiff_t(size_t(pos_) * n));
+        std::copy(buffer_.begin(), buffer_.end(), cells_.begin() + qsizetype(pos_) * qsizetype(n));
     }
     cancelUpdate();
     return true;
@@ -327,7 +407,7 @@ bool Recordset::remove() {
         return false;
     }
     const size_t n = names_.size();
-    cells_.erase(cells_.begin() + ptrdiff_t(size_t(pos_) * n), cells_.begin() + ptrdiff_t(size_t(pos_ + 1) * n));
+    cells_.remove(qsizetype(pos_) * qsizetype(n), qsizetype(n));
     rowids_.erase(rowids_.begin() + pos_);
     if (pos_ >= rowCount()) pos_ = rowCount() - 1;
     return true;

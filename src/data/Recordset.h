@@ -4,6 +4,7 @@
 // field give an empty value.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -36,7 +37,10 @@ public:
     QVariant value(int field) const;    // double, qlonglong, QDate or QString; invalid when empty
     double number(int field) const;     // 0 when empty or no number
     QDate date(int field) const;
-    bool isNull(int field) const { return !value(field).isValid(); }
+    bool isNull(int field) const {
+        const QVariant* c = cell(field);
+        return !c || !c->isValid();
+    }
 
     bool addNew();                                  // the key field already holds the new key
     bool edit();
@@ -53,6 +57,7 @@ private:
     enum class Mode { None, Adding, Editing };
     const QVariant* cell(int field) const;
     int kindOf(int field) const;
+    QString sharedText(int field, const QVariant& v) const;
 
     Database* db_ = nullptr;
     QString table_;
@@ -60,10 +65,20 @@ private:
     std::vector<int> tableField_;  // position of each field in its table, -1 when it is no plain table field
     std::vector<int> kinds_;       // schema kind of each field, -1 when unknown
     int keyField_ = -1;
-    std::vector<QVariant> cells_;  // rows one after another, fieldCount() cells each
+    QList<QVariant> cells_;        // rows one after another, fieldCount() cells each; grows without copying
     std::vector<qint64> rowids_;
     int pos_ = -1;
     Mode mode_ = Mode::None;
     std::vector<QVariant> buffer_;
     std::vector<bool> touched_;
+    // The texts of numbers and dates given out last, per field: the same value gives the same shared text, and a
+    // long list holds one copy of each repeated date or amount instead of one per row.
+    struct RecentText {
+        int type = 0;
+        qint64 key = 0;
+        QString text;
+    };
+    static constexpr int recentTexts = 4;
+    mutable std::vector<RecentText> recent_; // recentTexts entries per field
+    mutable std::vector<unsigned char> recentNext_;
 };

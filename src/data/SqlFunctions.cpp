@@ -5,6 +5,7 @@
 #include "data/Dialect.h"
 
 #include <QDate>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -14,15 +15,16 @@ QString fromUtf8(const unsigned char* s, int n) { return QString::fromUtf8(reint
 // A stored date is ISO text; a date text of the program's own form is read too.
 QDate dateArg(sqlite3_value* v) {
     if (sqlite3_value_type(v) == SQLITE_NULL) return {};
-    const QString s = fromUtf8(sqlite3_value_text(v), sqlite3_value_bytes(v));
-    QDate d = conv::fromIsoDate(s);
-    return d.isValid() ? d : conv::toDate(s);
+    const auto* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return conv::storedDate(s, sqlite3_value_bytes(v));
 }
 
 template <int Part> void datePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    const QDate d = dateArg(argv[0]);
-    if (!d.isValid()) return sqlite3_result_null(ctx);
-    sqlite3_result_int(ctx, Part == 0 ? d.year() : Part == 1 ? d.month() : d.day());
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const auto* s = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    int y = 0, m = 0, d = 0;
+    if (!conv::storedDateParts(s, sqlite3_value_bytes(argv[0]), &y, &m, &d)) return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, Part == 0 ? y : Part == 1 ? m : d);
 }
 
 void dateValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -39,7 +41,8 @@ void cdbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
     case SQLITE_FLOAT: return sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
     default: break;
     }
-    const auto v = conv::toNumber(fromUtf8(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0])));
+    const auto* s = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const auto v = conv::toNumber(s, sqlite3_value_bytes(argv[0]));
     if (v) return sqlite3_result_double(ctx, *v);
     sqlite3_result_null(ctx);
 }
@@ -96,6 +99,10 @@ void like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
     Q_UNUSED(argc);
+    // The lists' "all rows" filter: a pattern of stars alone matches every value, so no text is made for it.
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    if (n > 0 && std::all_of(p, p + n, [](char c) { return c == '*'; })) return sqlite3_result_int(ctx, 1);
     const QString pat = fromUtf8(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]));
     const QString val = fromUtf8(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]));
     sqlite3_result_int(ctx, likeMatch(pat, 0, val, 0) ? 1 : 0);

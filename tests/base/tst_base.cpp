@@ -24,6 +24,12 @@ private slots:
         QTest::newRow("word") << "abc" << false << 0.0;
         QTest::newRow("two points") << "1.2.3" << false << 0.0;
         QTest::newRow("cyrillic digits look-alike") << "1З" << false << 0.0;
+        QTest::newRow("plus sign") << "+2" << true << 2.0;
+        QTest::newRow("tab and line end around") << "\t5\n" << true << 5.0;
+        QTest::newRow("no-break spaces around") << "\u00a012\u00a0" << true << 12.0;
+        QTest::newRow("exponent without digits") << "1e" << false << 0.0;
+        QTest::newRow("letter after digits") << "12a" << false << 0.0;
+        QTest::newRow("full-width digit") << "\uff11" << false << 0.0;
     }
     void numbers() {
         QFETCH(QString, text);
@@ -32,6 +38,10 @@ private slots:
         const auto v = conv::toNumber(text);
         QCOMPARE(v.has_value(), isNumber);
         if (isNumber) QCOMPARE(*v, value);
+        const QByteArray utf8 = text.toUtf8();
+        const auto u = conv::toNumber(utf8.constData(), utf8.size());
+        QCOMPARE(u.has_value(), isNumber);
+        if (isNumber) QCOMPARE(*u, value);
     }
 
     void fixNumber_data() {
@@ -83,6 +93,62 @@ private slots:
         for (const char* bad : {"29.02.2023", "2024-03-01", "1.3.24", "", "32.01.2024", "a.b.cccc"})
             QVERIFY2(!conv::toDate(bad).isValid(), bad);
         QCOMPARE(conv::fromIsoDate("2024-03-01"), QDate(2024, 3, 1));
+    }
+
+    void dateForms_data() {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("leading zeros") << QDate(999, 5, 6) << "06.05.0999" << "0999-05-06";
+        QTest::newRow("first day") << QDate(1, 1, 1) << "01.01.0001" << "0001-01-01";
+        QTest::newRow("last four-digit day") << QDate(9999, 12, 31) << "31.12.9999" << "9999-12-31";
+        QTest::newRow("five-digit year") << QDate(12345, 1, 2) << "02.01.12345" << "";
+        QTest::newRow("year before Christ") << QDate(-44, 3, 15) << "15.03.-0044" << "";
+        QTest::newRow("no date") << QDate() << "" << "";
+    }
+    void dateForms() {
+        QFETCH(QDate, date);
+        QFETCH(QString, shown);
+        QFETCH(QString, stored);
+        QCOMPARE(conv::date(date), shown);
+        QCOMPARE(conv::isoDate(date), stored);
+        if (!stored.isEmpty()) {
+            QCOMPARE(conv::fromIsoDate(stored), date);
+            QCOMPARE(conv::toDate(shown), date);
+        }
+    }
+
+    // A date read from the database: the stored form, else the shown one, the same as reading the text in two steps.
+    void storedDates_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("stored form") << "2024-03-01" << QDate(2024, 3, 1);
+        QTest::newRow("shown form") << "01.03.2024" << QDate(2024, 3, 1);
+        QTest::newRow("no leading zeros") << "1.3.2024" << QDate(2024, 3, 1);
+        QTest::newRow("leap day") << "2024-02-29" << QDate(2024, 2, 29);
+        QTest::newRow("no leap day") << "2023-02-29" << QDate();
+        QTest::newRow("no year 0") << "0000-01-01" << QDate();
+        QTest::newRow("month 13") << "2024-13-01" << QDate();
+        QTest::newRow("day 0, shown form") << "00.01.2024" << QDate();
+        QTest::newRow("other punctuation") << "2024/03/01" << QDate(2024, 3, 1);
+        QTest::newRow("blanks around the shown form") << " 01.03.2024 " << QDate(2024, 3, 1);
+        QTest::newRow("blank after the stored form") << "2024-03-01 " << QDate();
+        QTest::newRow("stored form without zeros") << "2024-3-1" << QDate();
+        QTest::newRow("two-digit year") << "01.03.24" << QDate();
+        QTest::newRow("time after it") << "2024-03-01T10:00" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+        QTest::newRow("word") << "вчера" << QDate();
+    }
+    void storedDates() {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        const QByteArray utf8 = text.toUtf8();
+        QCOMPARE(conv::storedDate(utf8.constData(), utf8.size()), date);
+        const QDate iso = conv::fromIsoDate(text);
+        QCOMPARE(iso.isValid() ? iso : conv::toDate(text), date);
+        int y = 0, m = 0, d = 0;
+        QCOMPARE(conv::storedDateParts(utf8.constData(), utf8.size(), &y, &m, &d), date.isValid());
+        if (date.isValid()) QCOMPARE(QDate(y, m, d), date);
     }
 
     void clock() {

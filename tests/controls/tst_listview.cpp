@@ -88,6 +88,8 @@ private slots:
     void selectedRowFollowsSort();
     void applySaved_data();
     void applySaved();
+    void applySavedTiesInFirstColumnOrder_data();
+    void applySavedTiesInFirstColumnOrder();
     void findPrefix_data();
     void findPrefix();
     void rowsCellsAndGroupStyle();
@@ -310,6 +312,38 @@ void TstListView::applySaved() {
     QCOMPARE(sorter.currentOrder(), savedOrder);
     QCOMPARE(list.header()->sortIndicatorSection(), column - 1);
     QCOMPARE(list.header()->sortIndicatorOrder(), savedOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TstListView::applySavedTiesInFirstColumnOrder_data() {
+    QTest::addColumn<int>("savedOrder");
+    QTest::addColumn<QStringList>("identities");
+
+    QTest::newRow("descending") << 1 << QStringList{"2", "1", "4", "5", "3"};
+    QTest::newRow("ascending") << 0 << QStringList{"5", "3", "2", "1", "4"};
+}
+
+// Rows of one date come in the order of their first column, as the sort by it that precedes the saved one leaves
+// them; rows whose first columns differ only in case stay as they came.
+void TstListView::applySavedTiesInFirstColumnOrder() {
+    QFETCH(int, savedOrder);
+    QFETCH(QStringList, identities);
+
+    ListView list;
+    addColumns(list, {{"Наименование", 1000, 1}, {"Дата", 1000, 5}, {"", 0, 0}, {"", 0, 0}});
+    list.addRow({"б", "01.02.2005", "1"});
+    list.addRow({"А", "01.02.2005", "2"});
+    list.addRow({"в", "05.01.2005", "3"});
+    list.addRow({"Б", "01.02.2005", "4"});
+    list.addRow({"а", "05.01.2005", "5"});
+    uSc_ListView_Xtended_Sort sorter;
+    sorter.setUp(&list);
+    sorter.sort(2, list.sortType(1));
+
+    sorter.applySaved(2, savedOrder);
+    QCOMPARE(column(list, 2), identities);
+    // The hidden last column holds the saved sort's keys, as after the two sorts.
+    for (int r = 0; r < list.rowCount(); ++r)
+        QCOMPARE(list.text(r, 3), sortKey(list.text(r, 1), ListView::SortDate));
 }
 
 void TstListView::findPrefix_data() {

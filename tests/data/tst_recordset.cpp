@@ -10,6 +10,7 @@
 class TestRecordset : public QObject {
     Q_OBJECT
     TestEnvironment env;
+    std::unique_ptr<Database> countDb;
 
     QString fresh(const QString& name) {
         const QString p = env.file(name);
@@ -201,6 +202,37 @@ private slots:
         Recordset back(db, QStringLiteral("Группы"));
         QCOMPARE(back.rowCount(), 1);
         QCOMPARE(back.text(1), QStringLiteral("есть"));
+    }
+
+    // Counting gives the rows a record set on the same source would hold, whatever shape the text has.
+    void countRowsWithoutReading_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("table name") << "Группы" << 3;
+        QTest::newRow("query and its semicolon") << "SELECT Группы.ID, Группы.Наименование From Группы;" << 3;
+        QTest::newRow("where") << "SELECT Группы.ID From Группы WHERE (((Группы.Комментарий)='да'));" << 2;
+        QTest::newRow("order, blanks after the semicolon")
+            << "SELECT * From Группы ORDER BY Группы.Наименование DESC; \n " << 3;
+        QTest::newRow("groups") << "SELECT Группы.Комментарий From Группы GROUP BY Группы.Комментарий;" << 2;
+        QTest::newRow("comment at the end") << "SELECT Группы.ID From Группы -- все" << 3;
+        QTest::newRow("first statement only") << "SELECT Группы.ID From Группы WHERE Группы.ID = 1; SELECT 1;" << 1;
+        QTest::newRow("no rows") << "SELECT Группы.ID From Группы WHERE Группы.ID > 99;" << 0;
+        QTest::newRow("no query to bracket") << "PRAGMA table_info(Группы)" << 3;
+        QTest::newRow("a query that fails") << "SELECT Группы.Нет From Группы;" << 0;
+    }
+    void countRowsWithoutReading() {
+        QFETCH(QString, source);
+        QFETCH(int, rows);
+        if (!countDb) {
+            countDb = std::make_unique<Database>();
+            QVERIFY(countDb->open(fresh("count.hbd")));
+            for (const char* comment : {"да", "нет", "да"}) {
+                Recordset rs(*countDb, QStringLiteral("Группы"));
+                QVERIFY(rs.addNew() && rs.setField(1, "группа") && rs.setField(2, comment) && rs.update());
+            }
+        }
+        QCOMPARE(countDb->countRows(source), rows);
+        QCOMPARE(Recordset(*countDb, source).rowCount(), rows);
     }
 
     void badFilesAreRefused_data() {
