@@ -302,14 +302,19 @@ void MainWindow::showNoFileState() {
     layOut();
 }
 
-void MainWindow::createFile() {
+// The save or open dialog of a database file; "" when the user cancels.
+static QString askDatabaseFile(QWidget* owner, Modal::FileRequest::Kind kind, const QString& title) {
     Modal::FileRequest r;
-    r.kind = Modal::FileRequest::Save;
-    r.title = QStringLiteral("Создать базу данных");
+    r.kind = kind;
+    r.title = title;
     r.directory = Paths::programDir();
     r.filter = fileFilter;
     r.confirmOverwrite = true;
-    const QString path = Modal::file(this, r);
+    return Modal::file(owner, r);
+}
+
+void MainWindow::createFile() {
+    const QString path = askDatabaseFile(this, Modal::FileRequest::Save, QStringLiteral("Создать базу данных"));
     if (path.isEmpty()) return;
 
     // The template goes to a file beside the target first, so a failed copy never destroys what was there.
@@ -346,12 +351,7 @@ void MainWindow::createFile() {
 }
 
 void MainWindow::openFileDialog() {
-    Modal::FileRequest r;
-    r.kind = Modal::FileRequest::Open;
-    r.title = QStringLiteral("Открыть базу данных");
-    r.directory = Paths::programDir();
-    r.filter = fileFilter;
-    const QString path = Modal::file(this, r);
+    const QString path = askDatabaseFile(this, Modal::FileRequest::Open, QStringLiteral("Открыть базу данных"));
     if (path.isEmpty()) return;
     openfile(path);
 }

@@ -94,6 +94,24 @@ void afterWrite(Workspace& ws, bool written, const QString& name, int previous) 
     list->setFocus();
 }
 
+// The selected row of a non-empty catalogue and its record's key; nothing when there is none.
+struct Selection {
+    Database* db;
+    ListView* list;
+    int row;
+    qlonglong id;
+};
+
+std::optional<Selection> selection(Workspace& ws) {
+    Database* db = ws.database();
+    ListView* list = ws.recordList();
+    if (!db || !list || list->rowCount() == 0) return std::nullopt;
+    const int row = list->currentRow();
+    const std::optional<qlonglong> id = row >= 0 ? rowKey(*list, row) : std::nullopt;
+    if (!id) return std::nullopt;
+    return Selection{db, list, row, *id};
+}
+
 } // namespace
 
 void mnuProductsAdd(Workspace& ws) {
@@ -133,22 +151,22 @@ void mnuProductsAdd(Workspace& ws) {
 }
 
 void mnuProductsEdit(Workspace& ws) {
-    Database* db = ws.database();
-    ListView* list = ws.recordList();
-    if (!db || !list || list->rowCount() == 0) return;
-    const int row = list->currentRow();
-    const std::optional<qlonglong> id = row >= 0 ? rowKey(*list, row) : std::nullopt;
-    if (!id) return;
+    const auto sel = selection(ws);
+    if (!sel) return;
+    Database* db = sel->db;
+    ListView* list = sel->list;
+    const int row = sel->row;
+    const qlonglong id = sel->id;
     const bool group = list->isGroupRow(row);
     const QString oldName = list->text(row, nameColumn);
     ProductDialog dlg(db, ws.window());
     dlg.removeTab(group ? ProductDialog::productTab : ProductDialog::groupTab);
     for (;;) {
         if (group) {
-            loadGroup(dlg, *db, *id);
+            loadGroup(dlg, *db, id);
         } else {
             dlg.setGroups(groupNames(*db));
-            loadProduct(dlg, *db, *id);
+            loadProduct(dlg, *db, id);
         }
         if (!shownAndConfirmed(dlg)) break;
         const QString name = group ? dlg.Text9->text() : dlg.Text1->text();
@@ -160,8 +178,8 @@ void mnuProductsEdit(Workspace& ws) {
             continue;
         }
         list->beginRebuild();
-        const bool written = group ? changeGroup(*db, *id, oldName, name, dlg.Text8->text())
-                                   : changeProduct(*db, *id, productFields(dlg));
+        const bool written = group ? changeGroup(*db, id, oldName, name, dlg.Text8->text())
+                                   : changeProduct(*db, id, productFields(dlg));
         afterWrite(ws, written, name, row);
         // The preview pane follows a changed product; a renamed group's card is left as it was.
         if (!group) ws.listClick();
@@ -171,12 +189,12 @@ void mnuProductsEdit(Workspace& ws) {
 }
 
 void mnuProductsDel(Workspace& ws) {
-    Database* db = ws.database();
-    ListView* list = ws.recordList();
-    if (!db || !list || list->rowCount() == 0) return;
-    const int row = list->currentRow();
-    const std::optional<qlonglong> id = row >= 0 ? rowKey(*list, row) : std::nullopt;
-    if (!id) return;
+    const auto sel = selection(ws);
+    if (!sel) return;
+    Database* db = sel->db;
+    ListView* list = sel->list;
+    const int row = sel->row;
+    const qlonglong id = sel->id;
     const bool group = list->isGroupRow(row);
     const QString question = group ? QStringLiteral("Вы уверены что хотите удалить выбранную группу товаров?")
                                    : QStringLiteral("Вы уверены что хотите удалить выбранный товар?");
@@ -188,9 +206,9 @@ void mnuProductsDel(Workspace& ws) {
         const QString name = list->text(row, nameColumn);
         list->beginRebuild();
         rebuilt = true;
-        if (!deleteGroup(*db, *id, name)) reportWriteFailure(ws.window(), *db);
+        if (!deleteGroup(*db, id, name)) reportWriteFailure(ws.window(), *db);
         ws.ProductsRefresh();
-    } else if (deleteProduct(*db, *id)) {
+    } else if (deleteProduct(*db, id)) {
         // One row went: the list loses it without being read again.
         list->removeRow(row);
     } else {
