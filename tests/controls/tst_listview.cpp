@@ -645,8 +645,6 @@ void TstListView::hundredThousandRows() {
     uSc_ListView_Xtended_Sort sorter;
 
     // As a list refresh does it: columns, sorter, rows, saved sort, all inside one rebuild.
-    QElapsedTimer timer;
-    timer.start();
     list.beginRebuild();
     list.clear();
     for (int c = 0; c < 8; ++c)
@@ -661,24 +659,15 @@ void TstListView::hundredThousandRows() {
                      QStringLiteral("ул. Ленина, %1").arg(n % 300), QStringLiteral("+7 495 %1").arg(n),
                      QStringLiteral("Комментарий"), QString::number(r)});
     }
-    const qint64 filled = timer.restart();
     sorter.applySaved(2, 1);
     list.endRebuild();
     list.setCurrentRow(0);
     QCoreApplication::processEvents();
-    const qint64 saved = timer.restart();
     sorter.sort(3, 1);
-    QCoreApplication::processEvents();
-    const qint64 sorted = timer.restart();
     sorter.sort(3, 1);
     sorter.sort(3, 1);
     QCoreApplication::processEvents();
-    const qint64 flipped = timer.restart();
     const int found = list.findPrefix(QStringLiteral("99999"));
-    const qint64 searched = timer.elapsed();
-    qDebug("100000 rows x 10 columns: fill %lld ms; saved sort by a decimal column, descending, shown %lld ms; "
-           "sort by a text column %lld ms; two flips %lld ms; find %lld ms",
-           filled, saved, sorted, flipped, searched);
 
     QCOMPARE(list.rowCount(), rows);
     QVERIFY(found >= 0);
