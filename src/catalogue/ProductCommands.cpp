@@ -153,10 +153,7 @@ void mnuProductsAdd(Workspace& ws) {
 void mnuProductsEdit(Workspace& ws) {
     const auto sel = selection(ws);
     if (!sel) return;
-    Database* db = sel->db;
-    ListView* list = sel->list;
-    const int row = sel->row;
-    const qlonglong id = sel->id;
+    const auto [db, list, row, id] = *sel;
     const bool group = list->isGroupRow(row);
     const QString oldName = list->text(row, nameColumn);
     ProductDialog dlg(db, ws.window());
@@ -191,10 +188,7 @@ void mnuProductsEdit(Workspace& ws) {
 void mnuProductsDel(Workspace& ws) {
     const auto sel = selection(ws);
     if (!sel) return;
-    Database* db = sel->db;
-    ListView* list = sel->list;
-    const int row = sel->row;
-    const qlonglong id = sel->id;
+    const auto [db, list, row, id] = *sel;
     const bool group = list->isGroupRow(row);
     const QString question = group ? QStringLiteral("Вы уверены что хотите удалить выбранную группу товаров?")
                                    : QStringLiteral("Вы уверены что хотите удалить выбранный товар?");
