@@ -2,7 +2,7 @@
 # Installs the Debian packages Kamora needs to build, run and test, only those that are missing.
 set -euo pipefail
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config clang-format git
     qt6-base-dev qt6-webengine-dev qt6-charts-dev qt6-svg-dev qt6-translations-l10n libgl-dev
     libsqlite3-dev
     fonts-liberation breeze-icon-theme

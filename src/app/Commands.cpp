@@ -12,14 +12,10 @@
 
 void MainWindow::connectCommands() {
     const std::vector<std::pair<const char*, std::function<void(Workspace&)>>> commands = {
-        {"mnuProductsAdd", catalogue::mnuProductsAdd},
-        {"mnuProductsEdit", catalogue::mnuProductsEdit},
-        {"mnuProductsDel", catalogue::mnuProductsDel},
-        {"mnuClientAdd", parties::mnuClientAdd},
-        {"mnuClientEdit", parties::mnuClientEdit},
-        {"mnuClientDel", parties::mnuClientDel},
-        {"mnuSettingsFirm", parties::mnuSettingsFirm},
-        {"mnuSettingsCurrency", parties::mnuSettingsCurrency},
+        {"mnuProductsAdd", catalogue::mnuProductsAdd}, {"mnuProductsEdit", catalogue::mnuProductsEdit},
+        {"mnuProductsDel", catalogue::mnuProductsDel}, {"mnuClientAdd", parties::mnuClientAdd},
+        {"mnuClientEdit", parties::mnuClientEdit},     {"mnuClientDel", parties::mnuClientDel},
+        {"mnuSettingsFirm", parties::mnuSettingsFirm}, {"mnuSettingsCurrency", parties::mnuSettingsCurrency},
     };
     for (const auto& [name, command] : commands)
         if (QAction* a = action(QString::fromLatin1(name)))

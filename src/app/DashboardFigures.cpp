@@ -15,7 +15,9 @@ QString sumOf(Database* db, const QString& sql) {
     return conv::money(rs.number(0));
 }
 
-int countOf(Database* db, const QString& sql) { return db ? db->countRows(sql) : 0; }
+int countOf(Database* db, const QString& sql) {
+    return db ? db->countRows(sql) : 0;
+}
 
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "app/HelpWindows.h"
 
 #include "app/MainParts.h"
-#include "base/Modal.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
+#include "controls/Modal.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -25,11 +25,19 @@ QRect pixels(const QRectF& r) {
 const QString I = Settings::Interface;
 } // namespace
 
-QWidget* MainWindow::verticalSplitter() const { return vSplitter_; }
-QWidget* MainWindow::horizontalSplitter() const { return hSplitter_; }
+QWidget* MainWindow::verticalSplitter() const {
+    return vSplitter_;
+}
+QWidget* MainWindow::horizontalSplitter() const {
+    return hSplitter_;
+}
 
-double MainWindow::outerWidth() const { return Twips::fromPixelsX(client_->width()) + extraWidth; }
-double MainWindow::outerHeight() const { return Twips::fromPixelsY(client_->height()) + extraHeight; }
+double MainWindow::outerWidth() const {
+    return Twips::fromPixelsX(client_->width()) + extraWidth;
+}
+double MainWindow::outerHeight() const {
+    return Twips::fromPixelsY(client_->height()) + extraHeight;
+}
 
 void MainWindow::layOut() {
     LayoutInput in;
@@ -40,7 +48,8 @@ void MainWindow::layOut() {
     in.autoView = mnuViewAutoView->isChecked();
     in.welcomeShown = !welcome_->isHidden();
     in.labelWidths = pane_->labelWidths();
-    if (areas_.toolbarStrip.height() <= 0) areas_.toolbarStrip.setHeight(Twips::fromPixelsY(toolStrip_->sizeHint().height()));
+    if (areas_.toolbarStrip.height() <= 0)
+        areas_.toolbarStrip.setHeight(Twips::fromPixelsY(toolStrip_->sizeHint().height()));
     areas_ = ::layOut(in, areas_);
     vDrag_.setPosition(in.slider1);
     hDrag_.setPosition(in.slider2);

@@ -23,10 +23,17 @@ QIcon sectionIcon(const QStandardItem* node) {
     const QString text = node ? node->text() : QString();
     QString file = QStringLiteral("home.svg");
     switch (sections::image(node)) {
-    case 3: file = QStringLiteral("products.svg"); break;
-    case 4: file = QStringLiteral("counterparties.svg"); break;
-    case 5: file = text == sections::sales ? QStringLiteral("sales.svg") : QStringLiteral("purchases.svg"); break;
-    default: break;
+    case 3:
+        file = QStringLiteral("products.svg");
+        break;
+    case 4:
+        file = QStringLiteral("counterparties.svg");
+        break;
+    case 5:
+        file = text == sections::sales ? QStringLiteral("sales.svg") : QStringLiteral("purchases.svg");
+        break;
+    default:
+        break;
     }
     return QIcon(Paths::programFile(QStringLiteral("icons/") + file));
 }
@@ -75,14 +82,21 @@ void MainWindow::goToSection(const QString& target) {
 }
 
 void MainWindow::refreshSection(const QString& s) {
-    if (s == sections::products) ProductsRefresh();
-    else if (s == sections::purchases) prihRefresh();
-    else if (s == sections::sales) OrderRefresh();
-    else if (s == sections::suppliers) postRefresh();
-    else if (s == sections::buyers) ClientRefresh();
+    if (s == sections::products)
+        ProductsRefresh();
+    else if (s == sections::purchases)
+        prihRefresh();
+    else if (s == sections::sales)
+        OrderRefresh();
+    else if (s == sections::suppliers)
+        postRefresh();
+    else if (s == sections::buyers)
+        ClientRefresh();
 }
 
-void MainWindow::ProductsRefresh() { statusPane_->setText(lists::productsRefresh(*listView1_, db_.get())); }
+void MainWindow::ProductsRefresh() {
+    statusPane_->setText(lists::productsRefresh(*listView1_, db_.get()));
+}
 void MainWindow::ClientRefresh() {
     statusPane_->setText(lists::counterpartyRefresh(*listView1_, *sorter_, db_.get(), false));
 }
@@ -131,12 +145,15 @@ void MainWindow::chooseOrderFilter(int item) {
         chosen->setChecked(true);
         return;
     }
-    for (int i = 0; i < 5; ++i) mnuViewOrders[i]->setChecked(i == item - 1);
+    for (int i = 0; i < 5; ++i)
+        mnuViewOrders[i]->setChecked(i == item - 1);
     for (int i = 0; i < 5; ++i)
         Settings::setBool(Settings::Interface, QStringLiteral("ViewOrders%1").arg(i + 1), i == item - 1);
     // Both order lists follow the filter at once when shown.
-    if (section() == sections::sales) OrderRefresh();
-    else if (section() == sections::purchases) prihRefresh();
+    if (section() == sections::sales)
+        OrderRefresh();
+    else if (section() == sections::purchases)
+        prihRefresh();
 }
 
 void MainWindow::listClicked() {

@@ -5,16 +5,15 @@
 #include "app/NavigationPane.h"
 #include "app/SectionModel.h"
 #include "app/WelcomePanel.h"
-#include "base/Modal.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "base/Twips.h"
 #include "controls/ListSorter.h"
 #include "controls/ListView.h"
+#include "controls/Modal.h"
 #include "data/Database.h"
 
 #include <QCloseEvent>
-#include <cstdio>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,11 +31,14 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <cstdio>
 
 namespace {
 const QString fileFilter = QStringLiteral("Базы данных Kamora (*.hbd)");
 
-QIcon programIcon(const QString& name) { return QIcon(Paths::programFile(QStringLiteral("icons/") + name)); }
+QIcon programIcon(const QString& name) {
+    return QIcon(Paths::programFile(QStringLiteral("icons/") + name));
+}
 
 // The preview only ever shows our own pages: links the user clicks are not followed.
 class LocalPage : public QWebEnginePage {
@@ -174,13 +176,22 @@ QString MainWindow::section() const {
     return i.isValid() ? i.data().toString() : QString();
 }
 
-bool MainWindow::welcomeShown() const { return !welcome_->isHidden(); }
-bool MainWindow::homePanelShown() const { return !welcome_->isVisibleTo(this) && !dashboard_->isHidden(); }
-QString MainWindow::statusText() const { return statusPane_->text(); }
-QString MainWindow::headerText() const { return header_->text(); }
+bool MainWindow::welcomeShown() const {
+    return !welcome_->isHidden();
+}
+bool MainWindow::homePanelShown() const {
+    return !welcome_->isVisibleTo(this) && !dashboard_->isHidden();
+}
+QString MainWindow::statusText() const {
+    return statusPane_->text();
+}
+QString MainWindow::headerText() const {
+    return header_->text();
+}
 
 void MainWindow::hideRecordMenus() {
-    for (QMenu* m : {mnuPrih, mnuSales, mnuProducts, mnuClient}) m->menuAction()->setVisible(false);
+    for (QMenu* m : {mnuPrih, mnuSales, mnuProducts, mnuClient})
+        m->menuAction()->setVisible(false);
 }
 
 QMenu* MainWindow::recordMenu() const {
@@ -203,11 +214,13 @@ int MainWindow::orderFilter() const {
     return 1;
 }
 
-QAction* MainWindow::action(const QString& name) const { return findChild<QAction*>(name); }
+QAction* MainWindow::action(const QString& name) const {
+    return findChild<QAction*>(name);
+}
 
 void MainWindow::startUp() {
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                           : QRect(0, 0, 1280, 800);
+                                                          : QRect(0, 0, 1280, 800);
     const int state = Settings::getInt(Settings::Interface, QStringLiteral("mainWindowState"), 2);
     startState_ = state == 2 ? Qt::WindowMaximized : state == 1 ? Qt::WindowMinimized : Qt::WindowNoState;
     if (startState_ == Qt::WindowNoState) {
@@ -287,7 +300,8 @@ bool MainWindow::openfile(const QString& path) {
 void MainWindow::showHomeState() {
     hideRecordMenus();
     welcome_->hide();
-    for (QMenu* m : {mnuView, mnuReports, mnuSettings}) m->menuAction()->setVisible(true);
+    for (QMenu* m : {mnuView, mnuReports, mnuSettings})
+        m->menuAction()->setVisible(true);
     mnuFileClose->setEnabled(true);
     goHome();
 }
@@ -298,7 +312,8 @@ void MainWindow::showNoFileState() {
     mnuFileClose->setEnabled(false);
     welcome_->show();
     welcome_->raise();
-    for (QMenu* m : {mnuView, mnuReports, mnuSettings}) m->menuAction()->setVisible(false);
+    for (QMenu* m : {mnuView, mnuReports, mnuSettings})
+        m->menuAction()->setVisible(false);
     layOut();
 }
 

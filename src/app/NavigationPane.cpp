@@ -26,12 +26,14 @@ const std::array<Entry, 6> entries = {{{-1, 120, 90, 285, nullptr},
 const std::array<double, 3> barTops = {390, 1470, 3420};
 const std::array<const char*, 6> captions = {"Главная", "Товары", "Приход", "Расход", "Поставщики", "Покупатели"};
 
-int px(double twips) { return Twips::toPixelsY(twips); }
+int px(double twips) {
+    return Twips::toPixelsY(twips);
+}
 } // namespace
 
 const std::array<QString, 6>& NavigationPane::sectionNames() {
-    static const std::array<QString, 6> names = {sections::root,      sections::products,  sections::purchases,
-                                                 sections::sales,     sections::suppliers, sections::buyers};
+    static const std::array<QString, 6> names = {sections::root,  sections::products,  sections::purchases,
+                                                 sections::sales, sections::suppliers, sections::buyers};
     return names;
 }
 
@@ -58,8 +60,9 @@ NavigationPane::NavigationPane(QWidget* parent) : QWidget(parent) {
             icons_[i] = new QLabel(this);
             icons_[i]->setObjectName(QStringLiteral("navIcon%1").arg(i));
             const int side = px(480);
-            icons_[i]->setPixmap(QIcon(Paths::programFile(QStringLiteral("icons/") + QLatin1String(entries[i].iconFile)))
-                                     .pixmap(side, side));
+            icons_[i]->setPixmap(
+                QIcon(Paths::programFile(QStringLiteral("icons/") + QLatin1String(entries[i].iconFile)))
+                    .pixmap(side, side));
             icons_[i]->setFixedSize(side, side);
             icons_[i]->setAlignment(Qt::AlignCenter);
             icons_[i]->setCursor(Qt::PointingHandCursor);
@@ -76,7 +79,8 @@ NavigationPane::NavigationPane(QWidget* parent) : QWidget(parent) {
 
 std::vector<double> NavigationPane::labelWidths() const {
     std::vector<double> widths;
-    for (QLabel* l : labels_) widths.push_back(Twips::fromPixelsX(l->sizeHint().width()));
+    for (QLabel* l : labels_)
+        widths.push_back(Twips::fromPixelsX(l->sizeHint().width()));
     return widths;
 }
 

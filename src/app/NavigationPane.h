@@ -18,7 +18,7 @@ public:
     static const std::array<QString, 6>& sectionNames();
     // Moves the highlight to the entry of section (a name of the section model, "Kamora" for home).
     void highlight(const QString& section);
-    QRect highlightRect() const;       // pixels, for tests
+    QRect highlightRect() const; // pixels, for tests
     QString hovered() const { return hovered_; }
     void clearHover() { setHovered(QString()); }
     QLabel* label(int i) const { return labels_[i]; }

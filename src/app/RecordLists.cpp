@@ -11,21 +11,40 @@
 namespace lists {
 namespace {
 
-const std::vector<Column> productColumns = {{"Наименование", 2500, 0}, {"Ед.изм.", 800, 0},
-                                            {"Цена закупа", 1000, 0},  {"Цена продажи", 1000, 0},
-                                            {"Склад", 1000, 0},        {"Комментарий", 2000, 0},
-                                            {"", 0, 0},                {"", 0, 0}};
-const std::vector<Column> counterpartyColumns = {{"Наименование", 2000, 1}, {"Физ. адрес", 2000, 1},
-                                                 {"Телефон", 1000, 1},      {"Факс", 1000, 1},
-                                                 {"Комментарий", 3000, 1},  {"", 0, 1},
+const std::vector<Column> productColumns = {{"Наименование", 2500, 0},
+                                            {"Ед.изм.", 800, 0},
+                                            {"Цена закупа", 1000, 0},
+                                            {"Цена продажи", 1000, 0},
+                                            {"Склад", 1000, 0},
+                                            {"Комментарий", 2000, 0},
+                                            {"", 0, 0},
+                                            {"", 0, 0}};
+const std::vector<Column> counterpartyColumns = {{"Наименование", 2000, 1},
+                                                 {"Физ. адрес", 2000, 1},
+                                                 {"Телефон", 1000, 1},
+                                                 {"Факс", 1000, 1},
+                                                 {"Комментарий", 3000, 1},
+                                                 {"", 0, 1},
                                                  {"", 0, 1}};
-const std::vector<Column> salesColumns = {{"N", 650, 2},        {"Дата", 1000, 5},     {"Покупатель", 1500, 1},
-                                          {"Скидка %", 1300, 4}, {"Сумма", 1200, 4},    {"Оплачен", 1300, 1},
-                                          {"Отгружен", 1300, 1}, {"Комментарий", 3000, 1}, {"", 0, 1},
+const std::vector<Column> salesColumns = {{"N", 650, 2},
+                                          {"Дата", 1000, 5},
+                                          {"Покупатель", 1500, 1},
+                                          {"Скидка %", 1300, 4},
+                                          {"Сумма", 1200, 4},
+                                          {"Оплачен", 1300, 1},
+                                          {"Отгружен", 1300, 1},
+                                          {"Комментарий", 3000, 1},
+                                          {"", 0, 1},
                                           {"", 0, 0}};
-const std::vector<Column> purchaseColumns = {{"N", 650, 2},        {"Дата", 1000, 5},     {"Поставщик", 1500, 1},
-                                             {"Сумма", 1200, 4},    {"Оплачен", 1300, 1},  {"Получен", 1300, 1},
-                                             {"Комментарий", 3000, 1}, {"", 0, 0},         {"", 0, 0}};
+const std::vector<Column> purchaseColumns = {{"N", 650, 2},
+                                             {"Дата", 1000, 5},
+                                             {"Поставщик", 1500, 1},
+                                             {"Сумма", 1200, 4},
+                                             {"Оплачен", 1300, 1},
+                                             {"Получен", 1300, 1},
+                                             {"Комментарий", 3000, 1},
+                                             {"", 0, 0},
+                                             {"", 0, 0}};
 const std::vector<Column> none;
 
 // Rebuilds the list's columns with the stored widths (hidden ones stay 0).
@@ -42,7 +61,9 @@ void setColumns(ListView& list, const QString& section) {
 }
 
 // An empty value stays an empty cell rather than a made-up 0.00.
-QString moneyCell(const Recordset& rs, int field) { return rs.isNull(field) ? QString() : conv::money(rs.number(field)); }
+QString moneyCell(const Recordset& rs, int field) {
+    return rs.isNull(field) ? QString() : conv::money(rs.number(field));
+}
 
 } // namespace
 
@@ -88,11 +109,16 @@ int defaultSortOrder(const QString& section) {
 std::pair<QString, QString> filterConditions(int item) {
     const QString all = QStringLiteral("Like '*'");
     switch (item) {
-    case 2: return {QStringLiteral("= 'ДА'"), all};
-    case 3: return {QStringLiteral("= 'НЕТ'"), all};
-    case 4: return {all, QStringLiteral("= 'ДА'")};
-    case 5: return {all, QStringLiteral("= 'НЕТ'")};
-    default: return {all, all};
+    case 2:
+        return {QStringLiteral("= 'ДА'"), all};
+    case 3:
+        return {QStringLiteral("= 'НЕТ'"), all};
+    case 4:
+        return {all, QStringLiteral("= 'ДА'")};
+    case 5:
+        return {all, QStringLiteral("= 'НЕТ'")};
+    default:
+        return {all, all};
     }
 }
 
@@ -116,12 +142,11 @@ QString productsRefresh(ListView& list, Database* db) {
             const QString group = groups.text(1);
             list.addRow({group, QString(), QString(), QString(), QString(), groups.text(2), groups.text(0), QString()},
                         true);
-            products.open(*db,
-                          QStringLiteral("SELECT Товары.ID, Товары.Группа, Товары.Наименование, Товары.Страна, "
-                                         "Товары.[N декларации], Товары.Ед_изм, Товары.Цена_закупа, "
-                                         "Товары.Цена_продажи, Товары.Склад, Товары.Комментарий From Товары Where "
-                                         "(((Товары.Группа) = '") +
-                              sql::escape(group) + QStringLiteral("')) ORDER BY Товары.Наименование;"));
+            products.open(*db, QStringLiteral("SELECT Товары.ID, Товары.Группа, Товары.Наименование, Товары.Страна, "
+                                              "Товары.[N декларации], Товары.Ед_изм, Товары.Цена_закупа, "
+                                              "Товары.Цена_продажи, Товары.Склад, Товары.Комментарий From Товары Where "
+                                              "(((Товары.Группа) = '") +
+                                   sql::escape(group) + QStringLiteral("')) ORDER BY Товары.Наименование;"));
             for (products.moveFirst(); !products.atEnd(); products.moveNext())
                 list.addRow({products.text(2), products.text(5), moneyCell(products, 6), moneyCell(products, 7),
                              products.text(8), products.text(9), products.text(0), QString()});

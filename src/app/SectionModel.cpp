@@ -30,4 +30,6 @@ QStandardItem* sections::find(const QStandardItemModel& model, const QString& na
     return hits.isEmpty() ? nullptr : model.itemFromIndex(hits.constFirst());
 }
 
-int sections::image(const QStandardItem* n) { return n ? n->data(imageRole).toInt() : 0; }
+int sections::image(const QStandardItem* n) {
+    return n ? n->data(imageRole).toInt() : 0;
+}

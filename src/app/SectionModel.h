@@ -1,14 +1,10 @@
 #pragma once
+#include "base/Sections.h"
+
 #include <QStandardItemModel>
 
 // The ordered model of the sections: its selected node is the current section.
 namespace sections {
-inline const QString root = QStringLiteral("Kamora");
-inline const QString products = QStringLiteral("Товары");
-inline const QString buyers = QStringLiteral("Покупатели");
-inline const QString suppliers = QStringLiteral("Поставщики");
-inline const QString purchases = QStringLiteral("Приход");
-inline const QString sales = QStringLiteral("Расход");
 
 // TreeRefresh: the root "Kamora" (key "MainNode", image 1) with its five children, in the program's order.
 void treeRefresh(QStandardItemModel& model);

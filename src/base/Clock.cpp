@@ -4,5 +4,9 @@ namespace {
 QDate fixedToday;
 }
 
-QDate Clock::today() { return fixedToday.isValid() ? fixedToday : QDate::currentDate(); }
-void Clock::setToday(const QDate& d) { fixedToday = d; }
+QDate Clock::today() {
+    return fixedToday.isValid() ? fixedToday : QDate::currentDate();
+}
+void Clock::setToday(const QDate& d) {
+    fixedToday = d;
+}

@@ -11,7 +11,9 @@ namespace conv {
 
 namespace {
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // The number grammar on the characters of a trimmed text, of either width; no copy of the text is made but the few
 // characters from_chars reads. Anything outside the grammar (any letter, any character past ASCII) is no number.
@@ -21,17 +23,20 @@ template <typename C> std::optional<double> parseNumber(const C* s, qsizetype n)
     qsizetype i = 0;
     if (at(i) == u'+' || at(i) == u'-') ++i;
     int digits = 0;
-    while (i < n && isDigit(at(i))) ++i, ++digits;
+    while (i < n && isDigit(at(i)))
+        ++i, ++digits;
     if (i < n && at(i) == u'.') {
         ++i;
-        while (i < n && isDigit(at(i))) ++i, ++digits;
+        while (i < n && isDigit(at(i)))
+            ++i, ++digits;
     }
     if (digits == 0) return std::nullopt;
     if (i < n && (at(i) == u'e' || at(i) == u'E')) {
         ++i;
         if (i < n && (at(i) == u'+' || at(i) == u'-')) ++i;
         int exp = 0;
-        while (i < n && isDigit(at(i))) ++i, ++exp;
+        while (i < n && isDigit(at(i)))
+            ++i, ++exp;
         if (exp == 0) return std::nullopt;
     }
     if (i != n) return std::nullopt;
@@ -45,7 +50,8 @@ template <typename C> std::optional<double> parseNumber(const C* s, qsizetype n)
         large.resize(len);
         buf = large.data();
     }
-    for (size_t k = 0; k < len; ++k) buf[k] = char(at(from + qsizetype(k)));
+    for (size_t k = 0; k < len; ++k)
+        buf[k] = char(at(from + qsizetype(k)));
     double v = 0;
     auto [p, ec] = std::from_chars(buf, buf + len, v);
     if (ec != std::errc() || p != buf + len || !std::isfinite(v)) return std::nullopt;
@@ -65,8 +71,10 @@ std::optional<double> toNumber(const char* utf8, qsizetype size) {
         return toNumber(QString::fromUtf8(utf8, size));
     auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     qsizetype from = 0, to = size;
-    while (from < to && blank(utf8[from])) ++from;
-    while (to > from && blank(utf8[to - 1])) --to;
+    while (from < to && blank(utf8[from]))
+        ++from;
+    while (to > from && blank(utf8[to - 1]))
+        --to;
     return parseNumber(utf8 + from, to - from);
 }
 
@@ -109,10 +117,12 @@ QString money(double value) {
     digits[0] = '0';
     std::memcpy(digits + 1, s, size_t(whole));
     int len = whole + 1;
-    for (int i = 0; i < 2; ++i) digits[len++] = i < fraction ? dot[1 + i] : '0';
+    for (int i = 0; i < 2; ++i)
+        digits[len++] = i < fraction ? dot[1 + i] : '0';
     if (fraction > 2 && dot[3] >= '5') {
         int i = len - 1;
-        while (digits[i] == '9') digits[i--] = '0';
+        while (digits[i] == '9')
+            digits[i--] = '0';
         ++digits[i];
     }
     const int from = digits[0] == '0' ? 1 : 0;
@@ -121,7 +131,8 @@ QString money(double value) {
     QString out(int(negative) + (len - from) + 1, Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     if (negative) *o++ = u'-';
-    for (int i = from; i < len - 2; ++i) *o++ = char16_t(digits[i]);
+    for (int i = from; i < len - 2; ++i)
+        *o++ = char16_t(digits[i]);
     *o++ = u'.';
     *o++ = char16_t(digits[len - 2]);
     *o = char16_t(digits[len - 1]);
@@ -194,7 +205,8 @@ template <typename C> bool plainDotted(const C* s, qsizetype n, int* y, int* m, 
 }
 
 void put(char16_t* p, int value, int width) {
-    for (int i = width - 1; i >= 0; --i, value /= 10) p[i] = char16_t(u'0' + value % 10);
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        p[i] = char16_t(u'0' + value % 10);
 }
 
 } // namespace

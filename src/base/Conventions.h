@@ -11,7 +11,9 @@ namespace conv {
 
 // A number text: blanks around it, an optional sign, digits with at most one ".", an optional exponent.
 std::optional<double> toNumber(const QString& text);
-inline bool isNumber(const QString& text) { return toNumber(text).has_value(); }
+inline bool isNumber(const QString& text) {
+    return toNumber(text).has_value();
+}
 // The same for UTF-8 text, as the database gives it.
 std::optional<double> toNumber(const char* utf8, qsizetype size);
 
@@ -28,10 +30,10 @@ QString plain(double value);
 // Sizes kept in settings: the single-precision text form, no decimals when whole (8940, 1234.5).
 QString twips(double value);
 
-QString date(const QDate& d);              // dd.MM.yyyy
-QDate toDate(const QString& text);         // d.M.yyyy with or without leading zeros; invalid when it is none
-QString isoDate(const QDate& d);           // yyyy-MM-dd, as dates are stored
-QDate fromIsoDate(const QString& text);    // invalid when it is none
+QString date(const QDate& d);           // dd.MM.yyyy
+QDate toDate(const QString& text);      // d.M.yyyy with or without leading zeros; invalid when it is none
+QString isoDate(const QDate& d);        // yyyy-MM-dd, as dates are stored
+QDate fromIsoDate(const QString& text); // invalid when it is none
 // A date as stored (ISO) or else in the program's form, from UTF-8 text: fromIsoDate, then toDate, of that text.
 QDate storedDate(const char* utf8, qsizetype size);
 // The same date's year, month and day, for callers that want no more than those; false when it is none.

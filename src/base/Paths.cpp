@@ -24,7 +24,9 @@ QString Paths::programDir() {
     return share.isEmpty() ? exeDir : share;
 }
 
-QString Paths::programFile(const QString& name) { return QDir(programDir()).filePath(name); }
+QString Paths::programFile(const QString& name) {
+    return QDir(programDir()).filePath(name);
+}
 
 QString Paths::workDir() {
     QString dir = workOverride;
@@ -40,6 +42,12 @@ QString Paths::workDir() {
     return dir;
 }
 
-QString Paths::workFile(const QString& name) { return QDir(workDir()).filePath(name); }
-void Paths::setProgramDir(const QString& dir) { programOverride = dir; }
-void Paths::setWorkDir(const QString& dir) { workOverride = dir; }
+QString Paths::workFile(const QString& name) {
+    return QDir(workDir()).filePath(name);
+}
+void Paths::setProgramDir(const QString& dir) {
+    programOverride = dir;
+}
+void Paths::setWorkDir(const QString& dir) {
+    workOverride = dir;
+}

@@ -6,8 +6,8 @@
 namespace Paths {
 QString programDir();
 QString programFile(const QString& name);
-QString workDir();                         // created on first use, owner-only
+QString workDir(); // created on first use, owner-only
 QString workFile(const QString& name);
-void setProgramDir(const QString& dir);    // tests
-void setWorkDir(const QString& dir);       // tests
+void setProgramDir(const QString& dir); // tests
+void setWorkDir(const QString& dir);    // tests
 } // namespace Paths

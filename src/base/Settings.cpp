@@ -13,7 +13,9 @@ std::unique_ptr<QSettings> open() {
     return std::make_unique<QSettings>(QStringLiteral("Kamora"), QStringLiteral("Kamora"));
 }
 
-QString path(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
+QString path(const QString& section, const QString& key) {
+    return section + QLatin1Char('/') + key;
+}
 
 std::optional<QString> readText(const QString& section, const QString& key) {
     auto s = open();
@@ -31,7 +33,9 @@ void Settings::set(const QString& section, const QString& key, const QString& te
     open()->setValue(path(section, key), text);
 }
 
-bool Settings::contains(const QString& section, const QString& key) { return readText(section, key).has_value(); }
+bool Settings::contains(const QString& section, const QString& key) {
+    return readText(section, key).has_value();
+}
 
 std::optional<bool> Settings::readBool(const QString& section, const QString& key) {
     auto t = readText(section, key);
@@ -75,4 +79,6 @@ void Settings::setTwips(const QString& section, const QString& key, double value
     set(section, key, conv::twips(value));
 }
 
-void Settings::useFile(const QString& path) { storeFile = path; }
+void Settings::useFile(const QString& path) {
+    storeFile = path;
+}

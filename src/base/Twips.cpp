@@ -12,9 +12,21 @@ double dpi(bool x) {
 }
 } // namespace
 
-double Twips::perPixelX() { return 1440.0 / dpi(true); }
-double Twips::perPixelY() { return 1440.0 / dpi(false); }
-int Twips::toPixelsX(double twips) { return int(std::lround(twips / perPixelX())); }
-int Twips::toPixelsY(double twips) { return int(std::lround(twips / perPixelY())); }
-double Twips::fromPixelsX(int pixels) { return pixels * perPixelX(); }
-double Twips::fromPixelsY(int pixels) { return pixels * perPixelY(); }
+double Twips::perPixelX() {
+    return 1440.0 / dpi(true);
+}
+double Twips::perPixelY() {
+    return 1440.0 / dpi(false);
+}
+int Twips::toPixelsX(double twips) {
+    return int(std::lround(twips / perPixelX()));
+}
+int Twips::toPixelsY(double twips) {
+    return int(std::lround(twips / perPixelY()));
+}
+double Twips::fromPixelsX(int pixels) {
+    return pixels * perPixelX();
+}
+double Twips::fromPixelsY(int pixels) {
+    return pixels * perPixelY();
+}

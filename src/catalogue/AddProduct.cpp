@@ -1,13 +1,14 @@
 #include "catalogue/AddProduct.h"
 
 #include "base/Conventions.h"
-#include "base/Modal.h"
+#include "base/Sections.h"
 #include "base/Settings.h"
 #include "base/Twips.h"
 #include "base/Workspace.h"
 #include "catalogue/AddProduct2.h"
 #include "catalogue/OrderLines.h"
 #include "controls/ListView.h"
+#include "controls/Modal.h"
 #include "controls/NumberBox.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
@@ -41,7 +42,7 @@ enum ProductField { pName = 2, pUnit = 5, pPurchasePrice = 6, pSalePrice = 7, pS
 } // namespace
 
 AddProduct::AddProduct(Database* db, const QString& section, const OrderLines& lines, QWidget* owner)
-    : AddProductWindow(owner, QStringLiteral("Выбрать товар")), lines_(lines) {
+    : MarkerDialog(owner, QStringLiteral("Выбрать товар")), lines_(lines) {
     setObjectName(QStringLiteral("AddProduct"));
 
     Text1 = new QLineEdit(this);
@@ -107,8 +108,8 @@ void AddProduct::load(Database* db, const QString& section) {
         ListView1->addColumn(QString::fromUtf8(columns[col].caption),
                              Settings::getTwips(Settings::Interface, widthKey(col), columns[col].width));
 
-    const bool purchase = section == QStringLiteral("Приход");
-    const bool withProducts = purchase || section == QStringLiteral("Расход");
+    const bool purchase = section == sections::purchases;
+    const bool withProducts = purchase || section == sections::sales;
     if (db) {
         Recordset groups(
             *db,
@@ -158,7 +159,7 @@ bool AddProduct::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return AddProductWindow::eventFilter(watched, event);
+    return MarkerDialog::eventFilter(watched, event);
 }
 
 void AddProduct::saveWidths() {

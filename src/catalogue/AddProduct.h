@@ -6,7 +6,7 @@
 // otherwise the selected row of ListView1 is the product (its second column the unit) and the hidden labels c and p
 // hold the quantity and price. The caller then unloads the picker.
 
-#include "catalogue/AddProductWindow.h"
+#include "controls/MarkerDialog.h"
 
 #include <QString>
 #include <optional>
@@ -19,7 +19,7 @@ class QLineEdit;
 class QPushButton;
 class Workspace;
 
-class AddProduct : public AddProductWindow {
+class AddProduct : public MarkerDialog {
     Q_OBJECT
 public:
     // section: the main window's section; "Приход" lists purchase prices, "Расход" sale prices, any other only the

@@ -1,6 +1,6 @@
 #include "catalogue/AddProduct2.h"
 
-#include "base/Modal.h"
+#include "controls/Modal.h"
 #include "controls/NumberBox.h"
 
 #include <QGridLayout>
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <memory>
 
-AddProduct2::AddProduct2(QWidget* owner) : AddProductWindow(owner, QStringLiteral("Товар")) {
+AddProduct2::AddProduct2(QWidget* owner) : MarkerDialog(owner, QStringLiteral("Товар")) {
     setObjectName(QStringLiteral("AddProduct2"));
 
     TextLineNumber1 = new TextLineNumber(this);

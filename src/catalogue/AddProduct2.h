@@ -3,7 +3,7 @@
 // quantity and price are changed. The caller sets the two boxes (or keeps "1" and "0"), shows it modally, reads
 // the boxes unless the marker box Text1 reads "-cancel-", and unloads it.
 
-#include "catalogue/AddProductWindow.h"
+#include "controls/MarkerDialog.h"
 
 #include <QString>
 #include <optional>
@@ -13,7 +13,7 @@ class QPushButton;
 class TextLineDecimal;
 class TextLineNumber;
 
-class AddProduct2 : public AddProductWindow {
+class AddProduct2 : public MarkerDialog {
     Q_OBJECT
 public:
     explicit AddProduct2(QWidget* owner);

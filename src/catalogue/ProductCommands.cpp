@@ -1,13 +1,14 @@
 #include "catalogue/ProductCommands.h"
 
 #include "base/Conventions.h"
-#include "base/Modal.h"
 #include "base/Settings.h"
 #include "base/Workspace.h"
 #include "catalogue/ProductDialog.h"
 #include "catalogue/ProductRecords.h"
 #include "controls/ListView.h"
+#include "controls/Modal.h"
 #include "controls/NumberBox.h"
+#include "controls/WriteFailure.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 
@@ -20,19 +21,12 @@ namespace catalogue {
 namespace {
 
 const int nameColumn = 0;
-const int keyColumn = 6;
 
 // The first row other than except whose own text is name; -1 when there is none. The comparison is exact.
 int rowWithText(const ListView& list, const QString& name, int except = -1) {
     for (int r = 0; r < list.rowCount(); ++r)
         if (r != except && list.text(r, nameColumn) == name) return r;
     return -1;
-}
-
-std::optional<qlonglong> rowKey(const ListView& list, int row) {
-    bool ok = false;
-    const qlonglong id = list.text(row, keyColumn).toLongLong(&ok);
-    return ok ? std::optional<qlonglong>(id) : std::nullopt;
 }
 
 ProductFields productFields(const ProductDialog& d) {
@@ -107,7 +101,7 @@ std::optional<Selection> selection(Workspace& ws) {
     ListView* list = ws.recordList();
     if (!db || !list || list->rowCount() == 0) return std::nullopt;
     const int row = list->currentRow();
-    const std::optional<qlonglong> id = row >= 0 ? rowKey(*list, row) : std::nullopt;
+    const std::optional<qlonglong> id = row >= 0 ? list->keyOf(row) : std::nullopt;
     if (!id) return std::nullopt;
     return Selection{db, list, row, *id};
 }
@@ -175,8 +169,8 @@ void mnuProductsEdit(Workspace& ws) {
             continue;
         }
         list->beginRebuild();
-        const bool written = group ? changeGroup(*db, id, oldName, name, dlg.Text8->text())
-                                   : changeProduct(*db, id, productFields(dlg));
+        const bool written =
+            group ? changeGroup(*db, id, oldName, name, dlg.Text8->text()) : changeProduct(*db, id, productFields(dlg));
         afterWrite(ws, written, name, row);
         // The preview pane follows a changed product; a renamed group's card is left as it was.
         if (!group) ws.listClick();

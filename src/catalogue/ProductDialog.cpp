@@ -1,8 +1,8 @@
 #include "catalogue/ProductDialog.h"
 
 #include "base/Conventions.h"
-#include "base/Modal.h"
 #include "base/Settings.h"
+#include "controls/Modal.h"
 #include "controls/NumberBox.h"
 #include "data/Recordset.h"
 

@@ -111,6 +111,12 @@ int ListView::rowCount() const {
     return model_->rowCount();
 }
 
+std::optional<qlonglong> ListView::keyOf(int row) const {
+    bool ok = false;
+    const qlonglong id = text(row, columnCount() - 2).toLongLong(&ok);
+    return ok ? std::optional<qlonglong>(id) : std::nullopt;
+}
+
 QString ListView::text(int row, int col) const {
     return model_->text(row, col);
 }

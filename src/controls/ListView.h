@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTreeView>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ListModel;
@@ -55,6 +56,8 @@ public:
     int rowCount() const;
     // "" for a row or column out of range.
     QString text(int row, int col) const;
+    // The record key of a row: the hidden column before the sort keys. None for a row without a numeric key.
+    std::optional<qlonglong> keyOf(int row) const;
     void setText(int row, int col, const QString& text);
     // Each row's text of col becomes derive(its text of from), as one change.
     void deriveColumn(int col, int from, const std::function<QString(const QString&)>& derive);

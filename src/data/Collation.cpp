@@ -9,7 +9,8 @@ char32_t decode(const unsigned char*& p, const unsigned char* end) {
     if (c < 0x80) return c;
     int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
     char32_t cp = c & (0x3F >> extra);
-    while (extra-- > 0 && p < end) cp = (cp << 6) | (*p++ & 0x3F);
+    while (extra-- > 0 && p < end)
+        cp = (cp << 6) | (*p++ & 0x3F);
     return cp;
 }
 

@@ -1,7 +1,6 @@
 #include "data/Database.h"
 
 #include "base/Conventions.h"
-#include "base/Modal.h"
 #include "data/Dialect.h"
 #include "data/Schema.h"
 #include "data/SqlFunctions.h"
@@ -15,20 +14,30 @@
 
 namespace {
 
-QString fromUtf8(const unsigned char* s, int n) { return QString::fromUtf8(reinterpret_cast<const char*>(s), n); }
+QString fromUtf8(const unsigned char* s, int n) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(s), n);
+}
 
 QString engineReason(int code) {
     switch (code & 0xFF) {
-    case SQLITE_READONLY: return QStringLiteral("файл базы данных открыт только для чтения");
+    case SQLITE_READONLY:
+        return QStringLiteral("файл базы данных открыт только для чтения");
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return QStringLiteral("файл базы данных занят другой программой");
-    case SQLITE_FULL: return QStringLiteral("на диске не осталось места");
-    case SQLITE_IOERR: return QStringLiteral("ошибка чтения или записи файла");
+    case SQLITE_LOCKED:
+        return QStringLiteral("файл базы данных занят другой программой");
+    case SQLITE_FULL:
+        return QStringLiteral("на диске не осталось места");
+    case SQLITE_IOERR:
+        return QStringLiteral("ошибка чтения или записи файла");
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return QStringLiteral("файл базы данных повреждён");
-    case SQLITE_CANTOPEN: return QStringLiteral("файл не удаётся открыть");
-    case SQLITE_PERM: return QStringLiteral("нет прав на запись в файл");
-    default: return QStringLiteral("ошибка базы данных (код %1)").arg(code);
+    case SQLITE_NOTADB:
+        return QStringLiteral("файл базы данных повреждён");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("файл не удаётся открыть");
+    case SQLITE_PERM:
+        return QStringLiteral("нет прав на запись в файл");
+    default:
+        return QStringLiteral("ошибка базы данных (код %1)").arg(code);
     }
 }
 
@@ -41,7 +50,9 @@ bool looksLikeSqlite(const QString& path) {
 } // namespace
 
 Database::Database() = default;
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 void Database::setErrorFromEngine(int code) {
     error_ = engineReason(code);
@@ -54,8 +65,8 @@ bool Database::configure() {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 3000);
     registerDialectFunctions(db_);
-    return exec(QStringLiteral("PRAGMA cell_size_check = ON")) && exec(QStringLiteral("PRAGMA journal_mode = DELETE")) &&
-           exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    return exec(QStringLiteral("PRAGMA cell_size_check = ON")) &&
+           exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && exec(QStringLiteral("PRAGMA synchronous = FULL"));
 }
 
 bool Database::check() {
@@ -92,14 +103,16 @@ bool Database::check() {
             return false;
         }
         QStringList names;
-        while (sqlite3_step(st) == SQLITE_ROW) names << fromUtf8(sqlite3_column_text(st, 1), sqlite3_column_bytes(st, 1));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            names << fromUtf8(sqlite3_column_text(st, 1), sqlite3_column_bytes(st, 1));
         sqlite3_finalize(st);
         if (names.isEmpty()) {
             openReason_ = QStringLiteral("в базе данных нет таблицы «%1».").arg(t.name);
             return false;
         }
         bool same = names.size() == int(t.fields.size());
-        for (size_t i = 0; same && i < t.fields.size(); ++i) same = names[int(i)] == t.fields[i].name;
+        for (size_t i = 0; same && i < t.fields.size(); ++i)
+            same = names[int(i)] == t.fields[i].name;
         if (!same) {
             openReason_ = QStringLiteral("поля таблицы «%1» не те, что нужны программе.").arg(t.name);
             return false;
@@ -189,8 +202,10 @@ bool Database::exec(const QString& sql, const QVariantList& values) {
     }
     for (int i = 0; i < values.size(); ++i) {
         const QVariant& v = values[i];
-        if (v.isNull()) sqlite3_bind_null(st, i + 1);
-        else if (v.typeId() == QMetaType::Double) sqlite3_bind_double(st, i + 1, v.toDouble());
+        if (v.isNull())
+            sqlite3_bind_null(st, i + 1);
+        else if (v.typeId() == QMetaType::Double)
+            sqlite3_bind_double(st, i + 1, v.toDouble());
         else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
             sqlite3_bind_int64(st, i + 1, v.toLongLong());
         else {
@@ -247,7 +262,8 @@ int Database::countRows(const QString& source) {
         if (rc == SQLITE_ROW) rows = sqlite3_column_int64(st, 0);
         rc = rc == SQLITE_ROW ? sqlite3_step(st) : rc;
     } else {
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) ++rows;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            ++rows;
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
@@ -257,12 +273,14 @@ int Database::countRows(const QString& source) {
     return int(rows);
 }
 
-bool Database::inTransaction() const { return depth_ > 0; }
+bool Database::inTransaction() const {
+    return depth_ > 0;
+}
 
 bool Database::begin() {
     if (!db_) return false;
-    const bool ok = depth_ == 0 ? exec(QStringLiteral("BEGIN IMMEDIATE"))
-                                : exec(QStringLiteral("SAVEPOINT k%1").arg(depth_));
+    const bool ok =
+        depth_ == 0 ? exec(QStringLiteral("BEGIN IMMEDIATE")) : exec(QStringLiteral("SAVEPOINT k%1").arg(depth_));
     if (ok) ++depth_;
     return ok;
 }
@@ -297,7 +315,9 @@ void Database::rollback() {
     error_ = reason;
 }
 
-Transaction::Transaction(Database& db) : db_(db) { started_ = db_.begin(); }
+Transaction::Transaction(Database& db) : db_(db) {
+    started_ = db_.begin();
+}
 Transaction::~Transaction() {
     if (started_ && !done_) db_.rollback();
 }
@@ -305,10 +325,4 @@ bool Transaction::commit() {
     if (!started_ || done_) return false;
     done_ = true;
     return db_.commit();
-}
-
-void reportWriteFailure(QWidget* parent, const Database& db) {
-    const QString reason = db.error().isEmpty() ? QStringLiteral("неизвестная ошибка") : db.error();
-    Modal::message(parent, QStringLiteral("Изменения не сохранены: %1.").arg(reason), QStringLiteral("Kamora"),
-                   QMessageBox::Critical);
 }

@@ -10,7 +10,6 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
-class QWidget;
 
 class Database {
 public:
@@ -74,6 +73,3 @@ private:
     bool started_ = false;
     bool done_ = false;
 };
-
-// Tells the user that the command's changes were not saved, with the reason, in one message box.
-void reportWriteFailure(QWidget* parent, const Database& db);

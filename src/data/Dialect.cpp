@@ -12,11 +12,15 @@ enum class Tok { Space, Word, Quoted, Ident, Number, Punct };
 struct Token {
     Tok kind;
     QString text;
-    bool is(const char* word) const { return kind == Tok::Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
+    bool is(const char* word) const {
+        return kind == Tok::Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
     bool punct(const char* p) const { return kind == Tok::Punct && text == QLatin1String(p); }
 };
 
-bool wordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+bool wordChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
 
 std::vector<Token> tokenize(const QString& s) {
     std::vector<Token> out;
@@ -27,12 +31,14 @@ std::vector<Token> tokenize(const QString& s) {
         int j = i + 1;
         Tok kind = Tok::Punct;
         if (c.isSpace()) {
-            while (j < n && s[j].isSpace()) ++j;
+            while (j < n && s[j].isSpace())
+                ++j;
             kind = Tok::Space;
         } else if (c == QLatin1Char('\'')) {
             kind = Tok::Quoted;
             for (;;) {
-                while (j < n && s[j] != QLatin1Char('\'')) ++j;
+                while (j < n && s[j] != QLatin1Char('\''))
+                    ++j;
                 if (j + 1 < n && s[j + 1] == QLatin1Char('\'')) {
                     j += 2;
                     continue;
@@ -42,14 +48,17 @@ std::vector<Token> tokenize(const QString& s) {
             }
         } else if (c == QLatin1Char('[') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
             const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            while (j < n && s[j] != close) ++j;
+            while (j < n && s[j] != close)
+                ++j;
             j = j < n ? j + 1 : n;
             kind = Tok::Ident;
         } else if (c.isDigit()) {
-            while (j < n && (s[j].isDigit() || s[j] == QLatin1Char('.'))) ++j;
+            while (j < n && (s[j].isDigit() || s[j] == QLatin1Char('.')))
+                ++j;
             kind = Tok::Number;
         } else if (wordChar(c)) {
-            while (j < n && wordChar(s[j])) ++j;
+            while (j < n && wordChar(s[j]))
+                ++j;
             kind = Tok::Word;
         } else if ((c == QLatin1Char('<') || c == QLatin1Char('>')) && j < n &&
                    (s[j] == QLatin1Char('=') || s[j] == QLatin1Char('>'))) {
@@ -63,12 +72,14 @@ std::vector<Token> tokenize(const QString& s) {
 
 QString join(const std::vector<Token>& toks, size_t from, size_t to) {
     QString out;
-    for (size_t i = from; i < to && i < toks.size(); ++i) out += toks[i].text;
+    for (size_t i = from; i < to && i < toks.size(); ++i)
+        out += toks[i].text;
     return out;
 }
 
 size_t skipSpace(const std::vector<Token>& t, size_t i) {
-    while (i < t.size() && t[i].kind == Tok::Space) ++i;
+    while (i < t.size() && t[i].kind == Tok::Space)
+        ++i;
     return i;
 }
 
@@ -104,7 +115,8 @@ size_t pastOperand(const std::vector<Token>& t, size_t i) {
 // Start of the operand that ends just before index end (end is exclusive, trailing blanks skipped).
 size_t operandStart(const std::vector<Token>& t, size_t end) {
     size_t i = end;
-    while (i > 0 && t[i - 1].kind == Tok::Space) --i;
+    while (i > 0 && t[i - 1].kind == Tok::Space)
+        --i;
     if (i == 0) return 0;
     if (t[i - 1].punct(")")) {
         int depth = 0;
@@ -116,9 +128,10 @@ size_t operandStart(const std::vector<Token>& t, size_t end) {
         }
         // a call: the name before the opening bracket belongs to the operand
         size_t k = j;
-        while (k > 0 && t[k - 1].kind == Tok::Space) --k;
-        if (k > 0 && (t[k - 1].kind == Tok::Word) && !t[k - 1].is("And") && !t[k - 1].is("Or") &&
-            !t[k - 1].is("Not") && !t[k - 1].is("Where") && !t[k - 1].is("Having") && !t[k - 1].is("On"))
+        while (k > 0 && t[k - 1].kind == Tok::Space)
+            --k;
+        if (k > 0 && (t[k - 1].kind == Tok::Word) && !t[k - 1].is("And") && !t[k - 1].is("Or") && !t[k - 1].is("Not") &&
+            !t[k - 1].is("Where") && !t[k - 1].is("Having") && !t[k - 1].is("On"))
             return k - 1;
         return j;
     }
@@ -152,7 +165,8 @@ void unquoteDatePartLiterals(std::vector<Token>& t) {
     for (size_t i = 0; i < t.size(); ++i) {
         if (t[i].kind != Tok::Quoted || !allDigits(t[i].text)) continue;
         size_t op = i;
-        while (op > 0 && t[op - 1].kind == Tok::Space) --op;
+        while (op > 0 && t[op - 1].kind == Tok::Space)
+            --op;
         if (op == 0 || !isComparison(t[op - 1])) continue;
         const size_t start = operandStart(t, op - 1);
         if (isDatePartCall(t, start, op - 1)) t[i] = {Tok::Number, t[i].text.mid(1, t[i].text.size() - 2).trimmed()};
@@ -170,12 +184,10 @@ void orderBetweenEnds(std::vector<Token>& t) {
         const size_t bFrom = andAt + 1;
         const size_t bTo = pastOperand(t, bFrom);
         const QString a = join(t, aFrom, aTo).trimmed(), b = join(t, bFrom, bTo).trimmed();
-        std::vector<Token> repl = {{Tok::Space, QStringLiteral(" ")},
-                                   {Tok::Word, QStringLiteral("min(%1, %2)").arg(a, b)},
-                                   {Tok::Space, QStringLiteral(" ")},
-                                   {Tok::Word, QStringLiteral("And")},
-                                   {Tok::Space, QStringLiteral(" ")},
-                                   {Tok::Word, QStringLiteral("max(%1, %2)").arg(a, b)}};
+        std::vector<Token> repl = {
+            {Tok::Space, QStringLiteral(" ")}, {Tok::Word, QStringLiteral("min(%1, %2)").arg(a, b)},
+            {Tok::Space, QStringLiteral(" ")}, {Tok::Word, QStringLiteral("And")},
+            {Tok::Space, QStringLiteral(" ")}, {Tok::Word, QStringLiteral("max(%1, %2)").arg(a, b)}};
         t.erase(t.begin() + aFrom, t.begin() + bTo);
         t.insert(t.begin() + aFrom, repl.begin(), repl.end());
         i = aFrom + repl.size() - 1;
@@ -231,17 +243,20 @@ void collateOrderBy(std::vector<Token>& t) {
         auto closeTerm = [&](size_t at) {
             // at: index where the term's text ends (exclusive), before any ASC/DESC
             size_t e = at;
-            while (e > 0 && t[e - 1].kind == Tok::Space) --e;
+            while (e > 0 && t[e - 1].kind == Tok::Space)
+                --e;
             size_t ins = e;
             if (e > 0 && (t[e - 1].is("DESC") || t[e - 1].is("ASC"))) {
                 ins = e - 1;
-                while (ins > 0 && t[ins - 1].kind == Tok::Space) --ins;
+                while (ins > 0 && t[ins - 1].kind == Tok::Space)
+                    --ins;
             }
             t.insert(t.begin() + ins, {Tok::Word, QStringLiteral(" COLLATE %1").arg(QLatin1String(collationName))});
             return 1;
         };
         for (; j < t.size(); ++j) {
-            if (t[j].punct("(")) ++depth;
+            if (t[j].punct("("))
+                ++depth;
             else if (t[j].punct(")")) {
                 if (depth == 0) break;
                 --depth;
@@ -268,8 +283,8 @@ bool isBareTableName(const QString& source) {
 }
 
 QString unbracket(const QString& ident) {
-    if (ident.size() >= 2 && (ident.front() == QLatin1Char('[') || ident.front() == QLatin1Char('"') ||
-                              ident.front() == QLatin1Char('`')))
+    if (ident.size() >= 2 &&
+        (ident.front() == QLatin1Char('[') || ident.front() == QLatin1Char('"') || ident.front() == QLatin1Char('`')))
         return ident.mid(1, ident.size() - 2);
     return ident;
 }
@@ -288,8 +303,8 @@ QString editableTable(const std::vector<Token>& t, size_t* selectAt) {
         if (t[i].is("DISTINCT") || t[i].is("GROUP") || t[i].is("HAVING") || t[i].is("JOIN") || t[i].is("UNION"))
             return {};
         if (t[i].is("FROM") && from == 0) from = i;
-        if (t[i].kind == Tok::Word && (t[i].is("Sum") || t[i].is("Count") || t[i].is("Min") || t[i].is("Max") ||
-                                       t[i].is("Avg"))) {
+        if (t[i].kind == Tok::Word &&
+            (t[i].is("Sum") || t[i].is("Count") || t[i].is("Min") || t[i].is("Max") || t[i].is("Avg"))) {
             const size_t k = skipSpace(t, i + 1);
             if (k < t.size() && t[k].punct("(")) return {};
         }

@@ -11,8 +11,8 @@ namespace dialect {
 inline constexpr const char* collationName = "kamora_ru";
 
 struct Query {
-    QString sql;       // what the engine runs
-    QString table;     // the one table the rows come from, when they can be changed; "" otherwise
+    QString sql;             // what the engine runs
+    QString table;           // the one table the rows come from, when they can be changed; "" otherwise
     bool rowidFirst = false; // the engine's row id was put in front of the fields
 };
 

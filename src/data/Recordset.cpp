@@ -13,7 +13,9 @@
 
 namespace {
 
-template <typename T> const T& held(const QVariant& v) { return *static_cast<const T*>(v.constData()); }
+template <typename T> const T& held(const QVariant& v) {
+    return *static_cast<const T*>(v.constData());
+}
 
 // Texts read lately from one column. Flags, comments, names and dates kept as text repeat from row to row; a repeat
 // then shares the string made for it before instead of decoding and allocating its own. A column whose texts do not
@@ -78,8 +80,10 @@ QVariant readCell(sqlite3_stmt* st, int i, int kind, RecentStrings& recent) {
         return d.isValid() ? QVariant(d) : recent.get(s, n);
     }
     case int(schema::Kind::Text):
-    case int(schema::Kind::Flag): return recent.column(st, i);
-    default: break;
+    case int(schema::Kind::Flag):
+        return recent.column(st, i);
+    default:
+        break;
     }
     if (type == SQLITE_INTEGER) return static_cast<qlonglong>(sqlite3_column_int64(st, i));
     if (type == SQLITE_FLOAT) return sqlite3_column_double(st, i);
@@ -88,9 +92,15 @@ QVariant readCell(sqlite3_stmt* st, int i, int kind, RecentStrings& recent) {
 
 void bind(sqlite3_stmt* st, int i, const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::UnknownType: sqlite3_bind_null(st, i); break;
-    case QMetaType::Double: sqlite3_bind_double(st, i, v.toDouble()); break;
-    case QMetaType::LongLong: sqlite3_bind_int64(st, i, v.toLongLong()); break;
+    case QMetaType::UnknownType:
+        sqlite3_bind_null(st, i);
+        break;
+    case QMetaType::Double:
+        sqlite3_bind_double(st, i, v.toDouble());
+        break;
+    case QMetaType::LongLong:
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        break;
     case QMetaType::QDate: {
         const QByteArray s = conv::isoDate(v.toDate()).toLatin1();
         sqlite3_bind_text(st, i, s.constData(), s.size(), SQLITE_TRANSIENT);
@@ -103,7 +113,9 @@ void bind(sqlite3_stmt* st, int i, const QVariant& v) {
     }
 }
 
-QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
 
 } // namespace
 
@@ -147,7 +159,8 @@ bool Recordset::open(Database& db, const QString& source) {
     int step;
     while ((step = sqlite3_step(st)) == SQLITE_ROW) {
         rowids_.push_back(skip ? sqlite3_column_int64(st, 0) : qint64(rowids_.size()));
-        for (int i = 0; i < n; ++i) cells_.push_back(readCell(st, i + skip, kinds_[i], recent[size_t(i)]));
+        for (int i = 0; i < n; ++i)
+            cells_.push_back(readCell(st, i + skip, kinds_[i], recent[size_t(i)]));
     }
     sqlite3_finalize(st);
     if (step != SQLITE_DONE) {
@@ -210,17 +223,21 @@ QString Recordset::text(int field) const {
     const QVariant* c = cell(field);
     if (!c) return {};
     switch (c->typeId()) {
-    case QMetaType::UnknownType: return {};
-    case QMetaType::QString: return held<QString>(*c);
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::QString:
+        return held<QString>(*c);
     case QMetaType::Double:
-    case QMetaType::QDate: return sharedText(field, *c);
+    case QMetaType::QDate:
+        return sharedText(field, *c);
     case QMetaType::LongLong: {
         // The keys of a long list: written directly rather than through the variant's conversions.
         char buf[24];
         const auto end = std::to_chars(buf, buf + sizeof buf, held<qlonglong>(*c)).ptr;
         return QString::fromLatin1(buf, end - buf);
     }
-    default: return c->toString();
+    default:
+        return c->toString();
     }
 }
 
@@ -255,7 +272,9 @@ QDate Recordset::date(int field) const {
     return conv::toDate(c->toString());
 }
 
-int Recordset::kindOf(int field) const { return field >= 0 && field < fieldCount() ? kinds_[field] : -1; }
+int Recordset::kindOf(int field) const {
+    return field >= 0 && field < fieldCount() ? kinds_[field] : -1;
+}
 
 bool Recordset::addNew() {
     if (!db_ || table_.isEmpty() || mode_ != Mode::None) return false;
@@ -264,9 +283,10 @@ bool Recordset::addNew() {
     const schema::Table* t = schema::table(table_);
     if (t->hasKey()) {
         // The key the engine will give the row, known before the row is saved.
-        const QString sql = QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = '%1'), 0), "
-                                           "coalesce((SELECT max(rowid) FROM \"%1\"), 0)) + 1")
-                                .arg(table_);
+        const QString sql =
+            QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = '%1'), 0), "
+                           "coalesce((SELECT max(rowid) FROM \"%1\"), 0)) + 1")
+                .arg(table_);
         sqlite3_stmt* st = nullptr;
         const QByteArray text = sql.toUtf8();
         qlonglong key = 0;
@@ -322,8 +342,11 @@ bool Recordset::setField(int field, const QString& text) {
         break;
     }
     case schema::Kind::Text:
-    case schema::Kind::Flag: v = text; break;
-    case schema::Kind::Key: break;
+    case schema::Kind::Flag:
+        v = text;
+        break;
+    case schema::Kind::Key:
+        break;
     }
     if (!v.isValid()) {
         if (db_) db_->setError(QStringLiteral("значение «%1» не подходит к полю «%2»").arg(text, names_[field]));
@@ -360,7 +383,8 @@ bool Recordset::update() {
                            QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QStringLiteral(", ")));
     } else {
         if (cols.isEmpty()) return cancelUpdate(), true;
-        for (QString& c : cols) c += QStringLiteral(" = ?");
+        for (QString& c : cols)
+            c += QStringLiteral(" = ?");
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(table_), cols.join(QStringLiteral(", ")));
     }
     sqlite3_stmt* st = nullptr;
@@ -372,7 +396,8 @@ bool Recordset::update() {
         return false;
     }
     int b = 1;
-    for (int f : fields) bind(st, b++, buffer_[f]);
+    for (int f : fields)
+        bind(st, b++, buffer_[f]);
     if (mode_ == Mode::Editing) sqlite3_bind_int64(st, b, rowids_[pos_]);
     rc = sqlite3_step(st);
     sqlite3_finalize(st);
@@ -383,7 +408,8 @@ bool Recordset::update() {
     const size_t n = names_.size();
     if (mode_ == Mode::Adding) {
         rowids_.push_back(sqlite3_last_insert_rowid(db_->handle()));
-        for (const QVariant& v : buffer_) cells_.push_back(v);
+        for (const QVariant& v : buffer_)
+            cells_.push_back(v);
         if (pos_ < 0) pos_ = rowCount() - 1;
     } else {
         std::copy(buffer_.begin(), buffer_.end(), cells_.begin() + qsizetype(pos_) * qsizetype(n));

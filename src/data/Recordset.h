@@ -33,22 +33,22 @@ public:
     bool atEnd() const { return pos_ < 0 || pos_ >= rowCount(); }
 
     // The field of the current row (or of the row being added or edited).
-    QString text(int field) const;      // "" for an empty value; dates dd.MM.yyyy; numbers in plain form
-    QVariant value(int field) const;    // double, qlonglong, QDate or QString; invalid when empty
-    double number(int field) const;     // 0 when empty or no number
+    QString text(int field) const;   // "" for an empty value; dates dd.MM.yyyy; numbers in plain form
+    QVariant value(int field) const; // double, qlonglong, QDate or QString; invalid when empty
+    double number(int field) const;  // 0 when empty or no number
     QDate date(int field) const;
     bool isNull(int field) const {
         const QVariant* c = cell(field);
         return !c || !c->isValid();
     }
 
-    bool addNew();                                  // the key field already holds the new key
+    bool addNew(); // the key field already holds the new key
     bool edit();
-    bool setField(int field, const QString& text);  // converted to the field's kind; false when it does not convert
+    bool setField(int field, const QString& text); // converted to the field's kind; false when it does not convert
     bool setNull(int field);
-    bool update();                                  // stores the row started by addNew or edit
+    bool update(); // stores the row started by addNew or edit
     void cancelUpdate();
-    bool remove();                                  // deletes the current row
+    bool remove(); // deletes the current row
 
     bool editable() const { return !table_.isEmpty(); }
     QString table() const { return table_; }
@@ -61,11 +61,11 @@ private:
 
     Database* db_ = nullptr;
     QString table_;
-    std::vector<QString> names_;   // field names as the query gives them
-    std::vector<int> tableField_;  // position of each field in its table, -1 when it is no plain table field
-    std::vector<int> kinds_;       // schema kind of each field, -1 when unknown
+    std::vector<QString> names_;  // field names as the query gives them
+    std::vector<int> tableField_; // position of each field in its table, -1 when it is no plain table field
+    std::vector<int> kinds_;      // schema kind of each field, -1 when unknown
     int keyField_ = -1;
-    QList<QVariant> cells_;        // rows one after another, fieldCount() cells each; grows without copying
+    QList<QVariant> cells_; // rows one after another, fieldCount() cells each; grows without copying
     std::vector<qint64> rowids_;
     int pos_ = -1;
     Mode mode_ = Mode::None;

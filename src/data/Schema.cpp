@@ -4,11 +4,11 @@ namespace schema {
 namespace {
 
 std::vector<Field> counterpartyFields() {
-    return {{"ID", Kind::Key},         {"Наименование", Kind::Text}, {"ИНН", Kind::Text},
-            {"КПП", Kind::Text},       {"ОКПО", Kind::Text},         {"ОКВЭД", Kind::Text},
-            {"Юр_адрес", Kind::Text},  {"Физ_адрес", Kind::Text},    {"Телефон", Kind::Text},
-            {"Факс", Kind::Text},      {"Расч_счет", Kind::Text},    {"Кор_счет", Kind::Text},
-            {"Банк", Kind::Text},      {"БИК", Kind::Text},          {"Комментарий", Kind::Text}};
+    return {{"ID", Kind::Key},        {"Наименование", Kind::Text}, {"ИНН", Kind::Text},
+            {"КПП", Kind::Text},      {"ОКПО", Kind::Text},         {"ОКВЭД", Kind::Text},
+            {"Юр_адрес", Kind::Text}, {"Физ_адрес", Kind::Text},    {"Телефон", Kind::Text},
+            {"Факс", Kind::Text},     {"Расч_счет", Kind::Text},    {"Кор_счет", Kind::Text},
+            {"Банк", Kind::Text},     {"БИК", Kind::Text},          {"Комментарий", Kind::Text}};
 }
 
 std::vector<Field> lineFields() {
@@ -54,12 +54,23 @@ std::vector<Table> build() {
           {"Комментарий", Kind::Text}}},
         {"Расход_Т", lineFields()},
         {"Фирма",
-         {{"Наименование", Kind::Text}, {"ИНН", Kind::Text},       {"КПП", Kind::Text},
-          {"ОКПО", Kind::Text},         {"ОКВЭД", Kind::Text},     {"Юр_адрес", Kind::Text},
-          {"Физ_адрес", Kind::Text},    {"Телефон", Kind::Text},   {"Факс", Kind::Text},
-          {"Расч_счет", Kind::Text},    {"Кор_счет", Kind::Text},  {"Банк", Kind::Text},
-          {"БИК", Kind::Text},          {"Руководитель", Kind::Text}, {"Бухгалтер", Kind::Text},
-          {"Кассир", Kind::Text},       {"ИП", Kind::Text}}},
+         {{"Наименование", Kind::Text},
+          {"ИНН", Kind::Text},
+          {"КПП", Kind::Text},
+          {"ОКПО", Kind::Text},
+          {"ОКВЭД", Kind::Text},
+          {"Юр_адрес", Kind::Text},
+          {"Физ_адрес", Kind::Text},
+          {"Телефон", Kind::Text},
+          {"Факс", Kind::Text},
+          {"Расч_счет", Kind::Text},
+          {"Кор_счет", Kind::Text},
+          {"Банк", Kind::Text},
+          {"БИК", Kind::Text},
+          {"Руководитель", Kind::Text},
+          {"Бухгалтер", Kind::Text},
+          {"Кассир", Kind::Text},
+          {"ИП", Kind::Text}}},
         {"Валюта",
          {{"Старшая_сокр", Kind::Text},
           {"Старшая_им_ед", Kind::Text},
@@ -74,17 +85,24 @@ std::vector<Table> build() {
 
 QString sqlType(Kind k) {
     switch (k) {
-    case Kind::Key: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    case Kind::Integer: return QStringLiteral("INTEGER");
-    case Kind::Number: return QStringLiteral("REAL");
-    case Kind::Date: return QStringLiteral("DATE");
+    case Kind::Key:
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case Kind::Integer:
+        return QStringLiteral("INTEGER");
+    case Kind::Number:
+        return QStringLiteral("REAL");
+    case Kind::Date:
+        return QStringLiteral("DATE");
     case Kind::Text:
-    case Kind::Flag: return QStringLiteral("TEXT");
+    case Kind::Flag:
+        return QStringLiteral("TEXT");
     }
     return QStringLiteral("TEXT");
 }
 
-QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
 
 } // namespace
 
@@ -111,14 +129,19 @@ QStringList createStatements() {
         << QStringLiteral("PRAGMA user_version = %1").arg(userVersion);
     for (const Table& t : tables()) {
         QStringList cols;
-        for (const Field& f : t.fields) cols << quoted(f.name) + QLatin1Char(' ') + sqlType(f.kind);
+        for (const Field& f : t.fields)
+            cols << quoted(f.name) + QLatin1Char(' ') + sqlType(f.kind);
         out << QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(t.name), cols.join(QStringLiteral(", ")));
     }
     // The link fields the lists and orders look rows up by.
-    const QList<QPair<QString, QString>> indexes = {{"Товары", "Группа"},       {"Товары", "Наименование"},
-                                                    {"Группы", "Наименование"}, {"Покупатели", "Наименование"},
-                                                    {"Поставщики", "Наименование"}, {"Приход_Т", "ID_заказа"},
-                                                    {"Расход_Т", "ID_заказа"},  {"Приход", "Дата"},
+    const QList<QPair<QString, QString>> indexes = {{"Товары", "Группа"},
+                                                    {"Товары", "Наименование"},
+                                                    {"Группы", "Наименование"},
+                                                    {"Покупатели", "Наименование"},
+                                                    {"Поставщики", "Наименование"},
+                                                    {"Приход_Т", "ID_заказа"},
+                                                    {"Расход_Т", "ID_заказа"},
+                                                    {"Приход", "Дата"},
                                                     {"Расход", "Дата"}};
     int n = 0;
     for (const auto& [t, f] : indexes)

@@ -10,7 +10,9 @@
 
 namespace {
 
-QString fromUtf8(const unsigned char* s, int n) { return QString::fromUtf8(reinterpret_cast<const char*>(s), n); }
+QString fromUtf8(const unsigned char* s, int n) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(s), n);
+}
 
 // A stored date is ISO text; a date text of the program's own form is read too.
 QDate dateArg(sqlite3_value* v) {
@@ -36,10 +38,13 @@ void dateValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void cdbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
     switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL: return sqlite3_result_null(ctx);
+    case SQLITE_NULL:
+        return sqlite3_result_null(ctx);
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
-    default: break;
+    case SQLITE_FLOAT:
+        return sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+    default:
+        break;
     }
     const auto* s = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const auto v = conv::toNumber(s, sqlite3_value_bytes(argv[0]));
@@ -53,7 +58,8 @@ bool likeMatch(const QString& pat, int pi, const QString& s, int si) {
     while (pi < pat.size()) {
         const QChar p = pat[pi];
         if (p == QLatin1Char('*')) {
-            while (pi < pat.size() && pat[pi] == QLatin1Char('*')) ++pi;
+            while (pi < pat.size() && pat[pi] == QLatin1Char('*'))
+                ++pi;
             if (pi == pat.size()) return true;
             for (int k = si; k <= s.size(); ++k)
                 if (likeMatch(pat, pi, s, k)) return true;

@@ -7,4 +7,6 @@ QString sql::escape(const QString& value) {
     return out;
 }
 
-QString sql::quote(const QString& value) { return QLatin1Char('\'') + escape(value) + QLatin1Char('\''); }
+QString sql::quote(const QString& value) {
+    return QLatin1Char('\'') + escape(value) + QLatin1Char('\'');
+}

@@ -1,8 +1,10 @@
 #include "parties/ClientCommands.h"
 
-#include "base/Modal.h"
+#include "base/Sections.h"
 #include "base/Workspace.h"
 #include "controls/ListView.h"
+#include "controls/Modal.h"
+#include "controls/WriteFailure.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
@@ -26,7 +28,7 @@ struct Counterparties {
 };
 
 Counterparties of(const Workspace& ws) {
-    if (ws.section() == QStringLiteral("Поставщики"))
+    if (ws.section() == sections::suppliers)
         return {true, QStringLiteral("Поставщики"), QStringLiteral("Такой поставщик уже существует"),
                 QStringLiteral("Такой поставщик уже существует"),
                 QStringLiteral("Вы уверены что хотите удалить выбранного поставщика из списка?")};
@@ -40,13 +42,6 @@ void refresh(Workspace& ws, const Counterparties& kind) {
         ws.postRefresh();
     else
         ws.ClientRefresh();
-}
-
-// The key of a list row, from its hidden key column. A row without a numeric key addresses no record.
-std::optional<qlonglong> rowId(const ListView& list, int row) {
-    bool ok = false;
-    const qlonglong id = list.text(row, list.columnCount() - 2).toLongLong(&ok);
-    return ok ? std::optional<qlonglong>(id) : std::nullopt;
 }
 
 QString recordQuery(const QString& table, qlonglong id) {
@@ -91,7 +86,7 @@ void selectName(ListView& list, const QString& name) {
 
 void selectId(ListView& list, qlonglong id) {
     for (int row = 0; row < list.rowCount(); ++row)
-        if (rowId(list, row) == id) return list.setCurrentRow(row);
+        if (list.keyOf(row) == id) return list.setCurrentRow(row);
 }
 
 void showList(Workspace& ws) {
@@ -144,7 +139,7 @@ void parties::mnuClientEdit(Workspace& ws) {
     Database* db = ws.database();
     ListView* list = ws.recordList();
     if (!db || !list || list->rowCount() == 0 || list->currentRow() < 0) return;
-    const std::optional<qlonglong> id = rowId(*list, list->currentRow());
+    const std::optional<qlonglong> id = list->keyOf(list->currentRow());
     if (!id) return;
     const Counterparties kind = of(ws);
     ClientDialog dlg(ws.window());
@@ -177,7 +172,7 @@ void parties::mnuClientDel(Workspace& ws) {
     if (!db || !list || list->rowCount() == 0) return;
     const int row = list->currentRow();
     if (row < 0) return;
-    const std::optional<qlonglong> id = rowId(*list, row);
+    const std::optional<qlonglong> id = list->keyOf(row);
     if (!id) return;
     const Counterparties kind = of(ws);
     if (Modal::message(ws.window(), kind.deleteQuestion, QStringLiteral("Удаление"), QMessageBox::Question,

@@ -1,6 +1,6 @@
 #include "parties/ClientDialog.h"
 
-#include "base/Modal.h"
+#include "controls/Modal.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

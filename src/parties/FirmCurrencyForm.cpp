@@ -1,7 +1,8 @@
 #include "parties/FirmCurrencyForm.h"
 
-#include "base/Modal.h"
 #include "base/Workspace.h"
+#include "controls/Modal.h"
+#include "controls/WriteFailure.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 

@@ -1,7 +1,7 @@
 #include "parties/FirmDialog.h"
 
-#include "base/Modal.h"
 #include "base/Workspace.h"
+#include "controls/Modal.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

@@ -59,7 +59,8 @@ private slots:
         QVERIFY(w.welcomeShown());
         QVERIFY(w.mnuViewAutoView->isChecked());
         QVERIFY(w.mnuViewOrders[0]->isChecked());
-        for (int i = 1; i < 5; ++i) QVERIFY(!w.mnuViewOrders[i]->isChecked());
+        for (int i = 1; i < 5; ++i)
+            QVERIFY(!w.mnuViewOrders[i]->isChecked());
         QVERIFY(!w.mnuFileClose->isEnabled());
         for (QMenu* m : {w.mnuView, w.mnuReports, w.mnuSettings, w.mnuPrih, w.mnuSales, w.mnuProducts, w.mnuClient})
             QVERIFY(!menuShown(m));
@@ -175,7 +176,8 @@ private slots:
         QCOMPARE(w.basename(), existing);
         QCOMPARE(groupCount(existing), 0); // replaced by the empty template
         QVERIFY(w.homePanelShown());
-        for (QMenu* m : {w.mnuView, w.mnuReports, w.mnuSettings}) QVERIFY(menuShown(m));
+        for (QMenu* m : {w.mnuView, w.mnuReports, w.mnuSettings})
+            QVERIFY(menuShown(m));
         QCOMPARE(Recordset(*w.database(), QStringLiteral("Группы")).rowCount(), 0);
 
         // Creating over the file that is open replaces it as well.

@@ -25,13 +25,15 @@ void add(Database& db, const QString& table, const QStringList& fields) {
     Recordset rs(db, table);
     QVERIFY(rs.addNew());
     for (int i = 0; i < fields.size(); ++i)
-        if (!fields[i].isNull()) QVERIFY2(rs.setField(i + (rs.table() == "Фирма" ? 0 : 1), fields[i]), qPrintable(fields[i]));
+        if (!fields[i].isNull())
+            QVERIFY2(rs.setField(i + (rs.table() == "Фирма" ? 0 : 1), fields[i]), qPrintable(fields[i]));
     QVERIFY(rs.update());
 }
 
 QStringList column(const ListView* list, int col) {
     QStringList out;
-    for (int r = 0; r < list->rowCount(); ++r) out << list->text(r, col);
+    for (int r = 0; r < list->rowCount(); ++r)
+        out << list->text(r, col);
     return out;
 }
 } // namespace
@@ -86,11 +88,16 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<int>("highlightTop");
         QTest::addColumn<QString>("status");
-        QTest::newRow("Товары F4") << 1 << "Товары" << "mnuProducts" << 570 << "Всего записей: 6";
-        QTest::newRow("Приход F5") << 2 << "Приход" << "mnuPrih" << 1650 << "Всего заказов: 2";
-        QTest::newRow("Расход F6") << 3 << "Расход" << "mnuSales" << 2520 << "Всего заказов: 3";
-        QTest::newRow("Поставщики F7") << 4 << "Поставщики" << "mnuClient" << 3600 << "Всего клиентов: 1";
-        QTest::newRow("Покупатели F8") << 5 << "Покупатели" << "mnuClient" << 4470 << "Всего клиентов: 3";
+        QTest::newRow("Товары F4") << 1 << "Товары"
+                                   << "mnuProducts" << 570 << "Всего записей: 6";
+        QTest::newRow("Приход F5") << 2 << "Приход"
+                                   << "mnuPrih" << 1650 << "Всего заказов: 2";
+        QTest::newRow("Расход F6") << 3 << "Расход"
+                                   << "mnuSales" << 2520 << "Всего заказов: 3";
+        QTest::newRow("Поставщики F7") << 4 << "Поставщики"
+                                       << "mnuClient" << 3600 << "Всего клиентов: 1";
+        QTest::newRow("Покупатели F8") << 5 << "Покупатели"
+                                       << "mnuClient" << 4470 << "Всего клиентов: 3";
     }
     void sectionsByKeysMenuAndPane() {
         QFETCH(int, entry);
@@ -167,13 +174,27 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("window");
-        QTest::newRow("add product") << "Товары" << "mnuProductsAdd" << "ProductDialog";
-        QTest::newRow("change product") << "Товары" << "mnuProductsEdit" << "ProductDialog";
-        QTest::newRow("add buyer") << "Покупатели" << "mnuClientAdd" << "ClientDialog";
-        QTest::newRow("change supplier") << "Поставщики" << "mnuClientEdit" << "ClientDialog";
-        QTest::newRow("firm") << "Товары" << "mnuSettingsFirm" << "FirmDialog";
-        QTest::newRow("currency") << "Товары" << "mnuSettingsCurrency" << "CurrencyDialog";
-        QTest::newRow("about") << "Kamora" << "mnuHelpAbout" << "AboutBox";
+        QTest::newRow("add product") << "Товары"
+                                     << "mnuProductsAdd"
+                                     << "ProductDialog";
+        QTest::newRow("change product") << "Товары"
+                                        << "mnuProductsEdit"
+                                        << "ProductDialog";
+        QTest::newRow("add buyer") << "Покупатели"
+                                   << "mnuClientAdd"
+                                   << "ClientDialog";
+        QTest::newRow("change supplier") << "Поставщики"
+                                         << "mnuClientEdit"
+                                         << "ClientDialog";
+        QTest::newRow("firm") << "Товары"
+                              << "mnuSettingsFirm"
+                              << "FirmDialog";
+        QTest::newRow("currency") << "Товары"
+                                  << "mnuSettingsCurrency"
+                                  << "CurrencyDialog";
+        QTest::newRow("about") << "Kamora"
+                               << "mnuHelpAbout"
+                               << "AboutBox";
     }
     void commandsAreConnected() {
         QFETCH(QString, section);
@@ -244,7 +265,8 @@ private slots:
         QCOMPARE(column(list, 0), (QStringList{"10", "9"}));
         QCOMPARE(Settings::get(Settings::Interface, "ViewOrders4"), QStringLiteral("True"));
         QCOMPARE(Settings::get(Settings::Interface, "ViewOrders1"), QStringLiteral("False"));
-        for (int i = 0; i < 5; ++i) QCOMPARE(w->mnuViewOrders[i]->isChecked(), i == 3);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(w->mnuViewOrders[i]->isChecked(), i == 3);
         // The marked item again: nothing changes, nothing is written.
         Settings::set(Settings::Interface, "ViewOrders4", "marker");
         w->mnuViewOrders[3]->trigger();
@@ -299,8 +321,8 @@ private slots:
         QCOMPARE(list->columnWidthTwips(1), Twips::fromPixelsX(Twips::toPixelsX(800)));
         list->setColumnWidthTwips(1, 1500);
         w->goToSection("Расход"); // leaving stores every width of the list shown
-        QCOMPARE(Settings::getTwips(Settings::Interface, "ProductsColumnWidth2", 0), list->columnWidthTwips(1) * 0 +
-                                                                                       Twips::fromPixelsX(Twips::toPixelsX(1500)));
+        QCOMPARE(Settings::getTwips(Settings::Interface, "ProductsColumnWidth2", 0),
+                 list->columnWidthTwips(1) * 0 + Twips::fromPixelsX(Twips::toPixelsX(1500)));
         QVERIFY(Settings::contains(Settings::Interface, "ProductsColumnWidth8"));
         w->goToSection("Товары");
         QCOMPARE(list->columnWidthTwips(1), Twips::fromPixelsX(Twips::toPixelsX(1500)));
@@ -371,7 +393,8 @@ private slots:
         QCOMPARE(pane->hovered(), QStringLiteral("Товары"));
         moveOver(w->recordList()->viewport());
         QCOMPARE(pane->hovered(), QString());
-        for (int i = 0; i < 6; ++i) QVERIFY(!pane->label(i)->styleSheet().contains("#0000FF"));
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(!pane->label(i)->styleSheet().contains("#0000FF"));
     }
 
     void emptyFileShowsZeros() {

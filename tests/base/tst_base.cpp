@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "TestFiles.h"
 #include "base/Clock.h"
 #include "base/Conventions.h"
 #include "base/Settings.h"
@@ -48,13 +48,27 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("fallback");
         QTest::addColumn<QString>("fixed");
-        QTest::newRow("number stays") << "12.5" << "0" << "12.5";
-        QTest::newRow("comma becomes point") << "12,5" << "0" << "12.5";
-        QTest::newRow("word gives default") << "abc" << "0" << "0";
-        QTest::newRow("empty default means 0") << "abc" << "" << "0";
-        QTest::newRow("empty text") << "" << "7" << "7";
-        QTest::newRow("two points") << "1.2.3" << "0" << "0";
-        QTest::newRow("two commas") << "1,2,3" << "0" << "0";
+        QTest::newRow("number stays") << "12.5"
+                                      << "0"
+                                      << "12.5";
+        QTest::newRow("comma becomes point") << "12,5"
+                                             << "0"
+                                             << "12.5";
+        QTest::newRow("word gives default") << "abc"
+                                            << "0"
+                                            << "0";
+        QTest::newRow("empty default means 0") << "abc"
+                                               << ""
+                                               << "0";
+        QTest::newRow("empty text") << ""
+                                    << "7"
+                                    << "7";
+        QTest::newRow("two points") << "1.2.3"
+                                    << "0"
+                                    << "0";
+        QTest::newRow("two commas") << "1,2,3"
+                                    << "0"
+                                    << "0";
     }
     void fixNumber() {
         QFETCH(QString, text);
@@ -67,15 +81,24 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("money");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("half up in decimal") << 2.675 << "2.68" << "2.675";
-        QTest::newRow("half up small") << 0.285 << "0.29" << "0.285";
-        QTest::newRow("half away from zero") << -2.675 << "-2.68" << "-2.675";
-        QTest::newRow("whole") << 7.0 << "7.00" << "7";
-        QTest::newRow("carry") << 9.995 << "10.00" << "9.995";
-        QTest::newRow("zero") << 0.0 << "0.00" << "0";
-        QTest::newRow("tiny negative") << -0.001 << "0.00" << "-0.001";
-        QTest::newRow("large, no separator") << 1234567.5 << "1234567.50" << "1234567.5";
-        QTest::newRow("million") << 1e6 << "1000000.00" << "1000000";
+        QTest::newRow("half up in decimal") << 2.675 << "2.68"
+                                            << "2.675";
+        QTest::newRow("half up small") << 0.285 << "0.29"
+                                       << "0.285";
+        QTest::newRow("half away from zero") << -2.675 << "-2.68"
+                                             << "-2.675";
+        QTest::newRow("whole") << 7.0 << "7.00"
+                               << "7";
+        QTest::newRow("carry") << 9.995 << "10.00"
+                               << "9.995";
+        QTest::newRow("zero") << 0.0 << "0.00"
+                              << "0";
+        QTest::newRow("tiny negative") << -0.001 << "0.00"
+                                       << "-0.001";
+        QTest::newRow("large, no separator") << 1234567.5 << "1234567.50"
+                                             << "1234567.5";
+        QTest::newRow("million") << 1e6 << "1000000.00"
+                                 << "1000000";
     }
     void formats() {
         QFETCH(double, value);
@@ -99,12 +122,18 @@ private slots:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("leading zeros") << QDate(999, 5, 6) << "06.05.0999" << "0999-05-06";
-        QTest::newRow("first day") << QDate(1, 1, 1) << "01.01.0001" << "0001-01-01";
-        QTest::newRow("last four-digit day") << QDate(9999, 12, 31) << "31.12.9999" << "9999-12-31";
-        QTest::newRow("five-digit year") << QDate(12345, 1, 2) << "02.01.12345" << "";
-        QTest::newRow("year before Christ") << QDate(-44, 3, 15) << "15.03.-0044" << "";
-        QTest::newRow("no date") << QDate() << "" << "";
+        QTest::newRow("leading zeros") << QDate(999, 5, 6) << "06.05.0999"
+                                       << "0999-05-06";
+        QTest::newRow("first day") << QDate(1, 1, 1) << "01.01.0001"
+                                   << "0001-01-01";
+        QTest::newRow("last four-digit day") << QDate(9999, 12, 31) << "31.12.9999"
+                                             << "9999-12-31";
+        QTest::newRow("five-digit year") << QDate(12345, 1, 2) << "02.01.12345"
+                                         << "";
+        QTest::newRow("year before Christ") << QDate(-44, 3, 15) << "15.03.-0044"
+                                            << "";
+        QTest::newRow("no date") << QDate() << ""
+                                 << "";
     }
     void dateForms() {
         QFETCH(QDate, date);

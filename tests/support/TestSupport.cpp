@@ -1,24 +1,10 @@
 #include "TestSupport.h"
 
-#include "base/Paths.h"
-#include "base/Settings.h"
-#include "data/Database.h"
-
 #include <QDialog>
-#include <QDir>
 
-TestEnvironment::TestEnvironment() {
-    Settings::useFile(settingsFile());
-    QDir(tmp_.path()).mkpath(QStringLiteral("work"));
-    Paths::setWorkDir(tmp_.filePath(QStringLiteral("work")));
+ScriptedUser::ScriptedUser() {
+    Modal::setScript(this);
 }
-
-TestEnvironment::~TestEnvironment() {
-    Settings::useFile(QString());
-    Paths::setWorkDir(QString());
-}
-
-ScriptedUser::ScriptedUser() { Modal::setScript(this); }
 ScriptedUser::~ScriptedUser() {
     if (Modal::script() == this) Modal::setScript(nullptr);
 }
@@ -61,11 +47,4 @@ QString ScriptedUser::input(const Modal::Input& r, bool* ok) {
     inputAnswers.erase(inputAnswers.begin());
     *ok = true;
     return a;
-}
-
-std::unique_ptr<Database> makeDatabase(const QString& path) {
-    auto db = std::make_unique<Database>();
-    QFile::remove(path);
-    if (!db->create(path)) return nullptr;
-    return db;
 }

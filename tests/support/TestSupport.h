@@ -1,28 +1,11 @@
 #pragma once
-// What every test needs: its own settings file and working folder, a scripted user for everything modal, and small
-// databases built from the schema.
+// What every test of a window needs too: a scripted user for everything modal.
 
-#include "base/Modal.h"
+#include "TestFiles.h"
+#include "controls/Modal.h"
 
-#include <QTemporaryDir>
 #include <functional>
-#include <memory>
 #include <vector>
-
-class Database;
-
-// Settings, program and working folders of one test, all in a temporary folder.
-class TestEnvironment {
-public:
-    TestEnvironment();
-    ~TestEnvironment();
-    QString dir() const { return tmp_.path(); }
-    QString file(const QString& name) const { return tmp_.filePath(name); }
-    QString settingsFile() const { return tmp_.filePath(QStringLiteral("settings.ini")); }
-
-private:
-    QTemporaryDir tmp_;
-};
 
 // Records every modal thing and answers it as told.
 class ScriptedUser : public Modal::Script {
@@ -46,6 +29,3 @@ public:
     std::vector<QString> inputAnswers;
     std::vector<Modal::Input> inputs;
 };
-
-// A new empty database file of the current schema at path; nullptr on failure.
-std::unique_ptr<Database> makeDatabase(const QString& path);

@@ -1,5 +1,5 @@
 #include "DemoData.h"
-#include "TestSupport.h"
+#include "TestFiles.h"
 #include "base/Conventions.h"
 #include "data/Database.h"
 #include "data/Recordset.h"

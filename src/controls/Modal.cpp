@@ -1,4 +1,4 @@
-#include "base/Modal.h"
+#include "controls/Modal.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -8,8 +8,12 @@ namespace {
 Modal::Script* current = nullptr;
 }
 
-void Modal::setScript(Script* s) { current = s; }
-Modal::Script* Modal::script() { return current; }
+void Modal::setScript(Script* s) {
+    current = s;
+}
+Modal::Script* Modal::script() {
+    return current;
+}
 
 int Modal::exec(QDialog* dialog) {
     if (current) return current->dialog(dialog);

@@ -24,7 +24,7 @@ struct FileRequest {
     QString title;
     QString directory;
     QString fileName;
-    QString filter;          // Qt form: "Базы данных Kamora (*.hbd)"
+    QString filter; // Qt form: "Базы данных Kamora (*.hbd)"
     bool confirmOverwrite = true;
 };
 

@@ -1,0 +1,45 @@
+#pragma once
+// The close protocol of the program's dialogs. A dialog never closes itself: "OK" checks its fields and hides it,
+// "Отмена", Esc and the close box put "-cancel-" into its marker box and hide it. The command that showed it reads
+// the dialog unless the marker says "-cancel-", then unloads it; a close attempt before that is refused, hides the
+// dialog and counts as cancel. Every modal editing dialog derives from this and shows itself through run().
+
+#include <QDialog>
+
+class QLineEdit;
+
+class MarkerDialog : public QDialog {
+    Q_OBJECT
+public:
+    static const QString cancelMark; // "-cancel-"
+    static const QString unloadMark; // "-unload-"
+
+    // Shows the dialog modally (through the modal seam); true when it was confirmed with "OK".
+    bool run();
+    // The marker box reads "-cancel-", or the dialog was hidden without "OK".
+    bool cancelled() const;
+    // The caller's last step: "-unload-" into the marker box, then the dialog closes for good.
+    void unload();
+
+    // Hides the dialog as cancelled: "-cancel-" into the marker box.
+    void reject() override;
+
+protected:
+    MarkerDialog(QWidget* owner, const QString& caption);
+    // The box that carries "-cancel-" and "-unload-"; a dialog whose name box is its marker passes that box.
+    void setMarker(QLineEdit* box) { marker_ = box; }
+    QLineEdit* marker() const { return marker_; }
+    // "OK", or Enter where no control takes it for itself. Checks the fields, then calls accept() to hide.
+    virtual void ok() = 0;
+    // Whether Enter anywhere in the dialog means "OK" (a dialog with multi-line boxes may say no).
+    virtual bool enterMeansOk() const { return true; }
+    // The dialog is about to go for good.
+    virtual void unloading() {}
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLineEdit* marker_ = nullptr;
+    bool unloaded_ = false;
+};

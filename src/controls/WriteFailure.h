@@ -1,0 +1,11 @@
+#pragma once
+// The one place a failed write is shown: the data layer reports the reason, the command shows it here.
+
+class Database;
+class QString;
+class QWidget;
+
+// "Изменения не сохранены: <reason>." in one message box.
+void reportWriteFailure(QWidget* parent, const QString& reason);
+// The same with the database's last error as the reason.
+void reportWriteFailure(QWidget* parent, const Database& db);

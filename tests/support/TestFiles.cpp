@@ -1,0 +1,26 @@
+#include "TestFiles.h"
+
+#include "base/Paths.h"
+#include "base/Settings.h"
+#include "data/Database.h"
+
+#include <QDir>
+#include <QFile>
+
+TestEnvironment::TestEnvironment() {
+    Settings::useFile(settingsFile());
+    QDir(tmp_.path()).mkpath(QStringLiteral("work"));
+    Paths::setWorkDir(tmp_.filePath(QStringLiteral("work")));
+}
+
+TestEnvironment::~TestEnvironment() {
+    Settings::useFile(QString());
+    Paths::setWorkDir(QString());
+}
+
+std::unique_ptr<Database> makeDatabase(const QString& path) {
+    auto db = std::make_unique<Database>();
+    QFile::remove(path);
+    if (!db->create(path)) return nullptr;
+    return db;
+}

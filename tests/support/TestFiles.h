@@ -1,0 +1,24 @@
+#pragma once
+// What every test needs, down to the lowest floor: its own settings file and working folder, and small databases
+// built from the schema.
+
+#include <QTemporaryDir>
+#include <memory>
+
+class Database;
+
+// Settings, program and working folders of one test, all in a temporary folder.
+class TestEnvironment {
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+    QString dir() const { return tmp_.path(); }
+    QString file(const QString& name) const { return tmp_.filePath(name); }
+    QString settingsFile() const { return tmp_.filePath(QStringLiteral("settings.ini")); }
+
+private:
+    QTemporaryDir tmp_;
+};
+
+// A new empty database file of the current schema at path; nullptr on failure.
+std::unique_ptr<Database> makeDatabase(const QString& path);
