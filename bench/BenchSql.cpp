@@ -1,19 +1,16 @@
 #include "BenchSql.h"
 
-#include "data/SqlText.h"
+#include "catalogue/ProductRecords.h"
+#include "parties/ClientRecords.h"
 
 namespace bench {
 
 QString groupsSql() {
-    return QStringLiteral("SELECT Группы.ID, Группы.Наименование, Группы.Комментарий From Группы "
-                          "ORDER BY Группы.Наименование;");
+    return catalogue::groupsQuery();
 }
 
 QString productsSql(const QString& group) {
-    return QStringLiteral("SELECT Товары.ID, Товары.Группа, Товары.Наименование, Товары.Страна, "
-                          "Товары.[N декларации], Товары.Ед_изм, Товары.Цена_закупа, Товары.Цена_продажи, "
-                          "Товары.Склад, Товары.Комментарий From Товары Where (((Товары.Группа) = '") +
-           sql::escape(group) + QStringLiteral("')) ORDER BY Товары.Наименование;");
+    return catalogue::groupProductsQuery(group);
 }
 
 QString ordersSql(bool sales) {
@@ -27,7 +24,7 @@ QString ordersSql(bool sales) {
 }
 
 QString counterpartySource(bool suppliers) {
-    return suppliers ? QStringLiteral("Поставщики") : QStringLiteral("Покупатели");
+    return parties::clientTable(suppliers);
 }
 
 QStringList dashboardSql(const QDate& today, bool byYear) {

@@ -3,10 +3,11 @@
 #include "app/SectionModel.h"
 #include "base/Conventions.h"
 #include "base/Settings.h"
+#include "catalogue/ProductRecords.h"
 #include "controls/ListSorter.h"
 #include "controls/ListView.h"
 #include "data/Recordset.h"
-#include "data/SqlText.h"
+#include "parties/ClientRecords.h"
 
 namespace lists {
 namespace {
@@ -135,18 +136,13 @@ QString productsRefresh(ListView& list, Database* db) {
     list.beginRebuild();
     setColumns(list, sections::products);
     if (db) {
-        Recordset groups(*db, QStringLiteral("SELECT Группы.ID, Группы.Наименование, Группы.Комментарий From Группы "
-                                             "ORDER BY Группы.Наименование;"));
+        Recordset groups(*db, catalogue::groupsQuery());
         Recordset products;
         for (groups.moveFirst(); !groups.atEnd(); groups.moveNext()) {
             const QString group = groups.text(1);
             list.addRow({group, QString(), QString(), QString(), QString(), groups.text(2), groups.text(0), QString()},
                         true);
-            products.open(*db, QStringLiteral("SELECT Товары.ID, Товары.Группа, Товары.Наименование, Товары.Страна, "
-                                              "Товары.[N декларации], Товары.Ед_изм, Товары.Цена_закупа, "
-                                              "Товары.Цена_продажи, Товары.Склад, Товары.Комментарий From Товары Where "
-                                              "(((Товары.Группа) = '") +
-                                   sql::escape(group) + QStringLiteral("')) ORDER BY Товары.Наименование;"));
+            products.open(*db, catalogue::groupProductsQuery(group));
             for (products.moveFirst(); !products.atEnd(); products.moveNext())
                 list.addRow({products.text(2), products.text(5), moneyCell(products, 6), moneyCell(products, 7),
                              products.text(8), products.text(9), products.text(0), QString()});
@@ -164,7 +160,7 @@ QString counterpartyRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, D
     list.beginRebuild();
     setColumns(list, section);
     Recordset rs;
-    if (db) rs.open(*db, suppliers ? QStringLiteral("Поставщики") : QStringLiteral("Покупатели"));
+    if (db) rs.open(*db, parties::clientTable(suppliers));
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
         list.addRow({rs.text(1), rs.text(7), rs.text(8), rs.text(9), rs.text(14), rs.text(0), QString()}, false, 0);
     applySavedSort(list, sorter, section);

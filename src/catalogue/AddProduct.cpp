@@ -7,11 +7,11 @@
 #include "base/Workspace.h"
 #include "catalogue/AddProduct2.h"
 #include "catalogue/OrderLines.h"
+#include "catalogue/ProductRecords.h"
 #include "controls/ListView.h"
 #include "controls/Modal.h"
 #include "controls/NumberBox.h"
 #include "data/Recordset.h"
-#include "data/SqlText.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -35,9 +35,6 @@ const std::array<Column, 5> columns{
 QString widthKey(int col) {
     return QStringLiteral("AddProductColumnWidth") + QString::number(col + 1);
 }
-
-// Fields of the product query, by position.
-enum ProductField { pName = 2, pUnit = 5, pPurchasePrice = 6, pSalePrice = 7, pStock = 8, pComment = 9 };
 
 } // namespace
 
@@ -111,25 +108,17 @@ void AddProduct::load(Database* db, const QString& section) {
     const bool purchase = section == sections::purchases;
     const bool withProducts = purchase || section == sections::sales;
     if (db) {
-        Recordset groups(
-            *db,
-            QStringLiteral(
-                "SELECT Группы.ID, Группы.Наименование, Группы.Комментарий From Группы ORDER BY Группы.Наименование;"));
+        Recordset groups(*db, catalogue::groupsQuery());
         for (groups.moveFirst(); !groups.atEnd(); groups.moveNext()) {
             const QString group = groups.text(1);
             ListView1->addRow({group, QString(), QString(), QString(), groups.text(2)}, true);
             if (!withProducts) continue;
-            Recordset products(
-                *db,
-                QStringLiteral(
-                    "SELECT Товары.ID, Товары.Группа, Товары.Наименование, Товары.Страна, Товары.[N декларации], "
-                    "Товары.Ед_изм, Товары.Цена_закупа, Товары.Цена_продажи, Товары.Склад, Товары.Комментарий From "
-                    "Товары Where (((Товары.Группа) = '") +
-                    sql::escape(group) + QStringLiteral("')) ORDER BY Товары.Наименование;"));
+            Recordset products(*db, catalogue::groupProductsQuery(group));
             for (products.moveFirst(); !products.atEnd(); products.moveNext())
-                ListView1->addRow({products.text(pName), products.text(pUnit),
-                                   conv::money(products.number(purchase ? pPurchasePrice : pSalePrice)),
-                                   products.text(pStock), products.text(pComment)});
+                ListView1->addRow({products.text(catalogue::ProductName), products.text(catalogue::ProductUnit),
+                                   conv::money(products.number(purchase ? catalogue::ProductPurchasePrice
+                                                                        : catalogue::ProductSalePrice)),
+                                   products.text(catalogue::ProductStock), products.text(catalogue::ProductComment)});
         }
     }
     ListView1->endRebuild();

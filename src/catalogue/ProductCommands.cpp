@@ -7,13 +7,10 @@
 #include "catalogue/ProductRecords.h"
 #include "controls/ListView.h"
 #include "controls/Modal.h"
-#include "controls/NumberBox.h"
 #include "controls/WriteFailure.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <algorithm>
 #include <optional>
 
@@ -29,18 +26,6 @@ int rowWithText(const ListView& list, const QString& name, int except = -1) {
     return -1;
 }
 
-ProductFields productFields(const ProductDialog& d) {
-    return {d.group(),
-            d.Text1->text(),
-            d.Text2->currentText(),
-            d.Text3->text(),
-            d.Text4->currentText(),
-            d.Text5->text(),
-            d.TextLineDecimal1->text(),
-            d.Text7->text(),
-            d.Text6->text()};
-}
-
 void refuseName(Workspace& ws, const QString& text, const QString& title) {
     Modal::message(ws.window(), text, title, QMessageBox::Information);
 }
@@ -54,27 +39,14 @@ void presetGroup(ProductDialog& d, Database& db, const ListView& list, int selec
 
 void loadGroup(ProductDialog& d, Database& db, qlonglong id) {
     Recordset rs(db, groupQuery(id));
-    d.Text9->setText(rs.text(1));
-    d.Text8->setText(rs.text(2));
+    d.setGroupFields({rs.text(1), rs.text(2)});
 }
 
 void loadProduct(ProductDialog& d, Database& db, qlonglong id) {
     Recordset rs(db, productQuery(id));
-    d.setGroup(rs.text(1));
-    d.Text1->setText(rs.text(2));
-    d.Text2->setEditText(rs.text(3));
-    d.Text3->setText(rs.text(4));
-    d.Text4->setEditText(rs.text(5));
-    d.Text5->setText(conv::money(rs.number(6)));
-    d.TextLineDecimal1->setText(conv::money(rs.number(7)));
-    d.Text7->setText(rs.text(8));
-    d.Text6->setText(rs.text(9));
-}
-
-// The dialog came back through "OK" with a name other than the cancel mark. It can come back in no other way
-// unless something else hid it, and then nothing is written either.
-bool shownAndConfirmed(ProductDialog& d) {
-    return Modal::exec(&d) == QDialog::Accepted && !d.cancelled();
+    d.setProductFields({rs.text(ProductGroup), rs.text(ProductName), rs.text(ProductCountry),
+                        rs.text(ProductDeclaration), rs.text(ProductUnit), conv::money(rs.number(ProductPurchasePrice)),
+                        conv::money(rs.number(ProductSalePrice)), rs.text(ProductStock), rs.text(ProductComment)});
 }
 
 // Ends a write begun inside the list's rebuild: the list is read again from the file and shows name's row. A
@@ -126,9 +98,9 @@ void mnuProductsAdd(Workspace& ws) {
         }
         dlg.setGroups(groupNames(*db));
         presetGroup(dlg, *db, *list, selected);
-        if (!shownAndConfirmed(dlg)) break;
+        if (!dlg.run()) break;
         const bool group = dlg.groupSelected();
-        const QString name = group ? dlg.Text9->text() : dlg.Text1->text();
+        const QString name = dlg.name();
         if (rowWithText(*list, name) >= 0) {
             refuseName(ws, QStringLiteral("Такой товар или группа уже существует"),
                        QStringLiteral("Не возможно добавить группу/товар"));
@@ -136,7 +108,7 @@ void mnuProductsAdd(Workspace& ws) {
         }
         list->beginRebuild();
         const bool written =
-            group ? addGroup(*db, dlg.Text9->text(), dlg.Text8->text()) : addProduct(*db, productFields(dlg));
+            group ? addGroup(*db, name, dlg.groupFields().comment) : addProduct(*db, dlg.productFields());
         afterWrite(ws, written, name, selected);
         ws.listClick();
         break;
@@ -159,8 +131,8 @@ void mnuProductsEdit(Workspace& ws) {
             dlg.setGroups(groupNames(*db));
             loadProduct(dlg, *db, id);
         }
-        if (!shownAndConfirmed(dlg)) break;
-        const QString name = group ? dlg.Text9->text() : dlg.Text1->text();
+        if (!dlg.run()) break;
+        const QString name = dlg.name();
         if (rowWithText(*list, name, row) >= 0) {
             refuseName(ws,
                        group ? QStringLiteral("Такая группа уже существует")
@@ -169,8 +141,8 @@ void mnuProductsEdit(Workspace& ws) {
             continue;
         }
         list->beginRebuild();
-        const bool written =
-            group ? changeGroup(*db, id, oldName, name, dlg.Text8->text()) : changeProduct(*db, id, productFields(dlg));
+        const bool written = group ? changeGroup(*db, id, oldName, name, dlg.groupFields().comment)
+                                   : changeProduct(*db, id, dlg.productFields());
         afterWrite(ws, written, name, row);
         // The preview pane follows a changed product; a renamed group's card is left as it was.
         if (!group) ws.listClick();
@@ -184,14 +156,17 @@ void mnuProductsDel(Workspace& ws) {
     if (!sel) return;
     const auto [db, list, row, id] = *sel;
     const bool group = list->isGroupRow(row);
-    const QString question = group ? QStringLiteral("Вы уверены что хотите удалить выбранную группу товаров?")
-                                   : QStringLiteral("Вы уверены что хотите удалить выбранный товар?");
+    const QString name = list->text(row, nameColumn);
+    // The question says what goes: the name, and for a group how many of its products go with it.
+    const QString question =
+        group ? QStringLiteral("Вы уверены что хотите удалить выбранную группу товаров?\n«%1», товаров в группе: %2")
+                    .arg(name, QString::number(groupProductCount(*db, name)))
+              : QStringLiteral("Вы уверены что хотите удалить выбранный товар?\n«%1»").arg(name);
     if (Modal::message(ws.window(), question, QStringLiteral("Удаление группы товаров"), QMessageBox::Question,
-                       QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     bool rebuilt = false;
     if (group) {
-        const QString name = list->text(row, nameColumn);
         list->beginRebuild();
         rebuilt = true;
         if (!deleteGroup(*db, id, name)) reportWriteFailure(ws.window(), *db);

@@ -2,8 +2,8 @@
 
 #include "base/Conventions.h"
 #include "base/Settings.h"
-#include "controls/Modal.h"
 #include "controls/NumberBox.h"
+#include "controls/TextLimit.h"
 #include "data/Recordset.h"
 
 #include <QCloseEvent>
@@ -54,12 +54,8 @@ QComboBox* freeCombo(QWidget* parent, const char* name) {
 
 } // namespace
 
-ProductDialog::ProductDialog(Database* db, QWidget* owner) : QDialog(owner) {
+ProductDialog::ProductDialog(Database* db, QWidget* owner) : MarkerDialog(owner, QStringLiteral("Группа/Товар")) {
     setObjectName(QStringLiteral("ProductDialog"));
-    setWindowTitle(QStringLiteral("Группа/Товар"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setModal(true);
     build();
     if (db) fillLists(*db);
 }
@@ -94,6 +90,15 @@ void ProductDialog::build() {
     TextLineDecimal1->setText(QStringLiteral("0"));
     Text7->setText(QStringLiteral("0"));
     Text7->installEventFilter(this);
+    setMarker(Text1);
+    TextLimit::apply(Text9, TextLimit::name);
+    TextLimit::apply(Text8, TextLimit::comment);
+    TextLimit::apply(Text1, TextLimit::name);
+    TextLimit::apply(Text2, TextLimit::line);
+    TextLimit::apply(Text3, TextLimit::code);
+    TextLimit::apply(Text4, TextLimit::code);
+    TextLimit::apply(Text7, TextLimit::code);
+    TextLimit::apply(Text6, TextLimit::comment);
     addLine(productGrid, QStringLiteral("  Наименование:"), Text1, true);
     addLine(productGrid, QStringLiteral("  Группа:"), Combo1, false);
     addLine(productGrid, QStringLiteral("  Страна:"), Text2, false);
@@ -110,10 +115,10 @@ void ProductDialog::build() {
     panels_->addWidget(productPanel_);
     panels_->setFrameShape(QFrame::StyledPanel);
 
-    okButton = named<QPushButton>(this, "Command1");
+    auto* okButton = named<QPushButton>(this, "Command1");
     okButton->setText(QStringLiteral("OK"));
     okButton->setDefault(true);
-    cancelButton = named<QPushButton>(this, "Command2");
+    auto* cancelButton = named<QPushButton>(this, "Command2");
     cancelButton->setText(QStringLiteral("Отмена"));
     cancelButton->setAutoDefault(false);
     auto* legend = new QLabel(QStringLiteral("- Обязательные поля"), this);
@@ -133,7 +138,7 @@ void ProductDialog::build() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(tabs_, &QTabBar::currentChanged, this, &ProductDialog::showPanelOfTab);
-    connect(okButton, &QPushButton::clicked, this, &ProductDialog::okClicked);
+    connect(okButton, &QPushButton::clicked, this, &ProductDialog::ok);
     connect(cancelButton, &QPushButton::clicked, this, &ProductDialog::reject);
     showPanelOfTab();
 }
@@ -146,8 +151,8 @@ void ProductDialog::fillLists(Database& db) {
         box->setCurrentIndex(-1);
         box->clearEditText();
     };
-    fill(Text4, QStringLiteral("SELECT Товары.Ед_изм From Товары GROUP BY Товары.Ед_изм;"));
-    fill(Text2, QStringLiteral("SELECT Товары.Страна From Товары GROUP BY Товары.Страна;"));
+    fill(Text4, unitsQuery());
+    fill(Text2, countriesQuery());
 }
 
 int ProductDialog::tabCount() const {
@@ -192,15 +197,9 @@ void ProductDialog::showPanelOfTab() {
         panels_->setCurrentWidget(groupPanel_);
 }
 
-bool ProductDialog::cancelled() const {
-    return Text1->text() == cancelMark;
-}
-
-void ProductDialog::unload() {
+void ProductDialog::unloading() {
     // A hidden window is closed without a close event: the tab is stored here as well.
     storeTab();
-    Text1->setText(unloadMark);
-    close();
 }
 
 void ProductDialog::setGroups(const QStringList& names) {
@@ -217,27 +216,68 @@ QString ProductDialog::group() const {
     return Combo1->currentText();
 }
 
+GroupFields ProductDialog::groupFields() const {
+    return {Text9->text(), Text8->text()};
+}
+
+void ProductDialog::setGroupFields(const GroupFields& fields) {
+    Text9->setText(fields.name);
+    Text8->setText(fields.comment);
+}
+
+ProductFields ProductDialog::productFields() const {
+    return {group(),
+            Text1->text(),
+            Text2->currentText(),
+            Text3->text(),
+            Text4->currentText(),
+            Text5->text(),
+            TextLineDecimal1->text(),
+            Text7->text(),
+            Text6->text()};
+}
+
+void ProductDialog::setProductFields(const ProductFields& fields) {
+    setGroup(fields.group);
+    Text1->setText(fields.name);
+    Text2->setEditText(fields.country);
+    Text3->setText(fields.declaration);
+    Text4->setEditText(fields.unit);
+    Text5->setText(fields.purchasePrice);
+    TextLineDecimal1->setText(fields.salePrice);
+    Text7->setText(fields.stock);
+    Text6->setText(fields.comment);
+}
+
+QLineEdit* ProductDialog::nameBox() const {
+    const QString tab = selectedTabCaption();
+    return tab == groupTab ? Text9 : tab == productTab ? Text1 : nullptr;
+}
+
+QString ProductDialog::name() const {
+    const QLineEdit* box = nameBox();
+    return box ? box->text() : QString();
+}
+
 QString ProductDialog::stockForm(const QString& text) {
     return conv::plain(conv::toNumber(conv::fixNumber(text, QStringLiteral("0"))).value_or(0));
 }
 
-void ProductDialog::okClicked() {
-    // Enter takes the default button without the stock box losing the focus: its text gets its final form here too.
+void ProductDialog::ok() {
+    // Enter takes "OK" without the stock box losing the focus: its text gets its final form here too.
     Text7->setText(stockForm(Text7->text()));
-    const QString tab = selectedTabCaption();
-    QLineEdit* name = tab == groupTab ? Text9 : tab == productTab ? Text1 : nullptr;
-    if (name && name->text().isEmpty()) {
-        Modal::message(this, QStringLiteral("Заполните поле 'Наименование'"), QStringLiteral("Не заполнено поле"),
-                       QMessageBox::Information);
-        name->setFocus();
-        return;
+    QLineEdit* name = nameBox();
+    if (name) {
+        // "Молоко " and "Молоко" are one name.
+        name->setText(name->text().trimmed());
+        if (!requireName(name)) return;
     }
     accept();
 }
 
-void ProductDialog::reject() {
-    Text1->setText(cancelMark);
-    QDialog::reject();
+void ProductDialog::showEvent(QShowEvent* event) {
+    if (QLineEdit* name = nameBox()) name->setFocus();
+    MarkerDialog::showEvent(event);
 }
 
 void ProductDialog::storeTab() const {
@@ -246,17 +286,12 @@ void ProductDialog::storeTab() const {
 
 void ProductDialog::closeEvent(QCloseEvent* event) {
     storeTab();
-    if (Text1->text() == unloadMark) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    reject();
+    MarkerDialog::closeEvent(event);
 }
 
 bool ProductDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text7 && event->type() == QEvent::FocusOut) Text7->setText(stockForm(Text7->text()));
-    return QDialog::eventFilter(watched, event);
+    return MarkerDialog::eventFilter(watched, event);
 }
 
 } // namespace catalogue

@@ -1,30 +1,28 @@
 #pragma once
-// The group and product dialog "Группа/Товар". It never closes itself: "OK" checks the name and hides it, "Отмена",
-// Esc and the close box write "-cancel-" into the marker box Text1 and hide it. The command reads the fields, then
-// calls unload(). The dialog lets itself be closed only while Text1 holds "-unload-".
+// The group and product dialog "Группа/Товар": a tab for a group and a tab for a product. The product name box
+// Text1 is the marker box of the close protocol. The command fills and reads the dialog through its values.
 
-#include <QDialog>
+#include "catalogue/ProductRecords.h"
+#include "controls/MarkerDialog.h"
+
 #include <QString>
 #include <QStringList>
 
 class Database;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 class QStackedWidget;
 class QTabBar;
 class TextLineDecimal;
 
 namespace catalogue {
 
-class ProductDialog : public QDialog {
+class ProductDialog : public MarkerDialog {
     Q_OBJECT
 
 public:
     static inline const QString groupTab = QStringLiteral("Группа");
     static inline const QString productTab = QStringLiteral("Товар");
-    static inline const QString cancelMark = QStringLiteral("-cancel-");
-    static inline const QString unloadMark = QStringLiteral("-unload-");
 
     // db: the open file the unit and country lists come from; nullptr leaves them empty.
     ProductDialog(Database* db, QWidget* owner);
@@ -40,19 +38,45 @@ public:
     bool selectTab(const QString& caption);
     void removeTab(const QString& caption);
 
-    bool cancelled() const;
-    // Ends the dialog's life as the command's last step: stores the tab and lets the close go through.
-    void unload();
-
     // One entry per group, in the order given; the first one is chosen until setGroup() picks another.
     void setGroups(const QStringList& names);
     // Chooses the group when the list holds it; the choice stays as it was otherwise.
     void setGroup(const QString& name);
     QString group() const;
+
+    GroupFields groupFields() const;
+    void setGroupFields(const GroupFields& fields);
+    // The product's fields as their boxes show them; the group is the one chosen in the group list.
+    ProductFields productFields() const;
+    void setProductFields(const ProductFields& fields);
+    // The name on the selected tab: the group's or the product's.
+    QString name() const;
+
     // The stock box's text in its final form, as leaving the box leaves it.
     static QString stockForm(const QString& text);
 
-    // The controls under the names the program's texts use.
+protected:
+    void ok() override;
+    // Ends the dialog's life as the command's last step: the tab is stored then as well.
+    void unloading() override;
+    // Every showing starts in the name box of the selected tab, also after a refused name.
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void fillLists(Database& db);
+    void showPanelOfTab();
+    QLineEdit* nameBox() const;
+    void storeTab() const;
+
+    QTabBar* tabs_ = nullptr;
+    QStackedWidget* panels_ = nullptr;
+    QWidget* groupPanel_ = nullptr;
+    QWidget* productPanel_ = nullptr;
+
+    // The controls under the names of the window's design, which are also their object names.
     QLineEdit* Text9 = nullptr;  // group name
     QLineEdit* Text8 = nullptr;  // group comment
     QLineEdit* Text1 = nullptr;  // product name, and the marker box
@@ -64,27 +88,6 @@ public:
     TextLineDecimal* TextLineDecimal1 = nullptr;
     QLineEdit* Text7 = nullptr; // stock
     QLineEdit* Text6 = nullptr; // product comment
-    QPushButton* okButton = nullptr;
-    QPushButton* cancelButton = nullptr;
-
-public slots:
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void build();
-    void fillLists(Database& db);
-    void showPanelOfTab();
-    void okClicked();
-    void storeTab() const;
-
-    QTabBar* tabs_ = nullptr;
-    QStackedWidget* panels_ = nullptr;
-    QWidget* groupPanel_ = nullptr;
-    QWidget* productPanel_ = nullptr;
 };
 
 } // namespace catalogue

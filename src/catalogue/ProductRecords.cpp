@@ -9,7 +9,7 @@ namespace {
 
 const QString productFields = QStringLiteral(
     "SELECT Товары.ID, Товары.Группа, Товары.Наименование, Товары.Страна, Товары.[N декларации], Товары.Ед_изм, "
-    "Товары.Цена_закупа, Товары.Цена_продажи, Товары.Склад, Товары.Комментарий From Товары WHERE (((Товары.ID)=");
+    "Товары.Цена_закупа, Товары.Цена_продажи, Товары.Склад, Товары.Комментарий From Товары ");
 
 // Writes fields 1 to 9 into the row started by addNew or edit.
 bool setProduct(Recordset& rs, const ProductFields& p) {
@@ -22,6 +22,16 @@ bool setProduct(Recordset& rs, const ProductFields& p) {
 
 } // namespace
 
+QString groupsQuery() {
+    return QStringLiteral(
+        "SELECT Группы.ID, Группы.Наименование, Группы.Комментарий From Группы ORDER BY Группы.Наименование;");
+}
+
+QString groupProductsQuery(const QString& group) {
+    return productFields + QStringLiteral("Where (((Товары.Группа) = '") + sql::escape(group) +
+           QStringLiteral("')) ORDER BY Товары.Наименование;");
+}
+
 QString groupQuery(qlonglong id) {
     return QStringLiteral("SELECT Группы.ID, Группы.Наименование, Группы.Комментарий From Группы WHERE "
                           "(((Группы.ID)=") +
@@ -29,12 +39,35 @@ QString groupQuery(qlonglong id) {
 }
 
 QString productQuery(qlonglong id) {
-    return productFields + QString::number(id) + QStringLiteral("));");
+    return productFields + QStringLiteral("WHERE (((Товары.ID)=") + QString::number(id) + QStringLiteral("));");
 }
 
-QString groupProductsQuery(const QString& group) {
+QString productKeyQuery(qlonglong id) {
+    return QStringLiteral("SELECT Товары.ID From Товары WHERE (((Товары.ID)=") + QString::number(id) +
+           QStringLiteral("));");
+}
+
+QString groupOfProductQuery(const QString& product) {
+    return QStringLiteral("SELECT Товары.Группа, Товары.Наименование From Товары GROUP BY Товары.Группа, "
+                          "Товары.Наименование HAVING (((Товары.Наименование)='") +
+           sql::escape(product) + QStringLiteral("'));");
+}
+
+QString unitsQuery() {
+    return QStringLiteral("SELECT Товары.Ед_изм From Товары GROUP BY Товары.Ед_изм;");
+}
+
+QString countriesQuery() {
+    return QStringLiteral("SELECT Товары.Страна From Товары GROUP BY Товары.Страна;");
+}
+
+QString groupProductKeysQuery(const QString& group) {
     return QStringLiteral("SELECT Товары.ID, Товары.Группа From Товары Where (((Товары.Группа) = '") +
            sql::escape(group) + QStringLiteral("'));");
+}
+
+int groupProductCount(Database& db, const QString& group) {
+    return db.countRows(groupProductKeysQuery(group));
 }
 
 QStringList groupNames(Database& db) {
@@ -46,9 +79,7 @@ QStringList groupNames(Database& db) {
 }
 
 QString groupOfProduct(Database& db, const QString& product) {
-    Recordset rs(db, QStringLiteral("SELECT Товары.Группа, Товары.Наименование From Товары GROUP BY Товары.Группа, "
-                                    "Товары.Наименование HAVING (((Товары.Наименование)='") +
-                         sql::escape(product) + QStringLiteral("'));"));
+    Recordset rs(db, groupOfProductQuery(product));
     return rs.text(0);
 }
 
@@ -80,7 +111,7 @@ bool changeGroup(Database& db, qlonglong id, const QString& oldName, const QStri
         !(group.edit() && group.setField(1, name) && group.setField(2, comment) && group.update()))
         return false;
     Recordset products;
-    if (!products.open(db, groupProductsQuery(oldName))) return false;
+    if (!products.open(db, groupProductKeysQuery(oldName))) return false;
     for (int i = 0; i < products.rowCount(); ++i)
         if (!(products.goTo(i) && products.edit() && products.setField(1, name) && products.update())) return false;
     return tx.commit();
@@ -99,7 +130,7 @@ bool deleteGroup(Database& db, qlonglong id, const QString& name) {
     Transaction tx(db);
     if (!tx.ok()) return false;
     Recordset products;
-    if (!products.open(db, groupProductsQuery(name))) return false;
+    if (!products.open(db, groupProductKeysQuery(name))) return false;
     while (products.rowCount() > 0)
         if (!(products.moveFirst() && products.remove())) return false;
     Recordset group;
@@ -112,9 +143,7 @@ bool deleteProduct(Database& db, qlonglong id) {
     Transaction tx(db);
     if (!tx.ok()) return false;
     Recordset rs;
-    if (!rs.open(db, QStringLiteral("SELECT Товары.ID From Товары WHERE (((Товары.ID)=") + QString::number(id) +
-                         QStringLiteral("));")))
-        return false;
+    if (!rs.open(db, productKeyQuery(id))) return false;
     if (rs.rowCount() > 0 && !rs.remove()) return false;
     return tx.commit();
 }

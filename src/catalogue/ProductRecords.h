@@ -10,6 +10,12 @@ class Database;
 
 namespace catalogue {
 
+// The fields of a group as the dialog gives them.
+struct GroupFields {
+    QString name;
+    QString comment;
+};
+
 // The fields of a product as the dialog gives them, in the table's order after the key.
 struct ProductFields {
     QString group;
@@ -23,9 +29,37 @@ struct ProductFields {
     QString comment;
 };
 
+// Fields of a product record by position, in the table's order and in every product query here.
+enum ProductField {
+    ProductId,
+    ProductGroup,
+    ProductName,
+    ProductCountry,
+    ProductDeclaration,
+    ProductUnit,
+    ProductPurchasePrice,
+    ProductSalePrice,
+    ProductStock,
+    ProductComment
+};
+
+// Every group (ID, Наименование, Комментарий) in name order: the catalogue list and the picker.
+QString groupsQuery();
+// Every product of the group, all fields, in name order: the rows under the group's row.
+QString groupProductsQuery(const QString& group);
 QString groupQuery(qlonglong id);
 QString productQuery(qlonglong id);
-QString groupProductsQuery(const QString& group);
+QString productKeyQuery(qlonglong id);
+// The group of the product of that name (Группа, Наименование).
+QString groupOfProductQuery(const QString& product);
+// The units and the countries in use, one row each: the dialog's lists to choose from.
+QString unitsQuery();
+QString countriesQuery();
+// The keys of the group's products: what a rename carries along and a delete takes with the group.
+QString groupProductKeysQuery(const QString& group);
+
+// How many products the group holds.
+int groupProductCount(Database& db, const QString& group);
 
 // Every group's name, in the table's order.
 QStringList groupNames(Database& db);

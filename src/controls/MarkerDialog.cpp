@@ -16,6 +16,8 @@ MarkerDialog::MarkerDialog(QWidget* owner, const QString& caption) : QDialog(own
 }
 
 bool MarkerDialog::run() {
+    // Shown again after a refused name, the dialog must be answered again: the last "OK" no longer counts.
+    setResult(QDialog::Rejected);
     Modal::exec(this);
     return !cancelled();
 }
@@ -30,6 +32,14 @@ void MarkerDialog::unload() {
     unloaded_ = true;
     unloading();
     close();
+}
+
+bool MarkerDialog::requireName(QLineEdit* box) {
+    if (!box->text().isEmpty()) return true;
+    Modal::message(this, QStringLiteral("Заполните поле 'Наименование'"), QStringLiteral("Не заполнено поле"),
+                   QMessageBox::Information);
+    box->setFocus();
+    return false;
 }
 
 void MarkerDialog::reject() {

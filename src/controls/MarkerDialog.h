@@ -35,6 +35,8 @@ protected:
     virtual bool enterMeansOk() const { return true; }
     // The dialog is about to go for good.
     virtual void unloading() {}
+    // A required name box: false, with "Заполните поле 'Наименование'" and the focus back in the box, while empty.
+    bool requireName(QLineEdit* box);
 
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -6,11 +6,9 @@
 #include "controls/Modal.h"
 #include "controls/WriteFailure.h"
 #include "data/Database.h"
-#include "data/Recordset.h"
-#include "data/SqlText.h"
 #include "parties/ClientDialog.h"
+#include "parties/ClientRecords.h"
 
-#include <QLineEdit>
 #include <algorithm>
 #include <optional>
 
@@ -29,10 +27,10 @@ struct Counterparties {
 
 Counterparties of(const Workspace& ws) {
     if (ws.section() == sections::suppliers)
-        return {true, QStringLiteral("Поставщики"), QStringLiteral("Такой поставщик уже существует"),
+        return {true, parties::clientTable(true), QStringLiteral("Такой поставщик уже существует"),
                 QStringLiteral("Такой поставщик уже существует"),
                 QStringLiteral("Вы уверены что хотите удалить выбранного поставщика из списка?")};
-    return {false, QStringLiteral("Покупатели"), QStringLiteral("Такай покупатель уже существует"),
+    return {false, parties::clientTable(false), QStringLiteral("Такай покупатель уже существует"),
             QStringLiteral("Такой покупатель уже существует"),
             QStringLiteral("Вы уверены что хотите удалить выбранного покупателя из списка?")};
 }
@@ -42,41 +40,6 @@ void refresh(Workspace& ws, const Counterparties& kind) {
         ws.postRefresh();
     else
         ws.ClientRefresh();
-}
-
-QString recordQuery(const QString& table, qlonglong id) {
-    return QStringLiteral("SELECT * From ") + table + QStringLiteral(" WHERE (((") + table + QStringLiteral(".ID)=") +
-           QString::number(id) + QStringLiteral("));");
-}
-
-// Another record of the table already carries the name; the comparison is exact, letter case included.
-bool nameTaken(Database& db, const QString& table, const QString& name, std::optional<qlonglong> except) {
-    QString query = QStringLiteral("SELECT ") + table + QStringLiteral(".ID From ") + table +
-                    QStringLiteral(" WHERE (((") + table + QStringLiteral(".Наименование)=") + sql::quote(name) +
-                    QStringLiteral(")");
-    if (except)
-        query += QStringLiteral(" AND ((") + table + QStringLiteral(".ID)<>") + QString::number(*except) +
-                 QStringLiteral(")");
-    query += QStringLiteral(");");
-    Recordset rs;
-    return rs.open(db, query) && rs.rowCount() > 0;
-}
-
-bool loadRecord(Database& db, const QString& table, qlonglong id, Recordset& rs) {
-    return rs.open(db, recordQuery(table, id)) && rs.rowCount() > 0;
-}
-
-QStringList storedFields(const Recordset& rs) {
-    QStringList out;
-    for (int n = 1; n <= ClientDialog::fieldCount; ++n)
-        out << rs.text(n);
-    return out;
-}
-
-bool setFields(Recordset& rs, const QStringList& values) {
-    for (int n = 1; n <= ClientDialog::fieldCount; ++n)
-        if (!rs.setField(n, values.value(n - 1))) return false;
-    return true;
 }
 
 void selectName(ListView& list, const QString& name) {
@@ -118,19 +81,12 @@ void parties::mnuClientAdd(Workspace& ws) {
     const Counterparties kind = of(ws);
     ClientDialog dlg(ws.window());
     bool confirmed;
-    while ((confirmed = dlg.run()) && nameTaken(*db, kind.table, dlg.name(), std::nullopt))
+    while ((confirmed = dlg.run()) && parties::clientNameTaken(*db, kind.table, dlg.name(), std::nullopt))
         Modal::message(ws.window(), kind.addDuplicate, duplicateTitle, QMessageBox::Information);
     if (confirmed) {
         const QStringList values = dlg.fields();
         ws.recordList()->beginRebuild();
-        bool saved;
-        {
-            Transaction tx(*db);
-            Recordset rs;
-            saved = tx.ok() && rs.open(*db, kind.table) && rs.addNew() && setFields(rs, values) && rs.update() &&
-                    tx.commit();
-        }
-        finishWrite(ws, kind, saved, values.value(0));
+        finishWrite(ws, kind, parties::addClient(*db, kind.table, values), values.value(0));
     }
     dlg.unload();
 }
@@ -143,25 +99,19 @@ void parties::mnuClientEdit(Workspace& ws) {
     if (!id) return;
     const Counterparties kind = of(ws);
     ClientDialog dlg(ws.window());
-    Recordset rs;
     bool confirmed = false;
     // After a refused name the dialog starts again from the stored record.
-    while (loadRecord(*db, kind.table, *id, rs)) {
-        dlg.setFields(storedFields(rs));
+    while (const std::optional<QStringList> stored = parties::readClient(*db, kind.table, *id)) {
+        dlg.setFields(*stored);
         confirmed = dlg.run();
-        if (!confirmed || !nameTaken(*db, kind.table, dlg.name(), id)) break;
+        if (!confirmed || !parties::clientNameTaken(*db, kind.table, dlg.name(), id)) break;
         Modal::message(ws.window(), kind.editDuplicate, duplicateTitle, QMessageBox::Information);
         confirmed = false;
     }
     if (confirmed) {
         const QStringList values = dlg.fields();
         list->beginRebuild();
-        bool saved;
-        {
-            Transaction tx(*db);
-            saved = tx.ok() && rs.edit() && setFields(rs, values) && rs.update() && tx.commit();
-        }
-        finishWrite(ws, kind, saved, values.value(0));
+        finishWrite(ws, kind, parties::changeClient(*db, kind.table, *id, values), values.value(0));
     }
     dlg.unload();
 }
@@ -175,18 +125,13 @@ void parties::mnuClientDel(Workspace& ws) {
     const std::optional<qlonglong> id = list->keyOf(row);
     if (!id) return;
     const Counterparties kind = of(ws);
-    if (Modal::message(ws.window(), kind.deleteQuestion, QStringLiteral("Удаление"), QMessageBox::Question,
-                       QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    // The question names who goes; "Нет" is the answer Enter gives.
+    const QString question = kind.deleteQuestion + QStringLiteral("\n«%1»").arg(list->text(row, 0));
+    if (Modal::message(ws.window(), question, QStringLiteral("Удаление"), QMessageBox::Question,
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    bool deleted;
-    {
-        Transaction tx(*db);
-        Recordset rs;
-        // A record already gone needs no deleting; its row goes all the same.
-        deleted =
-            tx.ok() && rs.open(*db, recordQuery(kind.table, *id)) && (rs.rowCount() == 0 || rs.remove()) && tx.commit();
-    }
-    if (deleted) {
+    // A record already gone needs no deleting; its row goes all the same.
+    if (parties::deleteClient(*db, kind.table, *id)) {
         list->removeRow(row);
         list->setCurrentRow(std::min(row, list->rowCount() - 1));
     } else {

@@ -1,8 +1,7 @@
 #include "parties/ClientDialog.h"
 
-#include "controls/Modal.h"
+#include "controls/TextLimit.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,9 +12,6 @@
 
 namespace {
 
-const QString cancelMark = QStringLiteral("-cancel-");
-const QString unloadMark = QStringLiteral("-unload-");
-
 QLabel* requiredMark(QWidget* parent) {
     auto* mark = new QLabel(QStringLiteral("*"), parent);
     mark->setStyleSheet(QStringLiteral("color: red;"));
@@ -24,19 +20,23 @@ QLabel* requiredMark(QWidget* parent) {
 
 } // namespace
 
-ClientDialog::ClientDialog(QWidget* owner) : QDialog(owner) {
+ClientDialog::ClientDialog(QWidget* owner) : MarkerDialog(owner, QStringLiteral("Поставщик\\Покупатель")) {
     setObjectName(QStringLiteral("ClientDialog"));
-    setWindowTitle(QStringLiteral("Поставщик\\Покупатель"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setModal(true);
 
+    // Name, the codes, the addresses, telephone and fax, the bank's four, the comment.
+    const std::array<int, fieldCount> limits{TextLimit::name, TextLimit::code,   TextLimit::code, TextLimit::code,
+                                             TextLimit::code, TextLimit::line,   TextLimit::line, TextLimit::code,
+                                             TextLimit::code, TextLimit::code,   TextLimit::code, TextLimit::line,
+                                             TextLimit::code, TextLimit::comment};
     for (int n = 1; n <= fieldCount; ++n) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text%1").arg(n));
-        text_[n - 1] = box;
+        TextLimit::apply(box, limits[size_t(n - 1)]);
+        text_[size_t(n - 1)] = box;
     }
-    auto label = [this](const QString& caption, int n) {
+    setMarker(text_[0]);
+    const auto field = [this](int n) { return text_[size_t(n - 1)]; };
+    auto label = [this, field](const QString& caption, int n) {
         auto* l = new QLabel(caption, this);
         l->setBuddy(field(n));
         return l;
@@ -83,13 +83,13 @@ ClientDialog::ClientDialog(QWidget* owner) : QDialog(owner) {
     comment->addWidget(label(QStringLiteral("  Комментарий:"), 14));
     comment->addWidget(field(14), 1);
 
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setObjectName(QStringLiteral("cmdOK"));
-    ok_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel_->setObjectName(QStringLiteral("cmdCancel"));
-    connect(ok_, &QPushButton::clicked, this, &ClientDialog::okClicked);
-    connect(cancel_, &QPushButton::clicked, this, &ClientDialog::reject);
+    auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("cmdOK"));
+    okButton->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    cancelButton->setObjectName(QStringLiteral("cmdCancel"));
+    connect(okButton, &QPushButton::clicked, this, &ClientDialog::ok);
+    connect(cancelButton, &QPushButton::clicked, this, &ClientDialog::reject);
 
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(2);
@@ -99,9 +99,9 @@ ClientDialog::ClientDialog(QWidget* owner) : QDialog(owner) {
     bottom->addWidget(legend);
     bottom->addStretch();
     bottom->addSpacing(12);
-    bottom->addWidget(ok_);
+    bottom->addWidget(okButton);
     bottom->addSpacing(6);
-    bottom->addWidget(cancel_);
+    bottom->addWidget(cancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -110,10 +110,6 @@ ClientDialog::ClientDialog(QWidget* owner) : QDialog(owner) {
     layout->addSpacing(6);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-QLineEdit* ClientDialog::field(int n) const {
-    return n >= 1 && n <= fieldCount ? text_[n - 1] : nullptr;
 }
 
 QStringList ClientDialog::fields() const {
@@ -125,46 +121,20 @@ QStringList ClientDialog::fields() const {
 
 void ClientDialog::setFields(const QStringList& texts) {
     for (int i = 0; i < fieldCount; ++i)
-        text_[i]->setText(texts.value(i));
+        text_[size_t(i)]->setText(texts.value(i));
 }
 
 QString ClientDialog::name() const {
     return text_[0]->text();
 }
 
-bool ClientDialog::run() {
-    // Only a click on OK that passed its check counts; whatever else ends the modal loop is a cancel.
-    setResult(QDialog::Rejected);
-    Modal::exec(this);
-    return result() == QDialog::Accepted && name() != cancelMark;
+void ClientDialog::ok() {
+    QLineEdit* name = text_[0];
+    name->setText(name->text().trimmed());
+    if (requireName(name)) accept();
 }
 
-void ClientDialog::unload() {
-    text_[0]->setText(unloadMark);
-    close();
-}
-
-void ClientDialog::okClicked() {
-    if (name().isEmpty()) {
-        Modal::message(this, QStringLiteral("Заполните поле 'Наименование'"), QStringLiteral("Не заполнено поле"),
-                       QMessageBox::Information);
-        text_[0]->setFocus();
-        return;
-    }
-    accept();
-}
-
-void ClientDialog::reject() {
-    text_[0]->setText(cancelMark);
-    QDialog::reject();
-}
-
-void ClientDialog::closeEvent(QCloseEvent* event) {
-    if (name() != unloadMark) {
-        // The close box only cancels: the command that showed the dialog still has to read it.
-        event->ignore();
-        reject();
-        return;
-    }
-    event->accept();
+void ClientDialog::showEvent(QShowEvent* event) {
+    text_[0]->setFocus();
+    MarkerDialog::showEvent(event);
 }

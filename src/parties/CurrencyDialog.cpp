@@ -1,6 +1,7 @@
 #include "parties/CurrencyDialog.h"
 
 #include "base/Workspace.h"
+#include "controls/TextLimit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,15 +17,17 @@ namespace {
 
 const QString currencyTable = QStringLiteral("Валюта");
 
+} // namespace
+
 // One frame: four labelled boxes, each with its example form at the right.
-QGroupBox* unitFrame(RowDialog& dialog, const QString& title, int first, const QStringList& hints) {
+QGroupBox* CurrencyDialog::unitFrame(const QString& title, int first, const QStringList& hints) {
     const QStringList labels = {QStringLiteral("Сокращенная форма:"), QStringLiteral("Именительный падеж, ед. число:"),
                                 QStringLiteral("Родительный падеж, ед. число:"),
                                 QStringLiteral("Родительный падеж, множ. число:")};
     auto* group = new QGroupBox(title);
     auto* grid = new QGridLayout(group);
     for (int row = 0; row < labels.size(); ++row) {
-        QLineEdit* box = dialog.box(first + row);
+        QLineEdit* box = this->box(first + row);
         box->setMinimumWidth(150);
         auto* label = new QLabel(labels[row]);
         label->setBuddy(box);
@@ -34,8 +37,6 @@ QGroupBox* unitFrame(RowDialog& dialog, const QString& title, int first, const Q
     }
     return group;
 }
-
-} // namespace
 
 QStringList currencyDefaults() {
     return {QStringLiteral("руб."), QStringLiteral("рубль"),   QStringLiteral("рубля"),   QStringLiteral("рублей"),
@@ -50,7 +51,8 @@ CurrencyForms readCurrency(Database& db) {
     return forms;
 }
 
-CurrencyDialog::CurrencyDialog(QWidget* owner) : RowDialog(owner, QStringLiteral("Валюта"), CurrencyForms::FieldCount) {
+CurrencyDialog::CurrencyDialog(QWidget* owner)
+    : RowDialog(owner, QStringLiteral("Валюта"), std::vector<int>(CurrencyForms::FieldCount, TextLimit::code)) {
     setObjectName(QStringLiteral("CurrencyDialog"));
     QStringList hints;
     for (const QString& form : currencyDefaults())
@@ -62,8 +64,8 @@ CurrencyDialog::CurrencyDialog(QWidget* owner) : RowDialog(owner, QStringLiteral
     buttons->addWidget(cancelButton());
 
     auto* all = new QVBoxLayout(this);
-    all->addWidget(unitFrame(*this, QStringLiteral("Старшая часть"), CurrencyForms::MajorShort, hints.mid(0, 4)));
-    all->addWidget(unitFrame(*this, QStringLiteral("Младшая часть"), CurrencyForms::MinorShort, hints.mid(4, 4)));
+    all->addWidget(unitFrame(QStringLiteral("Старшая часть"), CurrencyForms::MajorShort, hints.mid(0, 4)));
+    all->addWidget(unitFrame(QStringLiteral("Младшая часть"), CurrencyForms::MinorShort, hints.mid(4, 4)));
     all->addLayout(buttons);
     fixSize();
 }

@@ -9,6 +9,7 @@
 #include <array>
 
 class Database;
+class QGroupBox;
 class Workspace;
 
 namespace parties {
@@ -41,6 +42,9 @@ class CurrencyDialog : public RowDialog {
     Q_OBJECT
 public:
     explicit CurrencyDialog(QWidget* owner);
+
+private:
+    QGroupBox* unitFrame(const QString& title, int first, const QStringList& hints);
 };
 
 // "Настройки" → "Валюта...".

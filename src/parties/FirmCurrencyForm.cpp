@@ -1,12 +1,11 @@
 #include "parties/FirmCurrencyForm.h"
 
 #include "base/Workspace.h"
-#include "controls/Modal.h"
+#include "controls/TextLimit.h"
 #include "controls/WriteFailure.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 
-#include <QCloseEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,9 +13,6 @@
 namespace parties {
 
 namespace {
-
-const QString cancelMark = QStringLiteral("-cancel-");
-const QString unloadMark = QStringLiteral("-unload-");
 
 // Leaves rs on the table's last row. An empty table first gets the row `initial`; false when there is no row to
 // show, the reason then stays in db.error().
@@ -48,30 +44,30 @@ bool writeLastRow(Recordset& rs, Database& db, const QStringList& values) {
 
 } // namespace
 
-RowDialog::RowDialog(QWidget* owner, const QString& caption, int boxCount) : QDialog(owner) {
-    setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    for (int i = 0; i < boxCount; ++i) {
+RowDialog::RowDialog(QWidget* owner, const QString& caption, const std::vector<int>& limits)
+    : MarkerDialog(owner, caption) {
+    for (size_t i = 0; i < limits.size(); ++i) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text%1").arg(i + 1));
+        TextLimit::apply(box, limits[i]);
         boxes_.push_back(box);
     }
-    marker_ = new QLineEdit(this);
-    marker_->setObjectName(QStringLiteral("Marker"));
-    marker_->hide();
+    auto* marker = new QLineEdit(this);
+    marker->setObjectName(QStringLiteral("Marker"));
+    marker->hide();
+    setMarker(marker);
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setObjectName(QStringLiteral("Command1"));
     ok_->setDefault(true);
     cancel_ = new QPushButton(QStringLiteral("Отмена"), this);
     cancel_->setObjectName(QStringLiteral("Command2"));
-    connect(ok_, &QPushButton::clicked, this, &RowDialog::accept);
+    connect(ok_, &QPushButton::clicked, this, &RowDialog::ok);
     connect(cancel_, &QPushButton::clicked, this, &RowDialog::reject);
 }
 
 void RowDialog::setValues(const QStringList& values) {
     for (int i = 0; i < boxCount(); ++i)
-        box(i)->setText(i < values.size() ? values[i] : QString());
+        box(i)->setText(values.value(i));
 }
 
 QStringList RowDialog::values() const {
@@ -81,36 +77,12 @@ QStringList RowDialog::values() const {
     return out;
 }
 
-QString RowDialog::marker() const {
-    return marker_->text();
-}
-
-void RowDialog::unload() {
-    marker_->setText(unloadMark);
-    close();
-}
-
-void RowDialog::accept() {
-    if (validate()) QDialog::accept();
-}
-
-void RowDialog::reject() {
-    marker_->setText(cancelMark);
-    QDialog::reject();
+void RowDialog::ok() {
+    if (validate()) accept();
 }
 
 void RowDialog::fixSize() {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-void RowDialog::closeEvent(QCloseEvent* event) {
-    if (marker_->text() == unloadMark) {
-        event->accept();
-        return;
-    }
-    // Only the command that showed the dialog may end it; anything else is the user cancelling.
-    event->ignore();
-    reject();
 }
 
 QStringList readLastRow(Database& db, const QString& table, int count) {
@@ -134,8 +106,7 @@ void editLastRow(Workspace& ws, RowDialog& dialog, const QString& table, const Q
             shown << rs.text(i);
         dialog.setValues(shown);
     }
-    Modal::exec(&dialog);
-    const bool cancelled = dialog.marker() == cancelMark;
+    const bool cancelled = !dialog.run();
     const QStringList values = dialog.values();
     dialog.unload();
     if (cancelled) return;

@@ -2,51 +2,43 @@
 // The own firm and the currency forms each live in one row of a table without a key, and the row in use is the
 // last one. Both settings dialogs show and change that row the same way; this is the part they share.
 
-#include <QDialog>
+#include "controls/MarkerDialog.h"
+
 #include <QStringList>
 #include <vector>
 
 class Database;
-class QCloseEvent;
 class QLineEdit;
 class QPushButton;
 class Workspace;
 
 namespace parties {
 
-// Text boxes Text1..TextN, "OK" (Command1) and "Отмена" (Command2), and the program's modal handshake: the dialog
-// never closes itself; cancelling writes "-cancel-" into the marker box and hides it, and a close attempt is
-// refused until the command has written "-unload-".
-class RowDialog : public QDialog {
+// Text boxes Text1..TextN, "OK" (Command1) and "Отмена" (Command2), and a hidden marker box for the close protocol.
+class RowDialog : public MarkerDialog {
     Q_OBJECT
 public:
-    RowDialog(QWidget* owner, const QString& caption, int boxCount);
+    // limits: the most each box takes, in the boxes' order.
+    RowDialog(QWidget* owner, const QString& caption, const std::vector<int>& limits);
 
     int boxCount() const { return int(boxes_.size()); }
-    // The box of field `position` (0-based), named Text<position + 1>.
-    QLineEdit* box(int position) const { return boxes_[size_t(position)]; }
+    // The texts of Text1..TextN; missing texts leave their box empty.
     void setValues(const QStringList& values);
     QStringList values() const;
 
-    QString marker() const;
-    // The command is done with the dialog: it may close now.
-    void unload();
-
-    void accept() override;
-    void reject() override;
-
 protected:
+    // The box of field `position` (0-based), named Text<position + 1>.
+    QLineEdit* box(int position) const { return boxes_[size_t(position)]; }
     // What "OK" checks before the dialog hides; false keeps it open.
     virtual bool validate() { return true; }
+    void ok() override;
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
     // Subclasses call this once their layout is built: the dialog keeps the size its layout gives it.
     void fixSize();
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     std::vector<QLineEdit*> boxes_;
-    QLineEdit* marker_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "parties/FirmDialog.h"
 
 #include "base/Workspace.h"
-#include "controls/Modal.h"
+#include "controls/TextLimit.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -41,7 +41,17 @@ FirmDetails readFirm(Database& db) {
     return firm;
 }
 
-FirmDialog::FirmDialog(QWidget* owner) : RowDialog(owner, QStringLiteral("Фирма"), FirmDetails::FieldCount) {
+namespace {
+
+// The name, the four codes, the two addresses, telephone and fax, the bank's four, the four people.
+std::vector<int> firmLimits() {
+    using namespace TextLimit;
+    return {name, code, code, code, code, line, line, code, code, code, code, line, code, line, line, line, line};
+}
+
+} // namespace
+
+FirmDialog::FirmDialog(QWidget* owner) : RowDialog(owner, QStringLiteral("Фирма"), firmLimits()) {
     setObjectName(QStringLiteral("FirmDialog"));
     for (int i = 0; i < boxCount(); ++i)
         box(i)->setMinimumWidth(150);
@@ -113,11 +123,7 @@ FirmDialog::FirmDialog(QWidget* owner) : RowDialog(owner, QStringLiteral("Фир
 }
 
 bool FirmDialog::validate() {
-    if (!box(FirmDetails::Name)->text().isEmpty()) return true;
-    Modal::message(this, QStringLiteral("Заполните поле 'Наименование'"), QStringLiteral("Не заполнено поле"),
-                   QMessageBox::Information);
-    box(FirmDetails::Name)->setFocus();
-    return false;
+    return requireName(box(FirmDetails::Name));
 }
 
 void mnuSettingsFirm(Workspace& ws) {

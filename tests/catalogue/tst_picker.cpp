@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "app/MainWindow.h"
+#include "TestWorkspace.h"
 #include "base/Conventions.h"
 #include "base/Settings.h"
 #include "base/Twips.h"
@@ -127,6 +127,7 @@ private slots:
         path = env->file("shop.hbd");
         db = makeDatabase(path);
         QVERIFY(db);
+        Transaction tx(*db); // one write to the disk for the whole fixture
         add(*db, "Группы", {"Чай", "листовой"});
         add(*db, "Группы", {"Кофе", ""});
         add(*db, "Группы", {"Пустая", ""});
@@ -139,6 +140,7 @@ private slots:
         add(*db, "Товары", {"Ягоды' OR '1'='1", "O'Brien", "Ирландия", "", "шт.", "2.5", "3", "0", ""});
         // Its group does not exist: never offered.
         add(*db, "Товары", {"Сладости", "Шоколад", "Россия", "", "шт.", "50", "80", "10", ""});
+        QVERIFY(tx.commit());
     }
     void cleanup() {
         user.reset();
@@ -189,12 +191,11 @@ private slots:
         QCOMPARE(user->dialogs, std::vector<QString>{"AddProduct"});
     }
 
-    // The main window tells the picker its database and section.
-    void fromTheMainWindow() {
+    // The workspace tells the picker its database and section.
+    void fromTheWorkspace() {
         db.reset();
-        Settings::set(Settings::Interface, "bdname", path);
-        MainWindow main;
-        main.startUp();
+        TestWorkspace main(path);
+        QVERIFY(main.database());
         for (const auto& sectionPrice : {std::pair{"Приход", "100.00"}, std::pair{"Расход", "150.50"}}) {
             const QString section = sectionPrice.first, price = sectionPrice.second;
             main.goToSection(section);
@@ -204,7 +205,7 @@ private slots:
                 QCOMPARE(list->text(rowOf(list, "Чай черный"), 2), price);
                 d->reject();
             });
-            QVERIFY(!pickProduct(main, &main, lines));
+            QVERIFY(!pickProduct(main, main.window(), lines));
         }
         QCOMPARE(user->dialogs.size(), size_t(2));
     }

@@ -1,14 +1,18 @@
 #include "TestSupport.h"
-#include "app/MainWindow.h"
+#include "TestWorkspace.h"
+#include "base/Conventions.h"
+#include "base/Sections.h"
 #include "base/Settings.h"
 #include "catalogue/ProductCommands.h"
 #include "catalogue/ProductDialog.h"
+#include "catalogue/ProductRecords.h"
 #include "controls/ListView.h"
 #include "controls/NumberBox.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -17,8 +21,6 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
-
-#include <sqlite3.h>
 
 using catalogue::ProductDialog;
 
@@ -103,6 +105,30 @@ void chooseGroup(QDialog& d, const QString& group) {
     box->setCurrentIndex(i);
 }
 
+// The catalogue list as the main window shows it: every group, its products under it, from the records' queries.
+QString fillCatalogue(ListView& list, Database& db) {
+    using namespace catalogue;
+    for (const char* caption : {"Наименование", "Ед.изм.", "Цена закупа", "Цена продажи", "Склад", "Комментарий"})
+        list.addColumn(QString::fromUtf8(caption), 1000);
+    list.addColumn(QString(), 0);
+    list.addColumn(QString(), 0);
+    Recordset groups(db, groupsQuery());
+    for (groups.moveFirst(); !groups.atEnd(); groups.moveNext()) {
+        list.addRow({groups.text(1), {}, {}, {}, {}, groups.text(2), groups.text(0), {}}, true);
+        Recordset p(db, groupProductsQuery(groups.text(1)));
+        for (p.moveFirst(); !p.atEnd(); p.moveNext())
+            list.addRow({p.text(ProductName),
+                         p.text(ProductUnit),
+                         conv::money(p.number(ProductPurchasePrice)),
+                         conv::money(p.number(ProductSalePrice)),
+                         p.text(ProductStock),
+                         p.text(ProductComment),
+                         p.text(ProductId),
+                         {}});
+    }
+    return QStringLiteral("Всего записей: ") + QString::number(list.rowCount());
+}
+
 void messageIs(const Modal::Message& m, const QString& text, const QString& title,
                QMessageBox::Icon icon = QMessageBox::Information,
                QMessageBox::StandardButtons buttons = QMessageBox::Ok) {
@@ -114,12 +140,12 @@ void messageIs(const Modal::Message& m, const QString& text, const QString& titl
 
 } // namespace
 
-// Adding, changing and deleting groups and products from the catalogue section, through the real main window.
+// Adding, changing and deleting groups and products from the catalogue section, on a real file and record list.
 class TestProducts : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnvironment> env;
     std::unique_ptr<ScriptedUser> user;
-    std::unique_ptr<MainWindow> w;
+    std::unique_ptr<TestWorkspace> w;
     QString path;
 
     // The list after goToSection: 0 Кофе, 1 Кофе молотый, 2 Пустая, 3 Чай, 4 Чай зеленый, 5 Чай черный.
@@ -133,13 +159,11 @@ class TestProducts : public QObject {
     }
 
     void start() {
-        Settings::set(Settings::Interface, "bdname", path);
-        w = std::make_unique<MainWindow>();
-        w->startUp();
-        w->resize(1000, 700);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->goToSection("Товары");
+        w = std::make_unique<TestWorkspace>(path);
+        QVERIFY(w->database());
+        w->setFill(sections::products, fillCatalogue);
+        QVERIFY(w->show());
+        w->goToSection(sections::products);
     }
 
     ListView* list() const { return w->recordList(); }
@@ -194,7 +218,9 @@ private slots:
         path = env->file("shop.hbd");
         auto base = makeDatabase(path);
         QVERIFY(base);
+        Transaction tx(*base); // one write to the disk for the whole fixture
         makeCatalogue(*base);
+        QVERIFY(tx.commit());
     }
     void cleanup() {
         w.reset();
@@ -612,36 +638,44 @@ private slots:
     void deleteAndSelection_data() {
         QTest::addColumn<QString>("row");
         QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QString>("what"); // the question's second line: what goes
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<int>("selected");
         QTest::addColumn<int>("products");
         QTest::newRow("product in the middle")
-            << "Кофе молотый" << QMessageBox::Yes << QStringList{"Кофе", "Пустая", "Чай", "Чай зеленый", "Чай черный"}
-            << 1 << 2;
-        QTest::newRow("last row") << "Чай черный" << QMessageBox::Yes
+            << "Кофе молотый" << QMessageBox::Yes << "«Кофе молотый»"
+            << QStringList{"Кофе", "Пустая", "Чай", "Чай зеленый", "Чай черный"} << 1 << 2;
+        QTest::newRow("last row") << "Чай черный" << QMessageBox::Yes << "«Чай черный»"
                                   << QStringList{"Кофе", "Кофе молотый", "Пустая", "Чай", "Чай зеленый"} << 4 << 2;
-        QTest::newRow("group with its products")
-            << "Чай" << QMessageBox::Yes << QStringList{"Кофе", "Кофе молотый", "Пустая"} << 2 << 1;
-        QTest::newRow("answered No") << "Чай" << QMessageBox::No << QStringList{"Кофе", "Кофе молотый", "Пустая",
-                                                                                "Чай",  "Чай зеленый",  "Чай черный"}
+        QTest::newRow("group with its products") << "Чай" << QMessageBox::Yes << "«Чай», товаров в группе: 2"
+                                                 << QStringList{"Кофе", "Кофе молотый", "Пустая"} << 2 << 1;
+        QTest::newRow("group without products")
+            << "Пустая" << QMessageBox::Yes << "«Пустая», товаров в группе: 0"
+            << QStringList{"Кофе", "Кофе молотый", "Чай", "Чай зеленый", "Чай черный"} << 2 << 3;
+        QTest::newRow("answered No") << "Чай" << QMessageBox::No << "«Чай», товаров в группе: 2"
+                                     << QStringList{"Кофе", "Кофе молотый", "Пустая",
+                                                    "Чай",  "Чай зеленый",  "Чай черный"}
                                      << 3 << 3;
     }
     void deleteAndSelection() {
         QFETCH(QString, row);
         QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(QString, what);
         QFETCH(QStringList, after);
         QFETCH(int, selected);
         QFETCH(int, products);
         start();
         select(row);
+        const bool group = list()->isGroupRow(list()->currentRow());
         user->messageAnswers = {answer};
         catalogue::mnuProductsDel(*w);
         QCOMPARE(user->messages.size(), size_t(1));
-        const bool group = row == "Чай";
         messageIs(user->messages[0],
-                  group ? "Вы уверены что хотите удалить выбранную группу товаров?"
-                        : "Вы уверены что хотите удалить выбранный товар?",
+                  (group ? "Вы уверены что хотите удалить выбранную группу товаров?"
+                         : "Вы уверены что хотите удалить выбранный товар?") +
+                      QStringLiteral("\n") + what,
                   "Удаление группы товаров", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(user->messages[0].defaultButton, QMessageBox::No); // Enter keeps the catalogue as it is
         QCOMPARE(column(list()), after);
         QCOMPARE(list()->currentRow(), selected);
         QCOMPARE(rows("SELECT Товары.ID From Товары;").size(), products);
@@ -723,29 +757,23 @@ private slots:
 
     void failedWriteChangesNothing_data() {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("trigger"); // "" holds a write lock on the file from a second connection instead
-        QTest::newRow("rename refused by a product")
-            << "rename"
-            << "CREATE TRIGGER refuse BEFORE UPDATE ON Товары BEGIN SELECT RAISE(ABORT, 'refused'); END;";
-        QTest::newRow("group delete refused by the group")
-            << "delete"
-            << "CREATE TRIGGER refuse BEFORE DELETE ON Группы BEGIN SELECT RAISE(ABORT, 'refused'); END;";
-        QTest::newRow("product delete on a locked file") << "delete product"
-                                                         << "";
-        QTest::newRow("add on a locked file") << "add"
-                                              << "";
+        QTest::addColumn<QString>("refused"); // the table and the write a trigger refuses, as the file would
+        QTest::newRow("rename refused by a product") << "rename"
+                                                     << "UPDATE ON Товары";
+        QTest::newRow("group delete refused by the group") << "delete"
+                                                           << "DELETE ON Группы";
+        QTest::newRow("product delete refused") << "delete product"
+                                                << "DELETE ON Товары";
+        QTest::newRow("add refused") << "add"
+                                     << "INSERT ON Группы";
     }
     void failedWriteChangesNothing() {
         QFETCH(QString, command);
-        QFETCH(QString, trigger);
+        QFETCH(QString, refused);
         start();
         const QStringList before = catalogueRows();
         const QStringList shown = column(list());
-        sqlite3* other = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
-        const char* setUp = trigger.isEmpty() ? "BEGIN IMMEDIATE" : nullptr;
-        const QByteArray triggerSql = trigger.toUtf8();
-        QCOMPARE(sqlite3_exec(other, setUp ? setUp : triggerSql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        QVERIFY(db().exec("CREATE TRIGGER refuse BEFORE " + refused + " BEGIN SELECT RAISE(ABORT, 'нет места'); END;"));
 
         select(command == "delete product" ? "Чай черный" : "Чай");
         if (command == "rename" || command == "add")
@@ -761,8 +789,7 @@ private slots:
         else
             catalogue::mnuProductsDel(*w);
 
-        if (setUp) sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        QVERIFY(!db().inTransaction());
         const Modal::Message& failure = user->messages.back();
         QVERIFY2(failure.text.startsWith("Изменения не сохранены: "), qPrintable(failure.text));
         QCOMPARE(failure.title, QStringLiteral("Kamora"));

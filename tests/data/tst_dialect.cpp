@@ -2,11 +2,13 @@
 // differing only in letter case, an Ё name, a product of a missing group, order numbers 9 and 10, an order with an
 // empty flag, a line whose product is gone. The expected rows are worked out from the fixture below by hand.
 
+#include "catalogue/ProductRecords.h"
 #include "data/Database.h"
 #include "data/Dialect.h"
 #include "data/Recordset.h"
 #include "data/Schema.h"
 #include "data/SqlText.h"
+#include "parties/ClientRecords.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,25 +171,19 @@ private slots:
         const auto e = [](const QString& s) { return sql::escape(s); };
 
         // Catalogue, product picker and price list.
-        const QString groups =
-            "SELECT Группы.ID, Группы.Наименование, Группы.Комментарий From Группы ORDER BY Группы.Наименование;";
-        QTest::newRow("groups") << groups << -1
+        QTest::newRow("groups") << catalogue::groupsQuery() << -1
                                 << QStringList{"4|Еда|пустая группа", "3|Ёлки|", "2|кофе|",
                                                "1|Чай|листовой и пакетированный"};
-        const QString products = "SELECT Товары.ID, Товары.Группа, Товары.Наименование, Товары.Страна, "
-                                 "Товары.[N декларации], Товары.Ед_изм, Товары.Цена_закупа, Товары.Цена_продажи, "
-                                 "Товары.Склад, Товары.Комментарий From Товары Where (((Товары.Группа) = '";
         QTest::newRow("products of a group")
-            << products + e("Чай") + "')) ORDER BY Товары.Наименование;" << -1
+            << catalogue::groupProductsQuery("Чай") << -1
             << QStringList{"2|Чай|чай белый|Китай||упак|200|300|2|", "5|Чай|Чай Енисей|Россия||шт|85|130|0|",
                            "3|Чай|Чай Ёрл Грей|Великобритания||Упак|90|140|7|",
                            "1|Чай|Чай черный|Индия|ДТ-1|шт|80|120.5|5.5|крупнолистовой",
                            "8|Чай|чай черный|||шт|75|110|12|"};
         QTest::newRow("products of a lower-case group")
-            << products + e("кофе") + "')) ORDER BY Товары.Наименование;" << -1
+            << catalogue::groupProductsQuery("кофе") << -1
             << QStringList{"4|кофе|Кофе молотый|Бразилия|ДТ-4|кг|500|800|3|"};
-        QTest::newRow("products of an empty group")
-            << products + e("Еда") + "')) ORDER BY Товары.Наименование;" << -1 << QStringList{};
+        QTest::newRow("products of an empty group") << catalogue::groupProductsQuery("Еда") << -1 << QStringList{};
         const QString priceList = "SELECT Товары.ID, Товары.Группа, Товары.Наименование, Товары.Страна, "
                                   "Товары.[N декларации], Товары.Ед_изм, Товары.Цена_продажи, Товары.Склад, "
                                   "Товары.Комментарий From Товары ";
@@ -208,44 +204,30 @@ private slots:
                            "7|Сладости|Шоколад|Бельгия|ДТ-7|кг|450|4|"};
 
         // Product dialog.
-        QTest::newRow("units") << "SELECT Товары.Ед_изм From Товары GROUP BY Товары.Ед_изм;" << -1
-                               << QStringList{"кг", "Упак", "упак", "шт"};
-        QTest::newRow("countries") << "SELECT Товары.Страна From Товары GROUP BY Товары.Страна;" << -1
+        QTest::newRow("units") << catalogue::unitsQuery() << -1 << QStringList{"кг", "Упак", "упак", "шт"};
+        QTest::newRow("countries") << catalogue::countriesQuery() << -1
                                    << QStringList{"",      "Бельгия", "Бразилия", "Великобритания",
                                                   "Индия", "Китай",   "Россия"};
-        const QString groupOf = "SELECT Товары.Группа, Товары.Наименование From Товары GROUP BY Товары.Группа, "
-                                "Товары.Наименование HAVING (((Товары.Наименование)='";
         QTest::newRow("group of a product")
-            << groupOf + e("Чай черный") + "'));" << -1 << QStringList{"Чай|Чай черный"};
+            << catalogue::groupOfProductQuery("Чай черный") << -1 << QStringList{"Чай|Чай черный"};
         QTest::newRow("group of a product of a missing group")
-            << groupOf + e("Шоколад") + "'));" << -1 << QStringList{"Сладости|Шоколад"};
-        QTest::newRow("group by key") << "SELECT Группы.ID, Группы.Наименование, Группы.Комментарий From Группы "
-                                         "WHERE (((Группы.ID)=" +
-                                             QString::number(3) + "));"
-                                      << -1 << QStringList{"3|Ёлки|"};
-        const QString ofGroup = "SELECT Товары.ID, Товары.Группа From Товары Where (((Товары.Группа) = '";
-        QTest::newRow("product keys of a group")
-            << ofGroup + e("Чай") + "'));" << -1 << QStringList{"1|Чай", "2|Чай", "3|Чай", "5|Чай", "8|Чай"};
-        QTest::newRow("product keys of an Ё group") << ofGroup + e("Ёлки") + "'));" << -1 << QStringList{"6|Ёлки"};
-        QTest::newRow("product by key")
-            << "SELECT Товары.ID, Товары.Группа, Товары.Наименование, Товары.Страна, Товары.[N декларации], "
-               "Товары.Ед_изм, Товары.Цена_закупа, Товары.Цена_продажи, Товары.Склад, Товары.Комментарий From Товары "
-               "WHERE (((Товары.ID)=" +
-                   QString::number(4) + "));"
-            << -1 << QStringList{"4|кофе|Кофе молотый|Бразилия|ДТ-4|кг|500|800|3|"};
-        QTest::newRow("product key by key")
-            << "SELECT Товары.ID From Товары WHERE (((Товары.ID)=" + QString::number(7) + "));" << -1
-            << QStringList{"7"};
+            << catalogue::groupOfProductQuery("Шоколад") << -1 << QStringList{"Сладости|Шоколад"};
+        QTest::newRow("group by key") << catalogue::groupQuery(3) << -1 << QStringList{"3|Ёлки|"};
+        QTest::newRow("product keys of a group") << catalogue::groupProductKeysQuery("Чай") << -1
+                                                 << QStringList{"1|Чай", "2|Чай", "3|Чай", "5|Чай", "8|Чай"};
+        QTest::newRow("product keys of an Ё group")
+            << catalogue::groupProductKeysQuery("Ёлки") << -1 << QStringList{"6|Ёлки"};
+        QTest::newRow("product by key") << catalogue::productQuery(4) << -1
+                                        << QStringList{"4|кофе|Кофе молотый|Бразилия|ДТ-4|кг|500|800|3|"};
+        QTest::newRow("product key by key") << catalogue::productKeyQuery(7) << -1 << QStringList{"7"};
 
         // Counterparties and the own firm.
-        QTest::newRow("supplier by key") << "SELECT * From Поставщики WHERE (((Поставщики.ID)=" + QString::number(3) +
-                                                "));"
-                                         << -1 << QStringList{party("3|ЗАО Импорт")};
+        QTest::newRow("supplier by key") << parties::clientQuery(parties::clientTable(true), 3) << -1
+                                         << QStringList{party("3|ЗАО Импорт")};
         const QString romashka = "1|ООО «Ромашка»|7701000001|770101001|||г. Москва|г. Москва, ул. Лесная, 1|"
                                  "(495) 100-00-01||||||постоянный";
-        QTest::newRow("buyer by key") << "SELECT * From Покупатели WHERE (((Покупатели.ID)=" + QString::number(1) +
-                                             "));"
-                                      << -1 << QStringList{romashka};
+        QTest::newRow("buyer by key") << parties::clientQuery(parties::clientTable(false), 1) << -1
+                                      << QStringList{romashka};
         QTest::newRow("buyer by name") << "SELECT * From Покупатели WHERE ((Покупатели.Наименование)='" + e("O'Brien") +
                                               "');"
                                        << -1 << QStringList{party("5|O'Brien")};

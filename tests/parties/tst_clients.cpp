@@ -1,20 +1,21 @@
 #include "TestSupport.h"
-#include "app/MainWindow.h"
-#include "base/Settings.h"
+#include "TestWorkspace.h"
+#include "base/Sections.h"
 #include "controls/ListView.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "parties/ClientCommands.h"
 #include "parties/ClientDialog.h"
+#include "parties/ClientRecords.h"
 
-#include <QFile>
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
-#include <sqlite3.h>
 
 namespace {
 
@@ -92,16 +93,27 @@ ClientDialog* client(QDialog* d) {
     return qobject_cast<ClientDialog*>(d);
 }
 
+// The dialog's boxes and buttons by the names of the window's design.
+QLineEdit* field(QDialog* d, int n) {
+    return d->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n));
+}
+QPushButton* okButton(QDialog* d) {
+    return d->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+}
+QPushButton* cancelButton(QDialog* d) {
+    return d->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+}
+
 void fill(QDialog* d, const QStringList& values) {
     for (int n = 1; n <= ClientDialog::fieldCount; ++n)
-        client(d)->field(n)->setText(values.value(n - 1));
+        field(d, n)->setText(values.value(n - 1));
 }
 
 // The user types the values and presses OK.
 std::function<int(QDialog*)> typeAndOk(const QStringList& values) {
     return [values](QDialog* d) {
         fill(d, values);
-        client(d)->okButton()->click();
+        okButton(d)->click();
         return d->result();
     };
 }
@@ -109,40 +121,30 @@ std::function<int(QDialog*)> typeAndOk(const QStringList& values) {
 std::function<int(QDialog*)> seeAndCancel(QStringList* seen) {
     return [seen](QDialog* d) {
         *seen = client(d)->fields();
-        client(d)->cancelButton()->click();
+        cancelButton(d)->click();
         return d->result();
     };
 }
 
-// Another program writing to the file: it holds the writer's lock, so our writes are refused while reads go on and
-// the list rebuilt after the failure can be compared with the file.
-class OtherWriter {
-public:
-    explicit OtherWriter(const QString& path) {
-        sqlite3_open(QFile::encodeName(path).constData(), &h_);
-        locked_ = sqlite3_exec(h_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~OtherWriter() { release(); }
-    bool locked() const { return locked_; }
-    void release() {
-        if (!h_) return;
-        sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(h_);
-        h_ = nullptr;
-    }
-
-private:
-    sqlite3* h_ = nullptr;
-    bool locked_ = false;
-};
+// The directory's list as the main window shows it: name, physical address, telephone, fax, comment, the key.
+QString fillClients(ListView& list, Database& db, bool suppliers) {
+    for (const char* caption : {"Наименование", "Физ. адрес", "Телефон", "Факс", "Комментарий"})
+        list.addColumn(QString::fromUtf8(caption), 1500);
+    list.addColumn(QString(), 0);
+    list.addColumn(QString(), 0);
+    Recordset rs(db, parties::clientTable(suppliers));
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+        list.addRow({rs.text(1), rs.text(7), rs.text(8), rs.text(9), rs.text(14), rs.text(0), QString()});
+    return QStringLiteral("Всего клиентов: ") + QString::number(list.rowCount());
+}
 
 } // namespace
 
-// The buyer and supplier commands on a real main window and database file, for each of the two directories.
+// The buyer and supplier commands on a real database file and record list, for each of the two directories.
 class TestClients : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnvironment> env;
-    std::unique_ptr<MainWindow> w;
+    std::unique_ptr<TestWorkspace> w;
     QString path;
 
     ListView* list() const { return w->recordList(); }
@@ -176,6 +178,7 @@ private slots:
         path = env->file("shop.hbd");
         auto file = makeDatabase(path);
         QVERIFY(file);
+        Transaction tx(*file); // one write to the disk for the whole fixture
         const QStringList shared = {"Альфа", "Бета", "Вега"};
         for (int i = 0; i < shared.size(); ++i) {
             add(*file, buyers, details(shared[i], QString::number(10 + i)));
@@ -185,13 +188,13 @@ private slots:
         add(*file, suppliers, details("Завод", "23"));
         add(*file, "Расход", {"9", "28.12.2004", "Бета", "100", "0", "ДА", "ДА", ""});
         add(*file, "Приход", {"1", "01.02.2005", "Бета", "300", "ДА", "НЕТ", ""});
+        QVERIFY(tx.commit());
         file.reset();
-        Settings::set(Settings::Interface, "bdname", path);
-        w = std::make_unique<MainWindow>();
-        w->startUp();
-        w->resize(760, 560); // inside the offscreen screen, which dialogs are kept within
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w = std::make_unique<TestWorkspace>(path);
+        QVERIFY(w->database());
+        w->setFill(sections::buyers, [](ListView& list, Database& db) { return fillClients(list, db, false); });
+        w->setFill(sections::suppliers, [](ListView& list, Database& db) { return fillClients(list, db, true); });
+        QVERIFY(w->show());
     }
     void cleanup() {
         w.reset();
@@ -200,7 +203,7 @@ private slots:
 
     void dialogHandshake() {
         ScriptedUser user;
-        ClientDialog d(w.get());
+        ClientDialog d(w->window());
         QCOMPARE(d.objectName(), QString("ClientDialog"));
         QCOMPARE(d.windowTitle(), QString("Поставщик\\Покупатель"));
         QVERIFY(!(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -212,21 +215,21 @@ private slots:
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QCOMPARE(d.minimumSize(), d.maximumSize());
-        const QPoint offCentre = d.frameGeometry().center() - w->frameGeometry().center();
+        const QPoint offCentre = d.frameGeometry().center() - w->window()->frameGeometry().center();
         QVERIFY2(offCentre.manhattanLength() <= 4, qPrintable(QString("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
 
         // Enter reaches OK; an empty name is refused and the dialog stays with what was typed.
-        d.field(8)->setText("111");
-        QTest::keyClick(d.field(1), Qt::Key_Return);
+        field(&d, 8)->setText("111");
+        QTest::keyClick(field(&d, 1), Qt::Key_Return);
         QCOMPARE(user.messages.size(), size_t(1));
         QCOMPARE(user.messages[0].text, QString("Заполните поле 'Наименование'"));
         QCOMPARE(user.messages[0].title, QString("Не заполнено поле"));
         QCOMPARE(user.messages[0].icon, QMessageBox::Information);
         QVERIFY(d.isVisible());
-        QCOMPARE(d.field(8)->text(), QString("111"));
+        QCOMPARE(field(&d, 8)->text(), QString("111"));
 
-        d.field(1)->setText("Альфа");
-        QTest::keyClick(d.field(1), Qt::Key_Return);
+        field(&d, 1)->setText("Альфа");
+        QTest::keyClick(field(&d, 1), Qt::Key_Return);
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(d.name(), QString("Альфа"));
@@ -237,12 +240,12 @@ private slots:
         QCOMPARE(d.name(), QString("-cancel-"));
 
         // The close box cannot unload it: it hides as cancelled, and the fields stay for the command to read.
-        d.field(1)->setText("Бета");
+        field(&d, 1)->setText("Бета");
         d.show();
         QVERIFY(!d.close());
         QVERIFY(!d.isVisible());
         QCOMPARE(d.name(), QString("-cancel-"));
-        QCOMPARE(d.field(8)->text(), QString("111"));
+        QCOMPARE(field(&d, 8)->text(), QString("111"));
 
         d.show();
         d.unload();
@@ -290,7 +293,7 @@ private slots:
         QCOMPARE(list()->text(row, 1), typed[6]);
         QCOMPARE(list()->text(row, 4), typed[13]);
         QCOMPARE(list()->text(row, 5), added[0][0]);
-        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(list()));
+        QCOMPARE(w->window()->focusWidget(), static_cast<QWidget*>(list()));
     }
 
     void refused_data() {
@@ -337,18 +340,18 @@ private slots:
         user.dialogActions.push_back([&](QDialog* d) {
             fill(d, typed);
             d->show();
-            if (how == "-cancel- as name") client(d)->field(1)->setText("-cancel-");
+            if (how == "-cancel- as name") field(d, 1)->setText("-cancel-");
             if (how == "cancel button")
-                client(d)->cancelButton()->click();
+                cancelButton(d)->click();
             else if (how == "escape")
                 QTest::keyClick(d, Qt::Key_Escape);
             else if (how == "close box")
                 d->close();
             else
-                client(d)->okButton()->click();
+                okButton(d)->click();
             if (how == "empty name") {
                 stayedOpen = d->isVisible();
-                client(d)->cancelButton()->click();
+                cancelButton(d)->click();
             }
             return d->result();
         });
@@ -382,14 +385,25 @@ private slots:
         const State before = state(db());
         QStringList typed = details(ownOnly, "55");
         ScriptedUser user;
-        user.dialogActions = {typeAndOk(typed), [&](QDialog* d) {
-                                  client(d)->field(1)->setText("Новый");
-                                  client(d)->okButton()->click();
+        bool focusInName = false;
+        user.dialogActions = {[&](QDialog* d) {
+                                  d->show();
+                                  fill(d, typed);
+                                  QTest::keyClick(field(d, 14), Qt::Key_Return);
+                                  return d->result();
+                              },
+                              [&](QDialog* d) {
+                                  // Shown again with the focus back in the name.
+                                  d->show();
+                                  focusInName = d->focusWidget() == field(d, 1);
+                                  field(d, 1)->setText("Новый");
+                                  okButton(d)->click();
                                   return d->result();
                               }};
         parties::mnuClientAdd(*w);
         QCOMPARE(user.messages.size(), size_t(1));
         QCOMPARE(user.messages[0].text, addDuplicate);
+        QVERIFY(focusInName);
         typed[0] = "Новый";
         const Rows after = state(db())[section];
         QCOMPARE(after.size(), before[section].size() + 1);
@@ -453,10 +467,12 @@ private slots:
         select("Бета");
         parties::mnuClientDel(*w);
         QCOMPARE(user.messages.size(), size_t(1));
-        QCOMPARE(user.messages[0].text, deleteQuestion);
+        // The question names who goes, and Enter answers it "Нет".
+        QCOMPARE(user.messages[0].text, deleteQuestion + "\n«Бета»");
         QCOMPARE(user.messages[0].title, QString("Удаление"));
         QCOMPARE(user.messages[0].icon, QMessageBox::Question);
         QCOMPARE(user.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(user.messages[0].defaultButton, QMessageBox::No);
         QCOMPARE(state(db()), before);
         QCOMPARE(list()->rowCount(), 4);
 
@@ -475,6 +491,7 @@ private slots:
         for (const Step& step : steps) {
             select(step.name);
             parties::mnuClientDel(*w);
+            QCOMPARE(user.messages.back().text, deleteQuestion + "\n«" + step.name + "»");
             expected[section].removeAt(indexOfName(expected[section], step.name));
             QCOMPARE(state(db()), expected);
             QCOMPARE(listNames(list()), step.left);
@@ -546,6 +563,105 @@ private slots:
         QCOMPARE(listNames(list()).size(), before[section].size());
     }
 
+    void trimmedNames_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // "" when refused as a name already there
+        for (const QString& section : {buyers, suppliers}) {
+            QTest::newRow(qPrintable(section + ": new name")) << section << false << "  Новый "
+                                                              << "Новый";
+            QTest::newRow(qPrintable(section + ": another's name")) << section << false << "Альфа "
+                                                                    << "";
+            QTest::newRow(qPrintable(section + ": changed to another's")) << section << true << " Альфа"
+                                                                          << "";
+            QTest::newRow(qPrintable(section + ": own name kept")) << section << true << "Бета  "
+                                                                   << "Бета";
+            QTest::newRow(qPrintable(section + ": only spaces")) << section << false << "   "
+                                                                 << "";
+        }
+    }
+    // A name is kept without the spaces at either end, so "Альфа " is the name "Альфа".
+    void trimmedNames() {
+        QFETCH(QString, section);
+        QFETCH(bool, edit);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        w->goToSection(section);
+        if (edit) select("Бета");
+        const State before = state(db());
+        ScriptedUser user;
+        QStringList values = details(typed, "31");
+        user.dialogActions = {[&](QDialog* d) {
+                                  fill(d, values);
+                                  okButton(d)->click();
+                                  if (d->isVisible()) cancelButton(d)->click(); // the empty name was refused
+                                  return d->result();
+                              },
+                              [](QDialog* d) {
+                                  cancelButton(d)->click();
+                                  return d->result();
+                              }};
+        edit ? parties::mnuClientEdit(*w) : parties::mnuClientAdd(*w);
+        if (stored.isEmpty()) {
+            QCOMPARE(user.messages.size(), size_t(1));
+            QCOMPARE(state(db()), before);
+            return;
+        }
+        QVERIFY(user.messages.empty());
+        values[0] = stored;
+        const Rows after = state(db())[section];
+        const int index = indexOfName(after, stored);
+        QVERIFY(index >= 0);
+        QCOMPARE(after[index].mid(1), values);
+        QCOMPARE(after.size(), before[section].size() + (edit ? 0 : 1));
+        QCOMPARE(selectedName(list()), stored);
+    }
+
+    void pasteCut_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("fromMenu"); // the context menu's "Вставить" rather than Ctrl+V
+        QTest::newRow("name, Ctrl+V") << 1 << 255 << false;
+        QTest::newRow("name, menu") << 1 << 255 << true;
+        QTest::newRow("tax number") << 2 << 50 << false;
+        QTest::newRow("address") << 6 << 255 << true;
+        QTest::newRow("comment") << 14 << 2000 << false;
+    }
+    // A paste longer than the box takes is cut at its limit and the user is told; a key typed into a full box is
+    // refused without a word; a paste that fits is taken whole.
+    void pasteCut() {
+        QFETCH(int, box);
+        QFETCH(int, limit);
+        QFETCH(bool, fromMenu);
+        ScriptedUser user;
+        ClientDialog d(w->window());
+        d.show();
+        QLineEdit* edit = field(&d, box);
+        edit->setFocus();
+        auto paste = [&](const QString& text) {
+            QApplication::clipboard()->setText(text);
+            if (fromMenu)
+                edit->paste();
+            else
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        };
+        paste(QString(limit - 1, QChar(u'я')));
+        QCOMPARE(edit->text().size(), limit - 1);
+        QVERIFY(user.messages.empty());
+        QTest::keyClicks(edit, "ab");
+        QCOMPARE(edit->text(), QString(limit - 1, QChar(u'я')) + "a");
+        QVERIFY(user.messages.empty());
+
+        edit->selectAll();
+        paste(QString(limit + 40, QChar(u'ж')));
+        QCOMPARE(edit->text(), QString(limit, QChar(u'ж')));
+        QCOMPARE(user.messages.size(), size_t(1));
+        QCOMPARE(user.messages[0].text, QString("Вставленный текст длиннее %1 знаков и обрезан.").arg(limit));
+        QCOMPARE(user.messages[0].title, QString("Слишком длинный текст"));
+        QCOMPARE(user.messages[0].icon, QMessageBox::Information);
+    }
+
     void writeFailure_data() {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("command");
@@ -553,7 +669,8 @@ private slots:
             for (const char* command : {"add", "change", "delete"})
                 QTest::newRow(qPrintable(section + ": " + command)) << section << QString(command);
     }
-    // The file is locked by another program: nothing changes, the user is told once, the list shows the file.
+    // The write is refused by the file (here a trigger that fails it): nothing changes, the user is told once, the
+    // list shows the file.
     void writeFailure() {
         QFETCH(QString, section);
         QFETCH(QString, command);
@@ -561,29 +678,34 @@ private slots:
         select("Бета");
         const State before = state(db());
         ScriptedUser user;
-        std::unique_ptr<OtherWriter> other;
-        auto lockThenOk = [&](QDialog* d) {
+        const QString event = command == "add" ? "INSERT" : command == "change" ? "UPDATE" : "DELETE";
+        bool refusing = false;
+        auto refuse = [&] {
+            refusing = db()->exec("CREATE TRIGGER refuse BEFORE " + event + " ON " + section +
+                                  " BEGIN SELECT RAISE(ABORT, 'нет места'); END;");
+        };
+        auto refuseThenOk = [&](QDialog* d) {
             fill(d, details("Новый", "66"));
-            other = std::make_unique<OtherWriter>(path); // while the user is still in the dialog
-            client(d)->okButton()->click();
+            refuse(); // while the user is still in the dialog
+            okButton(d)->click();
             return d->result();
         };
         if (command == "add") {
-            user.dialogActions = {lockThenOk};
+            user.dialogActions = {refuseThenOk};
             parties::mnuClientAdd(*w);
         } else if (command == "change") {
-            user.dialogActions = {lockThenOk};
+            user.dialogActions = {refuseThenOk};
             parties::mnuClientEdit(*w);
         } else {
-            other = std::make_unique<OtherWriter>(path);
+            refuse();
             user.messageAnswers = {QMessageBox::Yes};
             parties::mnuClientDel(*w);
         }
-        QVERIFY(other && other->locked());
+        QVERIFY(refusing);
         const size_t questions = command == "delete" ? 1 : 0;
         QCOMPARE(user.messages.size(), questions + 1);
         const Modal::Message& m = user.messages.back();
-        QVERIFY2(m.text.startsWith("Изменения не сохранены"), qPrintable(m.text));
+        QVERIFY2(m.text.startsWith("Изменения не сохранены: "), qPrintable(m.text));
         QCOMPARE(m.icon, QMessageBox::Critical);
 
         QStringList names;
@@ -591,7 +713,7 @@ private slots:
             names << row[1];
         QCOMPARE(listNames(list()), names);
         if (command == "delete") QCOMPARE(selectedName(list()), QString("Бета"));
-        other->release();
+        QVERIFY(!db()->inTransaction());
         QCOMPARE(state(db()), before);
     }
 };

@@ -1,6 +1,5 @@
 #include "TestSupport.h"
-#include "app/MainWindow.h"
-#include "base/Settings.h"
+#include "TestWorkspace.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "parties/CurrencyDialog.h"
@@ -108,26 +107,20 @@ void finish(QDialog* d, const QString& how) {
     QVERIFY2(!d->isVisible(), qPrintable(how));
 }
 
-// Another program holding the file: "EXCLUSIVE" keeps out readers too, "IMMEDIATE" only writers.
-std::unique_ptr<Database> lockFile(const QString& path, const QString& mode) {
-    auto other = std::make_unique<Database>();
-    if (!other->open(path) || !other->exec("BEGIN " + mode)) return nullptr;
-    return other;
-}
-
 } // namespace
 
-// The own firm and currency dialogs on a real database file and the real main window.
+// The own firm and currency dialogs on a real database file.
 class TestFirm : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnvironment> env;
     std::unique_ptr<ScriptedUser> user;
-    std::unique_ptr<MainWindow> w;
+    std::unique_ptr<TestWorkspace> w;
     QString path;
 
     void start(int which, const Rows& rows) {
         auto db = makeDatabase(path);
         QVERIFY(db);
+        Transaction tx(*db); // one write to the disk for the whole fixture
         for (const QStringList& row : rows) {
             Recordset rs(*db, tableOf(which));
             QVERIFY(rs.addNew());
@@ -135,10 +128,9 @@ class TestFirm : public QObject {
                 QVERIFY(rs.setField(i, row[i]));
             QVERIFY(rs.update());
         }
+        QVERIFY(tx.commit());
         db.reset();
-        Settings::set(Settings::Interface, "bdname", path);
-        w = std::make_unique<MainWindow>();
-        w->startUp();
+        w = std::make_unique<TestWorkspace>(path);
         QVERIFY(w->database());
         QCOMPARE(user->messages.size(), size_t(0));
     }
@@ -223,7 +215,7 @@ private slots:
         start(which, {});
         runWith(which, nullptr, [&](QDialog* d) {
             QCOMPARE(d->windowTitle(), caption);
-            QCOMPARE(d->parentWidget(), static_cast<QWidget*>(w.get()));
+            QCOMPARE(d->parentWidget(), w->window());
             QVERIFY(!(d->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
             QCOMPARE(d->minimumSize(), d->maximumSize());
             QStringList found;
@@ -386,60 +378,61 @@ private slots:
         QCOMPARE(stored(Firm), Rows{firmRow("Бета")});
     }
 
-    // The file held by another program: the user is told once and the table stays as it was.
+    // The file refuses the write or the read (here a trigger that fails a write, or the table out of reach): the
+    // user is told once and the table stays as it was.
     void writeFailure_data() {
         QTest::addColumn<int>("which");
         QTest::addColumn<Rows>("before");
-        QTest::addColumn<QString>("lockBeforeOpening");
-        QTest::addColumn<bool>("lockBeforeOk");
+        QTest::addColumn<QString>("refusedBeforeOpening"); // "insert", "read" or nothing
+        QTest::addColumn<bool>("refusedBeforeOk");         // the update of the row
         QTest::addColumn<QString>("how");
         QTest::addColumn<QStringList>("shown");
         const Rows firm = {numbered(Firm, "старое")};
         const Rows currency = {numbered(Currency, "старое")};
-        QTest::newRow("firm, locked at OK") << int(Firm) << firm << "" << true << "OK" << firm[0];
-        QTest::newRow("currency, locked at OK") << int(Currency) << currency << "" << true << "OK" << currency[0];
+        QTest::newRow("firm, refused at OK") << int(Firm) << firm << "" << true << "OK" << firm[0];
+        QTest::newRow("currency, refused at OK") << int(Currency) << currency << "" << true << "OK" << currency[0];
         QTest::newRow("firm, row cannot be added")
-            << int(Firm) << Rows{} << "IMMEDIATE" << false << "OK" << QStringList(17);
+            << int(Firm) << Rows{} << "insert" << false << "OK" << QStringList(17);
         QTest::newRow("currency, table cannot be read")
-            << int(Currency) << Rows{} << "EXCLUSIVE" << false << "OK" << QStringList(8);
+            << int(Currency) << Rows{} << "read" << false << "OK" << QStringList(8);
         QTest::newRow("currency, table cannot be read, cancelled")
-            << int(Currency) << currency << "EXCLUSIVE" << false << "Отмена" << QStringList(8);
+            << int(Currency) << currency << "read" << false << "Отмена" << QStringList(8);
     }
     void writeFailure() {
         QFETCH(int, which);
         QFETCH(Rows, before);
-        QFETCH(QString, lockBeforeOpening);
-        QFETCH(bool, lockBeforeOk);
+        QFETCH(QString, refusedBeforeOpening);
+        QFETCH(bool, refusedBeforeOk);
         QFETCH(QString, how);
         QFETCH(QStringList, shown);
         start(which, before);
-        std::unique_ptr<Database> other;
-        if (!lockBeforeOpening.isEmpty()) {
-            other = lockFile(path, lockBeforeOpening);
-            QVERIFY(other);
-        }
+        Database& db = *w->database();
+        const QString table = tableOf(which);
+        auto refuse = [&](const QString& event) {
+            QVERIFY(db.exec("CREATE TRIGGER refuse BEFORE " + event + " ON " + table +
+                            " BEGIN SELECT RAISE(ABORT, 'нет места'); END;"));
+        };
+        if (refusedBeforeOpening == "insert") refuse("INSERT");
+        if (refusedBeforeOpening == "read") QVERIFY(db.exec("ALTER TABLE " + table + " RENAME TO Спрятана"));
         QStringList seen;
         runWith(which, &seen, [&](QDialog* d) {
             fill(d, numbered(which, "новое"));
-            if (lockBeforeOk) {
-                other = lockFile(path, "EXCLUSIVE");
-                QVERIFY(other);
-            }
+            if (refusedBeforeOk) refuse("UPDATE");
             finish(d, how);
         });
         QCOMPARE(seen, shown);
         if (how == "OK") {
             QCOMPARE(user->messages.size(), size_t(1));
-            QCOMPARE(user->messages[0].text,
-                     QStringLiteral("Изменения не сохранены: файл базы данных занят другой программой."));
+            QVERIFY2(user->messages[0].text.startsWith(QStringLiteral("Изменения не сохранены: ")),
+                     qPrintable(user->messages[0].text));
             QCOMPARE(user->messages[0].title, QStringLiteral("Kamora"));
             QCOMPARE(user->messages[0].icon, QMessageBox::Critical);
         } else {
             QCOMPARE(user->messages.size(), size_t(0));
         }
-        other.reset();
+        if (refusedBeforeOpening == "read") QVERIFY(db.exec("ALTER TABLE Спрятана RENAME TO " + table));
         QCOMPARE(stored(which), before);
-        QVERIFY(!w->database()->inTransaction());
+        QVERIFY(!db.inTransaction());
     }
 };
 

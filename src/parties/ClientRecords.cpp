@@ -1,0 +1,76 @@
+#include "parties/ClientRecords.h"
+
+#include "data/Database.h"
+#include "data/Recordset.h"
+#include "data/SqlText.h"
+
+namespace parties {
+namespace {
+
+// Writes fields 1 to 14 into the row started by addNew or edit.
+bool setClient(Recordset& rs, const QStringList& fields) {
+    for (int n = 1; n <= clientFieldCount; ++n)
+        if (!rs.setField(n, fields.value(n - 1))) return false;
+    return rs.update();
+}
+
+} // namespace
+
+QString clientTable(bool suppliers) {
+    return suppliers ? QStringLiteral("Поставщики") : QStringLiteral("Покупатели");
+}
+
+QString clientQuery(const QString& table, qlonglong id) {
+    return QStringLiteral("SELECT * From ") + table + QStringLiteral(" WHERE (((") + table + QStringLiteral(".ID)=") +
+           QString::number(id) + QStringLiteral("));");
+}
+
+std::optional<QStringList> readClient(Database& db, const QString& table, qlonglong id) {
+    Recordset rs;
+    if (!rs.open(db, clientQuery(table, id)) || rs.rowCount() == 0) return std::nullopt;
+    QStringList out;
+    for (int n = 1; n <= clientFieldCount; ++n)
+        out << rs.text(n);
+    return out;
+}
+
+bool clientNameTaken(Database& db, const QString& table, const QString& name, std::optional<qlonglong> except) {
+    QString query = QStringLiteral("SELECT ") + table + QStringLiteral(".ID From ") + table +
+                    QStringLiteral(" WHERE (((") + table + QStringLiteral(".Наименование)=") + sql::quote(name) +
+                    QStringLiteral(")");
+    if (except)
+        query += QStringLiteral(" AND ((") + table + QStringLiteral(".ID)<>") + QString::number(*except) +
+                 QStringLiteral(")");
+    query += QStringLiteral(");");
+    Recordset rs;
+    return rs.open(db, query) && rs.rowCount() > 0;
+}
+
+bool addClient(Database& db, const QString& table, const QStringList& fields) {
+    Transaction tx(db);
+    if (!tx.ok()) return false;
+    // An empty set of the table's fields: appending needs no read of the rows already there.
+    Recordset rs;
+    if (!rs.open(db, clientQuery(table, 0)) || !rs.addNew() || !setClient(rs, fields)) return false;
+    return tx.commit();
+}
+
+bool changeClient(Database& db, const QString& table, qlonglong id, const QStringList& fields) {
+    Transaction tx(db);
+    if (!tx.ok()) return false;
+    Recordset rs;
+    if (!rs.open(db, clientQuery(table, id))) return false;
+    if (rs.rowCount() > 0 && !(rs.edit() && setClient(rs, fields))) return false;
+    return tx.commit();
+}
+
+bool deleteClient(Database& db, const QString& table, qlonglong id) {
+    Transaction tx(db);
+    if (!tx.ok()) return false;
+    Recordset rs;
+    if (!rs.open(db, clientQuery(table, id))) return false;
+    if (rs.rowCount() > 0 && !rs.remove()) return false;
+    return tx.commit();
+}
+
+} // namespace parties
