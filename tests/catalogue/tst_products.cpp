@@ -309,6 +309,7 @@ private slots:
         onDialog([](ProductDialog& d) {
             QCOMPARE(tabCaptions(tabBar(d)), (QStringList{"Группа", "Товар"}));
             QCOMPARE(tabBar(d)->currentIndex(), 0);
+            QCOMPARE(d.focusWidget(), line(d, "Text9")); // the name of the tab it opens on
             QCOMPARE(d.findChild<QStackedWidget*>()->currentWidget(), line(d, "Text9")->parentWidget());
             button(d, "Отмена")->click();
         });
@@ -322,6 +323,7 @@ private slots:
         onDialog([](ProductDialog& d) {
             QApplication::setActiveWindow(&d);
             QCOMPARE(QApplication::activeWindow(), &d);
+            QCOMPARE(QApplication::focusWidget(), line(d, "Text1")); // the first keys typed go into the name
             QCOMPARE(tabBar(d)->currentIndex(), 1);
             QCOMPARE(d.findChild<QStackedWidget*>()->currentWidget(), line(d, "Text1")->parentWidget());
             QCOMPARE(items(combo(d, "Combo1")), (QStringList{"Чай", "Кофе", "Пустая"}));
@@ -443,6 +445,27 @@ private slots:
                                                 << "Чай черный"
                                                 << ""
                                                 << "";
+        // "Молоко " and "Молоко" are one name.
+        QTest::newRow("spaces around a product's name") << false << "Чай"
+                                                        << "Товар"
+                                                        << "Кофе молотый " << exists << addTitle;
+        QTest::newRow("spaces around a group's name") << false << "Чай"
+                                                      << "Группа"
+                                                      << "  Пустая" << exists << addTitle;
+        QTest::newRow("product renamed as a group, with spaces") << true << "Чай черный"
+                                                                 << "Товар"
+                                                                 << " Кофе "
+                                                                 << "Такай товар уже существует" << changeTitle;
+        QTest::newRow("new group with spaces") << false << "Чай"
+                                               << "Группа"
+                                               << " Напитки  "
+                                               << ""
+                                               << "";
+        QTest::newRow("product keeps its name, with spaces") << true << "Чай черный"
+                                                             << "Товар"
+                                                             << "Чай черный "
+                                                             << ""
+                                                             << "";
     }
     void duplicateNames() {
         QFETCH(bool, change);
@@ -467,8 +490,9 @@ private slots:
             QVERIFY(user->messages.empty());
             QCOMPARE(user->dialogs.size(), size_t(1));
             QVERIFY(catalogueRows() != before);
-            QCOMPARE(selectedText(), name);
-            QCOMPARE(column(list()).count(name), 1);
+            // Stored without the spaces at either end.
+            QCOMPARE(selectedText(), name.trimmed());
+            QCOMPARE(column(list()).count(name.trimmed()), 1);
         } else {
             QCOMPARE(user->messages.size(), size_t(1));
             messageIs(user->messages[0], text, title);
@@ -487,10 +511,12 @@ private slots:
             decimal(d, "Text5")->setText("15.00");
             chooseTab(d, "Группа");
             type(line(d, "Text9"), "Чай черный");
+            line(d, "Text8")->setFocus();
             button(d, "OK")->click();
         });
         onDialog([](ProductDialog& d) {
             QCOMPARE(tabBar(d)->tabText(tabBar(d)->currentIndex()), QStringLiteral("Товар")); // the stored tab
+            QCOMPARE(d.focusWidget(), line(d, "Text1"));
             QCOMPARE(d.findChild<QStackedWidget*>()->currentWidget(), line(d, "Text1")->parentWidget());
             QCOMPARE(items(combo(d, "Combo1")), (QStringList{"Чай", "Кофе", "Пустая"}));
             QCOMPARE(combo(d, "Combo1")->currentText(), QStringLiteral("Чай")); // preset again
@@ -633,6 +659,33 @@ private slots:
         QCOMPARE(column(list()), QStringList{"Первая"});
         QCOMPARE(list()->currentRow(), 0);
         QCOMPARE(Settings::get(Settings::Interface, "ProductTab"), QStringLiteral("1"));
+    }
+
+    void pasteCut_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("group name") << "Text9" << 255;
+        QTest::newRow("group comment") << "Text8" << 2000;
+        QTest::newRow("product name") << "Text1" << 255;
+        QTest::newRow("country") << "Text2" << 255;
+        QTest::newRow("declaration") << "Text3" << 50;
+        QTest::newRow("unit") << "Text4" << 50;
+        QTest::newRow("product comment") << "Text6" << 2000;
+    }
+    // A paste longer than the box takes is cut at the limit, and the user is told.
+    void pasteCut() {
+        QFETCH(QString, box);
+        QFETCH(int, limit);
+        ProductDialog d(nullptr, nullptr);
+        d.show();
+        QComboBox* choice = d.findChild<QComboBox*>(box);
+        QLineEdit* edit = choice ? choice->lineEdit() : d.findChild<QLineEdit*>(box);
+        QVERIFY(edit);
+        QApplication::clipboard()->setText(QString(limit * 2, QChar(u'ж')));
+        edit->paste();
+        QCOMPARE(edit->text(), QString(limit, QChar(u'ж')));
+        QCOMPARE(user->messages.size(), size_t(1));
+        QCOMPARE(user->messages[0].text, QString("Вставленный текст длиннее %1 знаков и обрезан.").arg(limit));
     }
 
     void deleteAndSelection_data() {
