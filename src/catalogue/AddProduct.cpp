@@ -165,14 +165,14 @@ void AddProduct::ok() {
         return;
     }
     auto prompt = std::make_unique<AddProduct2>(this);
-    prompt->TextLineDecimal1->setText(ListView1->text(row, 2));
-    Modal::exec(prompt.get());
-    if (prompt->cancelled()) {
+    prompt->setValues({prompt->values().quantity, ListView1->text(row, 2)});
+    if (!prompt->run()) {
         prompt->unload();
         return;
     }
-    c->setText(prompt->TextLineNumber1->text());
-    p->setText(prompt->TextLineDecimal1->text());
+    const QuantityPrice chosen = prompt->values();
+    c->setText(chosen.quantity);
+    p->setText(chosen.price);
     prompt->unload();
     accept();
 }
@@ -183,15 +183,17 @@ void AddProduct::unloading() {
     saveWidths();
 }
 
+std::optional<PickedProduct> AddProduct::picked() const {
+    const int row = ListView1->currentRow();
+    if (cancelled() || row < 0) return std::nullopt;
+    return PickedProduct{ListView1->text(row, 0), ListView1->text(row, 1), c->text(), p->text()};
+}
+
 std::optional<PickedProduct> pickProduct(Database* db, const QString& section, QWidget* owner,
                                          const OrderLines& lines) {
     auto picker = std::make_unique<AddProduct>(db, section, lines, owner);
-    Modal::exec(picker.get());
-    std::optional<PickedProduct> result;
-    const int row = picker->ListView1->currentRow();
-    if (!picker->cancelled() && row >= 0)
-        result = PickedProduct{picker->ListView1->text(row, 0), picker->ListView1->text(row, 1), picker->c->text(),
-                               picker->p->text()};
+    picker->run();
+    std::optional<PickedProduct> result = picker->picked();
     picker->unload();
     return result;
 }

@@ -19,6 +19,13 @@ class QLineEdit;
 class QPushButton;
 class Workspace;
 
+struct PickedProduct {
+    QString name;
+    QString unit;
+    QString quantity; // as the prompt's number box leaves it: 1.5, 7
+    QString price;    // as the prompt's decimal box leaves it: 12.50
+};
+
 class AddProduct : public MarkerDialog {
     Q_OBJECT
 public:
@@ -26,12 +33,8 @@ public:
     // groups. db may be nullptr (no file open): the list is then empty.
     AddProduct(Database* db, const QString& section, const OrderLines& lines, QWidget* owner);
 
-    QLineEdit* Text1; // search box and marker box
-    ListView* ListView1;
-    QLabel* c;             // the chosen quantity, never shown
-    QLabel* p;             // the chosen price, never shown
-    QPushButton* Command1; // "OK"
-    QPushButton* Command2; // "Отмена"
+    // The product chosen with its quantity and price; nothing while none was chosen or the picker was cancelled.
+    std::optional<PickedProduct> picked() const;
 
 protected:
     void ok() override;
@@ -45,13 +48,12 @@ private:
     void saveWidths();
 
     const OrderLines& lines_;
-};
-
-struct PickedProduct {
-    QString name;
-    QString unit;
-    QString quantity; // as the prompt's number box leaves it: 1.5, 7
-    QString price;    // as the prompt's decimal box leaves it: 12.50
+    QLineEdit* Text1; // search box and marker box
+    ListView* ListView1;
+    QLabel* c;             // the chosen quantity, never shown
+    QLabel* p;             // the chosen price, never shown
+    QPushButton* Command1; // "OK"
+    QPushButton* Command2; // "Отмена"
 };
 
 // The order dialog's "Добавить": shows a fresh picker over owner and gives the chosen product with its quantity and

@@ -67,13 +67,20 @@ void AddProduct2::ok() {
     accept();
 }
 
+QuantityPrice AddProduct2::values() const {
+    return {TextLineNumber1->text(), TextLineDecimal1->text()};
+}
+
+void AddProduct2::setValues(const QuantityPrice& values) {
+    TextLineNumber1->setText(values.quantity);
+    TextLineDecimal1->setText(values.price);
+}
+
 std::optional<QuantityPrice> askQuantityPrice(QWidget* owner, const QString& quantity, const QString& price) {
     auto prompt = std::make_unique<AddProduct2>(owner);
-    prompt->TextLineNumber1->setText(quantity);
-    prompt->TextLineDecimal1->setText(price);
-    Modal::exec(prompt.get());
+    prompt->setValues({quantity, price});
     std::optional<QuantityPrice> result;
-    if (!prompt->cancelled()) result = QuantityPrice{prompt->TextLineNumber1->text(), prompt->TextLineDecimal1->text()};
+    if (prompt->run()) result = prompt->values();
     prompt->unload();
     return result;
 }

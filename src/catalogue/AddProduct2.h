@@ -13,24 +13,28 @@ class QPushButton;
 class TextLineDecimal;
 class TextLineNumber;
 
+struct QuantityPrice {
+    QString quantity; // as the number box leaves it: 1.5, 7
+    QString price;    // as the decimal box leaves it: 12.50
+};
+
 class AddProduct2 : public MarkerDialog {
     Q_OBJECT
 public:
     explicit AddProduct2(QWidget* owner);
 
+    QuantityPrice values() const;
+    void setValues(const QuantityPrice& values);
+
+protected:
+    void ok() override;
+
+private:
     TextLineNumber* TextLineNumber1;   // quantity
     TextLineDecimal* TextLineDecimal1; // price
     QLineEdit* Text1;                  // the marker box, never shown
     QPushButton* Command1;             // "OK"
     QPushButton* Command2;             // "Отмена"
-
-protected:
-    void ok() override;
-};
-
-struct QuantityPrice {
-    QString quantity; // as the number box leaves it: 1.5, 7
-    QString price;    // as the decimal box leaves it: 12.50
 };
 
 // Shows the prompt over owner with the given texts in the boxes; nothing when the user cancelled.

@@ -70,6 +70,13 @@ void showActive(QWidget* w) {
     QVERIFY(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
 }
 
+// A control of a dialog by the name the window's design gives it.
+template <class T> T* child(QDialog* d, const char* name) {
+    T* w = d->findChild<T*>(QLatin1String(name));
+    if (!w) qFatal("%s has no %s", qPrintable(d->objectName()), name);
+    return w;
+}
+
 AddProduct* picker(QDialog* d) {
     auto* p = qobject_cast<AddProduct*>(d);
     if (!p) qFatal("the picker was expected, got %s", qPrintable(d->objectName()));
@@ -179,13 +186,13 @@ private slots:
         expect([&](QDialog* d) {
             AddProduct* w = picker(d);
             QCOMPARE(w->windowTitle(), QStringLiteral("Выбрать товар"));
-            QCOMPARE(w->ListView1->columnCount(), 5);
+            QCOMPARE(child<ListView>(w, "ListView1")->columnCount(), 5);
             QStringList captions;
             for (int col = 0; col < 5; ++col)
-                captions << w->ListView1->columnCaption(col);
+                captions << child<ListView>(w, "ListView1")->columnCaption(col);
             QCOMPARE(captions, (QStringList{"Наименование", "Ед.изм", "Цена", "На складе", "Комментарий"}));
-            QCOMPARE(rows(w->ListView1), expected);
-            QTest::mouseClick(w->Command2, Qt::LeftButton);
+            QCOMPARE(rows(child<ListView>(w, "ListView1")), expected);
+            QTest::mouseClick(child<QPushButton>(w, "Command2"), Qt::LeftButton);
         });
         QVERIFY(!pickProduct(db.get(), section, nullptr, lines));
         QCOMPARE(user->dialogs, std::vector<QString>{"AddProduct"});
@@ -201,7 +208,7 @@ private slots:
             main.goToSection(section);
             QCOMPARE(main.section(), section);
             expect([&](QDialog* d) {
-                const ListView* list = picker(d)->ListView1;
+                const ListView* list = child<ListView>(picker(d), "ListView1");
                 QCOMPARE(list->text(rowOf(list, "Чай черный"), 2), price);
                 d->reject();
             });
@@ -247,43 +254,43 @@ private slots:
         expect([&](QDialog* d) {
             AddProduct* w = picker(d);
             showActive(w);
-            ListView* list = w->ListView1;
+            ListView* list = child<ListView>(w, "ListView1");
             if (how == "search") {
-                type(w->Text1, product.left(6));
+                type(child<QLineEdit>(w, "Text1"), product.left(6));
                 QCOMPARE(selected(list), product);
-                QTest::keyClick(w->Text1, Qt::Key_Return);
+                QTest::keyClick(child<QLineEdit>(w, "Text1"), Qt::Key_Return);
             } else {
                 list->setCurrentRow(rowOf(list, product));
-                if (how == "ok") QTest::mouseClick(w->Command1, Qt::LeftButton);
+                if (how == "ok") QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
                 if (how == "list") QTest::keyClick(list, Qt::Key_Return);
                 if (how == "double") doubleClickRow(list, rowOf(list, product));
             }
             QCOMPARE(user->dialogs.size(), size_t(2));
             // The prompt has answered: the picker holds the answer and has hidden itself.
             QVERIFY(!w->isVisible());
-            QCOMPARE(w->c->text(), finalQuantity);
-            QCOMPARE(w->p->text(), finalPrice);
-            QVERIFY(w->Text1->text() != "-cancel-");
+            QCOMPARE(child<QLabel>(w, "c")->text(), finalQuantity);
+            QCOMPARE(child<QLabel>(w, "p")->text(), finalPrice);
+            QVERIFY(child<QLineEdit>(w, "Text1")->text() != "-cancel-");
         });
         expect([&](QDialog* d) {
             AddProduct2* q = prompt(d);
             QCOMPARE(q->windowTitle(), QStringLiteral("Товар"));
-            QCOMPARE(q->TextLineNumber1->text(), QStringLiteral("1"));
-            QCOMPARE(q->TextLineDecimal1->text(), startPrice);
+            QCOMPARE(child<TextLineNumber>(q, "TextLineNumber1")->text(), QStringLiteral("1"));
+            QCOMPARE(child<TextLineDecimal>(q, "TextLineDecimal1")->text(), startPrice);
             showActive(q);
-            QVERIFY(q->TextLineNumber1->txtText()->hasFocus());
-            if (!quantity.isEmpty()) QTest::keyClicks(q->TextLineNumber1->txtText(), quantity);
+            QVERIFY(child<TextLineNumber>(q, "TextLineNumber1")->txtText()->hasFocus());
+            if (!quantity.isEmpty()) QTest::keyClicks(child<TextLineNumber>(q, "TextLineNumber1")->txtText(), quantity);
             if (!price.isEmpty()) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                QVERIFY(q->TextLineDecimal1->txtText()->hasFocus());
-                QTest::keyClicks(q->TextLineDecimal1->txtText(), price);
+                QVERIFY(child<TextLineDecimal>(q, "TextLineDecimal1")->txtText()->hasFocus());
+                QTest::keyClicks(child<TextLineDecimal>(q, "TextLineDecimal1")->txtText(), price);
             }
             if (enterInPrompt)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             else
-                QTest::mouseClick(q->Command1, Qt::LeftButton);
+                QTest::mouseClick(child<QPushButton>(q, "Command1"), Qt::LeftButton);
             QVERIFY(!q->isVisible());
-            QCOMPARE(q->Text1->text(), QString());
+            QCOMPARE(child<QLineEdit>(q, "Text1")->text(), QString());
         });
         const auto picked = pickProduct(db.get(), section, nullptr, lines);
         QVERIFY(picked);
@@ -299,17 +306,17 @@ private slots:
         expect([&](QDialog* d) {
             AddProduct* w = picker(d);
             showActive(w);
-            ListView* list = w->ListView1;
+            ListView* list = child<ListView>(w, "ListView1");
             QCOMPARE(list->currentRow(), -1);
-            QTest::mouseClick(w->Command1, Qt::LeftButton); // no row selected
+            QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton); // no row selected
             list->setCurrentRow(rowOf(list, "Чай"));
-            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
             doubleClickRow(list, rowOf(list, "Пустая"));
             QVERIFY(user->messages.empty());
             QCOMPARE(user->dialogs.size(), size_t(1));
 
             list->setCurrentRow(rowOf(list, "Чай черный"));
-            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
             list->setFocus();
             list->setCurrentRow(rowOf(list, "O'Brien"));
             QTest::keyClick(list, Qt::Key_Return);
@@ -326,7 +333,7 @@ private slots:
 
             doubleClickRow(list, rowOf(list, "Чай зеленый"));
         });
-        expect([](QDialog* d) { QTest::mouseClick(prompt(d)->Command1, Qt::LeftButton); });
+        expect([](QDialog* d) { QTest::mouseClick(child<QPushButton>(prompt(d), "Command1"), Qt::LeftButton); });
         const auto picked = pickProduct(db.get(), "Приход", nullptr, lines);
         QVERIFY(picked);
         QCOMPARE(picked->name, QStringLiteral("Чай зеленый"));
@@ -354,24 +361,24 @@ private slots:
             showActive(w);
             QVERIFY(!(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
             QCOMPARE(w->minimumSize(), w->maximumSize());
-            w->ListView1->setCurrentRow(rowOf(w->ListView1, "Чай черный"));
-            QTest::mouseClick(w->Command1, Qt::LeftButton);
+            child<ListView>(w, "ListView1")->setCurrentRow(rowOf(child<ListView>(w, "ListView1"), "Чай черный"));
+            QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
             // The prompt was cancelled: the picker is still open with its selection, and has no answer.
             QCOMPARE(user->dialogs.size(), size_t(2));
             QVERIFY(w->isVisible());
-            QCOMPARE(selected(w->ListView1), QStringLiteral("Чай черный"));
-            QCOMPARE(w->c->text(), QString());
+            QCOMPARE(selected(child<ListView>(w, "ListView1")), QStringLiteral("Чай черный"));
+            QCOMPARE(child<QLabel>(w, "c")->text(), QString());
             showActive(w);
-            w->ListView1->setFocus();
-            cancel(w, w->Command2, w->Text1);
+            child<ListView>(w, "ListView1")->setFocus();
+            cancel(w, child<QPushButton>(w, "Command2"), child<QLineEdit>(w, "Text1"));
         });
         expect([&](QDialog* d) {
             AddProduct2* q = prompt(d);
             showActive(q);
             QVERIFY(!(q->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
             QCOMPARE(q->minimumSize(), q->maximumSize());
-            QTest::keyClicks(q->TextLineNumber1->txtText(), "5");
-            cancel(q, q->Command2, q->Text1);
+            QTest::keyClicks(child<TextLineNumber>(q, "TextLineNumber1")->txtText(), "5");
+            cancel(q, child<QPushButton>(q, "Command2"), child<QLineEdit>(q, "Text1"));
         });
         QVERIFY(!pickProduct(db.get(), "Расход", nullptr, lines));
         QCOMPARE(user->dialogs.size(), size_t(2));
@@ -394,11 +401,11 @@ private slots:
         expect([&](QDialog* d) {
             AddProduct* w = picker(d);
             showActive(w);
-            QVERIFY(w->Text1->hasFocus());
-            type(w->Text1, typed);
-            QCOMPARE(w->Text1->text(), typed);
-            QCOMPARE(selected(w->ListView1), selection);
-            QCOMPARE(rows(w->ListView1), purchaseRows);
+            QVERIFY(child<QLineEdit>(w, "Text1")->hasFocus());
+            type(child<QLineEdit>(w, "Text1"), typed);
+            QCOMPARE(child<QLineEdit>(w, "Text1")->text(), typed);
+            QCOMPARE(selected(child<ListView>(w, "ListView1")), selection);
+            QCOMPARE(rows(child<ListView>(w, "ListView1")), purchaseRows);
             w->reject();
         });
         QVERIFY(!pickProduct(db.get(), "Приход", nullptr, lines));
@@ -408,30 +415,30 @@ private slots:
         expect([&](QDialog* d) {
             AddProduct* w = picker(d);
             showActive(w);
-            ListView* list = w->ListView1;
-            type(w->Text1, "ч");
-            QTest::keyClick(w->Text1, Qt::Key_Down);
+            ListView* list = child<ListView>(w, "ListView1");
+            type(child<QLineEdit>(w, "Text1"), "ч");
+            QTest::keyClick(child<QLineEdit>(w, "Text1"), Qt::Key_Down);
             QVERIFY(list->hasFocus());
-            QCOMPARE(w->Text1->text(), QStringLiteral("ч"));
+            QCOMPARE(child<QLineEdit>(w, "Text1")->text(), QStringLiteral("ч"));
             QCOMPARE(selected(list), QStringLiteral("Чай"));
 
             // Typing in the list starts a new search.
             type(list, "к");
-            QVERIFY(w->Text1->hasFocus());
-            QCOMPARE(w->Text1->text(), QStringLiteral("к"));
+            QVERIFY(child<QLineEdit>(w, "Text1")->hasFocus());
+            QCOMPARE(child<QLineEdit>(w, "Text1")->text(), QStringLiteral("к"));
             QCOMPARE(selected(list), QStringLiteral("Кофе"));
-            type(w->Text1, "офе м");
+            type(child<QLineEdit>(w, "Text1"), "офе м");
             QCOMPARE(selected(list), QStringLiteral("Кофе молотый"));
 
-            QTest::keyClick(w->Text1, Qt::Key_Up);
+            QTest::keyClick(child<QLineEdit>(w, "Text1"), Qt::Key_Up);
             QVERIFY(list->hasFocus());
             type(list, "o");
-            QCOMPARE(w->Text1->text(), QStringLiteral("o"));
+            QCOMPARE(child<QLineEdit>(w, "Text1")->text(), QStringLiteral("o"));
             QCOMPARE(selected(list), QStringLiteral("O'Brien"));
 
             // An emptied search box hands the keyboard to the list.
-            QTest::keyClick(w->Text1, Qt::Key_Backspace);
-            QCOMPARE(w->Text1->text(), QString());
+            QTest::keyClick(child<QLineEdit>(w, "Text1"), Qt::Key_Backspace);
+            QCOMPARE(child<QLineEdit>(w, "Text1")->text(), QString());
             QVERIFY(list->hasFocus());
             QCOMPARE(selected(list), QStringLiteral("O'Brien"));
             w->reject();
@@ -448,32 +455,32 @@ private slots:
         expect([&](QDialog* d) {
             AddProduct* w = picker(d);
             showActive(w);
-            QHeaderView* header = w->ListView1->header();
+            QHeaderView* header = child<ListView>(w, "ListView1")->header();
             const std::vector<double> widths{3000, 1000, 1200, 1200, 2000};
             for (int col = 0; col < 5; ++col)
                 QCOMPARE(header->sectionSize(col), px(widths[size_t(col)]));
 
             // The user widens "Цена"; the list losing the focus stores every width.
-            w->ListView1->setFocus();
+            child<ListView>(w, "ListView1")->setFocus();
             header->resizeSection(2, 150);
             QVERIFY(!Settings::contains(Settings::Interface, "AddProductColumnWidth3"));
-            w->Text1->setFocus();
+            child<QLineEdit>(w, "Text1")->setFocus();
             QCOMPARE(stored(3), conv::twips(Twips::fromPixelsX(150)));
             QCOMPARE(stored(1), conv::twips(Twips::fromPixelsX(px(3000))));
             QCOMPARE(stored(4), conv::twips(Twips::fromPixelsX(px(1200))));
 
             // Then "Комментарий", and a product is chosen while the list still has the focus.
-            w->ListView1->setFocus();
+            child<ListView>(w, "ListView1")->setFocus();
             header->resizeSection(4, 90);
-            w->ListView1->setCurrentRow(rowOf(w->ListView1, "Кофе молотый"));
-            QTest::keyClick(w->ListView1, Qt::Key_Return);
+            child<ListView>(w, "ListView1")->setCurrentRow(rowOf(child<ListView>(w, "ListView1"), "Кофе молотый"));
+            QTest::keyClick(child<ListView>(w, "ListView1"), Qt::Key_Return);
         });
-        expect([](QDialog* d) { QTest::mouseClick(prompt(d)->Command1, Qt::LeftButton); });
+        expect([](QDialog* d) { QTest::mouseClick(child<QPushButton>(prompt(d), "Command1"), Qt::LeftButton); });
         QVERIFY(pickProduct(db.get(), "Приход", nullptr, lines));
         QCOMPARE(stored(5), conv::twips(Twips::fromPixelsX(90)));
 
         expect([&](QDialog* d) {
-            QHeaderView* header = picker(d)->ListView1->header();
+            QHeaderView* header = child<ListView>(picker(d), "ListView1")->header();
             const std::vector<int> widths{px(3000), px(1000), 150, px(1200), 90};
             for (int col = 0; col < 5; ++col)
                 QCOMPARE(header->sectionSize(col), widths[size_t(col)]);
@@ -497,10 +504,10 @@ private slots:
         QFETCH(QString, finalQuantity);
         expect([&](QDialog* d) {
             AddProduct2* q = prompt(d);
-            QCOMPARE(q->TextLineNumber1->text(), QStringLiteral("3"));
-            QCOMPARE(q->TextLineDecimal1->text(), QStringLiteral("12.50"));
+            QCOMPARE(child<TextLineNumber>(q, "TextLineNumber1")->text(), QStringLiteral("3"));
+            QCOMPARE(child<TextLineDecimal>(q, "TextLineDecimal1")->text(), QStringLiteral("12.50"));
             showActive(q);
-            if (!quantity.isEmpty()) QTest::keyClicks(q->TextLineNumber1->txtText(), quantity);
+            if (!quantity.isEmpty()) QTest::keyClicks(child<TextLineNumber>(q, "TextLineNumber1")->txtText(), quantity);
             QTest::keyClick(QApplication::focusWidget(), cancel ? Qt::Key_Escape : Qt::Key_Return);
         });
         const auto answer = askQuantityPrice(nullptr, "3", "12.50");
