@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <array>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -65,11 +66,7 @@ AddProduct::AddProduct(Database* db, const QString& section, const OrderLines& l
     p->setObjectName(QStringLiteral("p"));
     p->hide();
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
-    Command2 = new QPushButton(QStringLiteral("Отмена"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    std::tie(Command1, Command2) = makeButtons();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -86,8 +83,6 @@ AddProduct::AddProduct(Database* db, const QString& section, const OrderLines& l
     setTabOrder(Command1, Command2);
     Text1->setFocus();
 
-    connect(Command1, &QPushButton::clicked, this, &AddProduct::ok);
-    connect(Command2, &QPushButton::clicked, this, &AddProduct::reject);
     connect(ListView1, &ListView::rowDoubleClicked, this, &AddProduct::ok);
     connect(ListView1, &ListView::keyEnter, this, &AddProduct::ok);
     connect(ListView1, &ListView::typedText, this, &AddProduct::typedIntoList);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
+#include <tuple>
 
 AddProduct2::AddProduct2(QWidget* owner) : MarkerDialog(owner, QStringLiteral("Товар")) {
     setObjectName(QStringLiteral("AddProduct2"));
@@ -25,13 +26,7 @@ AddProduct2::AddProduct2(QWidget* owner) : MarkerDialog(owner, QStringLiteral("�
     Text1->hide();
     setMarker(Text1);
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
-    Command2 = new QPushButton(QStringLiteral("Отмена"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    connect(Command1, &QPushButton::clicked, this, &AddProduct2::ok);
-    connect(Command2, &QPushButton::clicked, this, &AddProduct2::reject);
+    std::tie(Command1, Command2) = makeButtons();
 
     auto* quantityLabel = new QLabel(QStringLiteral("Кол-во:"), this);
     quantityLabel->setBuddy(TextLineNumber1);

@@ -115,11 +115,7 @@ void ProductDialog::build() {
     panels_->addWidget(productPanel_);
     panels_->setFrameShape(QFrame::StyledPanel);
 
-    auto* okButton = named<QPushButton>(this, "Command1");
-    okButton->setText(QStringLiteral("OK"));
-    okButton->setDefault(true);
-    auto* cancelButton = named<QPushButton>(this, "Command2");
-    cancelButton->setText(QStringLiteral("Отмена"));
+    const auto [okButton, cancelButton] = makeButtons();
     cancelButton->setAutoDefault(false);
     auto* legend = new QLabel(QStringLiteral("- Обязательные поля"), this);
     legend->setStyleSheet(QStringLiteral("color: grey;"));
@@ -138,8 +134,6 @@ void ProductDialog::build() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(tabs_, &QTabBar::currentChanged, this, &ProductDialog::showPanelOfTab);
-    connect(okButton, &QPushButton::clicked, this, &ProductDialog::ok);
-    connect(cancelButton, &QPushButton::clicked, this, &ProductDialog::reject);
     showPanelOfTab();
 }
 

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 const QString MarkerDialog::cancelMark = QStringLiteral("-cancel-");
 const QString MarkerDialog::unloadMark = QStringLiteral("-unload-");
@@ -32,6 +33,17 @@ void MarkerDialog::unload() {
     unloaded_ = true;
     unloading();
     close();
+}
+
+std::pair<QPushButton*, QPushButton*> MarkerDialog::makeButtons(const QString& okName, const QString& cancelName) {
+    auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(okName);
+    okButton->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    cancelButton->setObjectName(cancelName);
+    connect(okButton, &QPushButton::clicked, this, [this] { ok(); });
+    connect(cancelButton, &QPushButton::clicked, this, &MarkerDialog::reject);
+    return {okButton, cancelButton};
 }
 
 bool MarkerDialog::requireName(QLineEdit* box) {

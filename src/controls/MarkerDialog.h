@@ -5,8 +5,10 @@
 // dialog and counts as cancel. Every modal editing dialog derives from this and shows itself through run().
 
 #include <QDialog>
+#include <utility>
 
 class QLineEdit;
+class QPushButton;
 
 class MarkerDialog : public QDialog {
     Q_OBJECT
@@ -35,6 +37,10 @@ protected:
     virtual bool enterMeansOk() const { return true; }
     // The dialog is about to go for good.
     virtual void unloading() {}
+    // "OK" (the default button) and "Отмена" under the names the window's design gives them, wired to ok() and
+    // reject(); the dialog lays them out.
+    std::pair<QPushButton*, QPushButton*> makeButtons(const QString& okName = QStringLiteral("Command1"),
+                                                      const QString& cancelName = QStringLiteral("Command2"));
     // A required name box: false, with "Заполните поле 'Наименование'" and the focus back in the box, while empty.
     bool requireName(QLineEdit* box);
 

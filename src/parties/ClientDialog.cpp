@@ -83,13 +83,7 @@ ClientDialog::ClientDialog(QWidget* owner) : MarkerDialog(owner, QStringLiteral(
     comment->addWidget(label(QStringLiteral("  Комментарий:"), 14));
     comment->addWidget(field(14), 1);
 
-    auto* okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("cmdOK"));
-    okButton->setDefault(true);
-    auto* cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
-    cancelButton->setObjectName(QStringLiteral("cmdCancel"));
-    connect(okButton, &QPushButton::clicked, this, &ClientDialog::ok);
-    connect(cancelButton, &QPushButton::clicked, this, &ClientDialog::reject);
+    const auto [okButton, cancelButton] = makeButtons(QStringLiteral("cmdOK"), QStringLiteral("cmdCancel"));
 
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(2);

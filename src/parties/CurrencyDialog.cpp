@@ -44,11 +44,7 @@ QStringList currencyDefaults() {
 }
 
 CurrencyForms readCurrency(Database& db) {
-    const QStringList row = readLastRow(db, currencyTable, CurrencyForms::FieldCount);
-    CurrencyForms forms;
-    for (int i = 0; i < CurrencyForms::FieldCount; ++i)
-        forms.fields[size_t(i)] = row[i];
-    return forms;
+    return readLastRecord<CurrencyForms>(db, currencyTable);
 }
 
 CurrencyDialog::CurrencyDialog(QWidget* owner)

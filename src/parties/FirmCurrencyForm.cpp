@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 namespace parties {
 
@@ -56,13 +57,7 @@ RowDialog::RowDialog(QWidget* owner, const QString& caption, const std::vector<i
     marker->setObjectName(QStringLiteral("Marker"));
     marker->hide();
     setMarker(marker);
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setObjectName(QStringLiteral("Command1"));
-    ok_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel_->setObjectName(QStringLiteral("Command2"));
-    connect(ok_, &QPushButton::clicked, this, &RowDialog::ok);
-    connect(cancel_, &QPushButton::clicked, this, &RowDialog::reject);
+    std::tie(ok_, cancel_) = makeButtons();
 }
 
 void RowDialog::setValues(const QStringList& values) {

@@ -34,11 +34,7 @@ QLabel* requiredMark() {
 } // namespace
 
 FirmDetails readFirm(Database& db) {
-    const QStringList row = readLastRow(db, firmTable, FirmDetails::FieldCount);
-    FirmDetails firm;
-    for (int i = 0; i < FirmDetails::FieldCount; ++i)
-        firm.fields[size_t(i)] = row[i];
-    return firm;
+    return readLastRecord<FirmDetails>(db, firmTable);
 }
 
 namespace {
