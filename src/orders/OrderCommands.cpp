@@ -59,27 +59,30 @@ void showList(Workspace& ws) {
     ws.listClick();
 }
 
-// Writes the confirmed dialog's order with the record list hidden, then shows the list rebuilt from the file with
-// the order selected; a failed write is explained before the list shows what the file really holds.
-void save(Workspace& ws, Database& db, Kind kind, const OrderDialog& dlg, std::optional<qlonglong> replacing) {
-    const Order order = dlg.fields();
-    const bool addCounterparty = addUnlisted(ws, db, kind, order.counterparty);
+} // namespace
+
+void saveOrder(Workspace& ws, Kind kind, const Order& order, std::optional<qlonglong> replacing) {
+    Database* db = ws.database();
+    if (!db || !ws.recordList()) return;
+    const bool addCounterparty = addUnlisted(ws, *db, kind, order.counterparty);
     ListView& list = *ws.recordList();
     list.beginRebuild();
-    const std::optional<qlonglong> id = replacing ? changeOrder(db, kind, *replacing, order, addCounterparty)
-                                                  : createOrder(db, kind, order, addCounterparty);
+    const std::optional<qlonglong> id = replacing ? changeOrder(*db, kind, *replacing, order, addCounterparty)
+                                                  : createOrder(*db, kind, order, addCounterparty);
     if (id) {
         refresh(ws, kind);
         selectKey(list, *id);
     }
     list.endRebuild();
     if (!id) {
-        reportWriteFailure(ws.window(), db);
+        reportWriteFailure(ws.window(), *db);
         refresh(ws, kind);
         if (replacing) selectKey(list, *replacing);
     }
     showList(ws);
 }
+
+namespace {
 
 void add(Workspace& ws, Kind kind) {
     Database* db = ws.database();
@@ -87,7 +90,7 @@ void add(Workspace& ws, Kind kind) {
     const std::unique_ptr<OrderDialog> dlg = makeDialog(ws, kind);
     dlg->setNumber(nextNumber(*db, kind));
     dlg->setCounterparties(counterpartyNames(*db, kind));
-    if (dlg->run()) save(ws, *db, kind, *dlg, std::nullopt);
+    if (dlg->run()) saveOrder(ws, kind, dlg->fields(), std::nullopt);
     dlg->unload();
 }
 
@@ -108,7 +111,7 @@ void edit(Workspace& ws, Kind kind) {
     dlg->refrlist();
     dlg->sumRefresh();
     if (dlg->run())
-        save(ws, *db, kind, *dlg, id);
+        saveOrder(ws, kind, dlg->fields(), id);
     else
         showList(ws);
     dlg->unload();
