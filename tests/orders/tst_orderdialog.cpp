@@ -394,8 +394,9 @@ private slots:
         QVERIFY(user->messages.empty());
     }
 
-    // A header click sorts and is remembered; the next dialog of the kind opens in that sort.
-    void sortIsSaved() {
+    // A header click sorts and is remembered, and so are the widths when the list is left; the next dialog of the
+    // kind opens with both.
+    void sortAndWidthsAreSaved() {
         auto d = dialog(Kind::Purchase);
         d->setFields(sampleOrder(""), false);
         d->refrlist();
@@ -414,6 +415,17 @@ private slots:
         again->setFields(o, false);
         again->refrlist();
         QCOMPARE(lines(again.get()).first(), QString("Чай зеленый|упак.|100|1.00|100.00"));
+
+        showActive(again.get());
+        auto* widths = child<ListView>(again.get(), "ListView1");
+        widths->setFocus();
+        widths->setColumnWidthTwips(1, 2000);
+        child<QLineEdit>(again.get(), "Text2")->setFocus();
+        QVERIFY(qAbs(Settings::get(Settings::Interface, "PrihDialogColumnWidth2").toDouble() - 2000) < 16);
+        QVERIFY(qAbs(Settings::get(Settings::Interface, "PrihDialogColumnWidth5").toDouble() - 1200) < 16);
+        QCOMPARE(Settings::get(Settings::Interface, "PrihDialogColumnWidth6"), QString("0"));
+        QVERIFY(qAbs(child<ListView>(dialog(Kind::Purchase).get(), "ListView1")->columnWidthTwips(1) - 2000) < 16);
+        QVERIFY(qAbs(child<ListView>(dialog(Kind::Sales).get(), "ListView1")->columnWidthTwips(1) - 1000) < 16);
     }
 
     // OK needs a line; Esc and the close box cancel; only the caller's unload closes the dialog.
@@ -432,6 +444,14 @@ private slots:
         QTest::keyClick(child<QLineEdit>(d.get(), "Text2"), Qt::Key_Return);
         QVERIFY(!d->isVisible());
         QVERIFY(!d->cancelled());
+        // Enter in the counterparty box is "OK" too, and leaves the typed name alone.
+        showActive(d.get());
+        auto* combo = child<QComboBox>(d.get(), "Combo1");
+        combo->setFocus();
+        combo->setEditText("Гамма");
+        QTest::keyClick(combo, Qt::Key_Return);
+        QVERIFY(!d->isVisible());
+        QCOMPARE(d->counterpartyText(), QString("Гамма"));
 
         d->show();
         QTest::keyClick(d.get(), Qt::Key_Escape);
@@ -484,6 +504,7 @@ private slots:
             for (int i = 0; i < combo->count(); ++i)
                 names << combo->itemText(i);
             QCOMPARE(names, sales ? QStringList({"Альфа", "Бета"}) : QStringList({"Завод"}));
+            QCOMPARE(d->counterpartyText(), QString());
             orders::Order o = sampleOrder(names.first());
             o.number = d->orderNumber();
             o.discount = "10";
