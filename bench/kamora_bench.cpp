@@ -13,8 +13,11 @@
 #include "base/Settings.h"
 #include "controls/ListSorter.h"
 #include "controls/ListView.h"
+#include "controls/Modal.h"
 #include "data/Database.h"
 #include "data/Dialect.h"
+#include "orders/OrderCommands.h"
+#include "orders/OrderDialog.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -23,6 +26,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
@@ -230,6 +234,33 @@ QString sortTarget(double ours) {
     return QStringLiteral("%1 (<150 ms)").arg(ours < 150 ? QStringLiteral("ok") : QStringLiteral("MISSED"));
 }
 
+// The user of the order commands: "OK" in every dialog as it was filled, "Yes" to every question.
+class ConfirmingUser : public Modal::Script {
+public:
+    ConfirmingUser() { Modal::setScript(this); }
+    ~ConfirmingUser() override { Modal::setScript(nullptr); }
+    std::function<void(OrderDialog&)> fill;
+    int dialog(QDialog* d) override {
+        if (auto* o = qobject_cast<OrderDialog*>(d); o && fill) fill(*o);
+        if (auto* ok = d->findChild<QPushButton*>(QStringLiteral("Command1"))) ok->click();
+        return d->result();
+    }
+    QMessageBox::StandardButton message(const Modal::Message& m) override {
+        return m.buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+    }
+    QString file(const Modal::FileRequest&) override { return {}; }
+    QString input(const Modal::Input&, bool* ok) override {
+        *ok = false;
+        return {};
+    }
+};
+
+// The order commands against the sales list's refresh: under 300 ms and within 1.5x of the refresh alone.
+QString orderTarget(double ours, double refresh) {
+    const bool ok = ours < 300 && refresh > 0 && ours <= 1.5 * refresh;
+    return QStringLiteral("%1 (<300 ms, <=1.5x refresh)").arg(ok ? QStringLiteral("ok") : QStringLiteral("MISSED"));
+}
+
 int usage() {
     std::fprintf(stderr, "usage: kamora_bench DBFILE [--runs N] [--cpu] [--only TEXT]\n"
                          "  --runs N     timed runs of each operation, after one warm-up run (default 5)\n"
@@ -424,6 +455,52 @@ int main(int argc, char** argv) {
         add(r);
         w.searchBox()->clear();
         settle();
+    }
+
+    // The order commands on the sales list, each with the list rebuilt and the order selected; the floor column holds
+    // the list's refresh alone, which every command includes.
+    if (wanted(QStringLiteral("order"))) {
+        w.goToSection(sections::sales);
+        settle();
+        const double refresh = timeRuns(runs, [&] { w.OrderRefresh(); });
+        orders::Order order;
+        order.number = QStringLiteral("999999");
+        order.date = Clock::today();
+        order.counterparty = raw.column("SELECT \"Наименование\" FROM \"Покупатели\" LIMIT 1").value(0);
+        order.discount = QStringLiteral("5");
+        order.comment = QStringLiteral("bench");
+        for (const QString& name : raw.column("SELECT \"Наименование\" FROM \"Товары\" LIMIT 20"))
+            order.lines.push_back({name, QStringLiteral("шт."), QStringLiteral("2"), QStringLiteral("10.50")});
+        order.total = QStringLiteral("399.00");
+        ConfirmingUser user;
+        auto selected = [&] { return list.currentRow() >= 0 ? list.text(list.currentRow(), 0) : QString(); };
+        auto orderCase = [&](const QString& name, const std::function<void()>& op,
+                             const std::function<void()>& before = {}) {
+            Result r(name);
+            r.ours = timeRuns(runs, op, before);
+            r.rows = list.rowCount();
+            r.floor = refresh;
+            r.target = orderTarget(r.ours, refresh);
+            add(r);
+        };
+        orderCase(QStringLiteral("order save, new, 20 lines"),
+                  [&] { orders::saveOrder(w, orders::Kind::Sales, order, std::nullopt); });
+        if (selected() != order.number) results.back().note = QStringLiteral("new order not selected");
+        orderCase(QStringLiteral("order edit, 20 lines (mnuSalesEdit)"), [&] { orders::mnuSalesEdit(w); });
+        if (selected() != order.number) results.back().note = QStringLiteral("edited order not selected");
+        orderCase(
+            QStringLiteral("order delete, 20 lines (mnuSalesDel)"), [&] { orders::mnuSalesDel(w); },
+            [&] { orders::saveOrder(w, orders::Kind::Sales, order, std::nullopt); });
+        Result all(QStringLiteral("order create, whole command (mnuSalesAdd)"));
+        all.ours = timeRuns(runs, [&] {
+            user.fill = [&](OrderDialog& d) { d.setFields(order, false); };
+            orders::mnuSalesAdd(w);
+        });
+        all.rows = list.rowCount();
+        all.floor = refresh;
+        all.note = QStringLiteral("for information: the dialog's number and buyers included");
+        add(all);
+        user.fill = nullptr;
     }
 
     if (wanted(QStringLiteral("prihRefresh"))) {

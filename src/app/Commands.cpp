@@ -3,6 +3,7 @@
 #include "app/HelpWindows.h"
 #include "app/MainWindow.h"
 #include "catalogue/ProductCommands.h"
+#include "orders/OrderCommands.h"
 #include "parties/ClientCommands.h"
 #include "parties/CurrencyDialog.h"
 #include "parties/FirmDialog.h"
@@ -10,12 +11,19 @@
 #include <QAction>
 #include <functional>
 
+bool MainWindow::gridMarked() const {
+    return mnuViewGrid->isChecked();
+}
+
 void MainWindow::connectCommands() {
     const std::vector<std::pair<const char*, std::function<void(Workspace&)>>> commands = {
         {"mnuProductsAdd", catalogue::mnuProductsAdd}, {"mnuProductsEdit", catalogue::mnuProductsEdit},
         {"mnuProductsDel", catalogue::mnuProductsDel}, {"mnuClientAdd", parties::mnuClientAdd},
         {"mnuClientEdit", parties::mnuClientEdit},     {"mnuClientDel", parties::mnuClientDel},
         {"mnuSettingsFirm", parties::mnuSettingsFirm}, {"mnuSettingsCurrency", parties::mnuSettingsCurrency},
+        {"mnuSalesAdd", orders::mnuSalesAdd},          {"mnuSalesEdit", orders::mnuSalesEdit},
+        {"mnuSalesDel", orders::mnuSalesDel},          {"mnuPrihAdd", orders::mnuPrihAdd},
+        {"mnuPrihEdit", orders::mnuPrihEdit},          {"mnuPrihDel", orders::mnuPrihDel},
     };
     for (const auto& [name, command] : commands)
         if (QAction* a = action(QString::fromLatin1(name)))

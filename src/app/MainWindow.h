@@ -46,6 +46,7 @@ public:
     QWidget* window() override { return this; }
     QString edt() const override { return edt_; }
     void setEdt(const QString& value) override { edt_ = value; }
+    bool gridMarked() const override;
 
     QString basename() const { return basename_; }
     const QStandardItemModel& sectionModel() const { return sectionModel_; }

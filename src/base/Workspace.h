@@ -20,6 +20,8 @@ public:
     // "1" while a document dialog is opened from an order dialog, "0" from the record menus.
     virtual QString edt() const = 0;
     virtual void setEdt(const QString& value) = 0;
+    // The mark of "Сетка в таблице": the order dialogs' line lists follow it.
+    virtual bool gridMarked() const = 0;
 
     // The record list of the current section: its rows, the selected one, the key in the hidden column.
     virtual ListView* recordList() = 0;

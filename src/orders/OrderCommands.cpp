@@ -1,0 +1,165 @@
+#include "orders/OrderCommands.h"
+
+#include "base/Conventions.h"
+#include "base/Workspace.h"
+#include "controls/ListView.h"
+#include "controls/Modal.h"
+#include "controls/WriteFailure.h"
+#include "data/Database.h"
+#include "orders/OrderDialog.h"
+#include "orders/OrderRecords.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace orders {
+namespace {
+
+std::unique_ptr<OrderDialog> makeDialog(Workspace& ws, Kind kind) {
+    if (kind == Kind::Sales) return std::make_unique<OrderDialog>(ws, ws.window());
+    return std::make_unique<PrihDialog>(ws, ws.window());
+}
+
+void refresh(Workspace& ws, Kind kind) {
+    if (kind == Kind::Sales)
+        ws.OrderRefresh();
+    else
+        ws.prihRefresh();
+}
+
+// The catalogue has products to make lines of; says so when it has none.
+bool haveProducts(Workspace& ws, Database& db) {
+    if (!catalogueEmpty(db)) return true;
+    Modal::message(ws.window(), QStringLiteral("Перед созданиеи заказа необходимо добавить товары в каталог"),
+                   QStringLiteral("В каталоге нет товаров"), QMessageBox::NoIcon, QMessageBox::Ok);
+    return false;
+}
+
+// Whether to add the order's counterparty to its list: asked only when it is typed and not listed yet. The order
+// is saved with the name as typed either way.
+bool addUnlisted(Workspace& ws, Database& db, Kind kind, const QString& name) {
+    if (name.isEmpty() || counterpartyListed(db, kind, name)) return false;
+    const bool sales = kind == Kind::Sales;
+    const QString text = (sales ? QStringLiteral("Указанный в заказе покупатель не найден в списке покупателей.")
+                                : QStringLiteral("Указанный в заказе поставщик не найден в списке поставщиков.")) +
+                         QStringLiteral("\nЖелаете добавить его в список?");
+    const QString title =
+        sales ? QStringLiteral("Покупатель не найден в списке") : QStringLiteral("Поставщик не найден в списке");
+    return Modal::message(ws.window(), text, title, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+void selectKey(ListView& list, qlonglong id) {
+    for (int row = 0; row < list.rowCount(); ++row)
+        if (list.keyOf(row) == id) return list.setCurrentRow(row);
+}
+
+void showList(Workspace& ws) {
+    ws.recordList()->setFocus();
+    ws.listClick();
+}
+
+} // namespace
+
+void saveOrder(Workspace& ws, Kind kind, const Order& order, std::optional<qlonglong> replacing) {
+    Database* db = ws.database();
+    if (!db || !ws.recordList()) return;
+    const bool addCounterparty = addUnlisted(ws, *db, kind, order.counterparty);
+    ListView& list = *ws.recordList();
+    list.beginRebuild();
+    const std::optional<qlonglong> id = replacing ? changeOrder(*db, kind, *replacing, order, addCounterparty)
+                                                  : createOrder(*db, kind, order, addCounterparty);
+    if (id) {
+        refresh(ws, kind);
+        selectKey(list, *id);
+    }
+    list.endRebuild();
+    if (!id) {
+        reportWriteFailure(ws.window(), *db);
+        refresh(ws, kind);
+        if (replacing) selectKey(list, *replacing);
+    }
+    showList(ws);
+}
+
+namespace {
+
+void add(Workspace& ws, Kind kind) {
+    Database* db = ws.database();
+    if (!db || !ws.recordList() || !haveProducts(ws, *db)) return;
+    const std::unique_ptr<OrderDialog> dlg = makeDialog(ws, kind);
+    dlg->setNumber(nextNumber(*db, kind));
+    dlg->setCounterparties(counterpartyNames(*db, kind));
+    if (dlg->run()) saveOrder(ws, kind, dlg->fields(), std::nullopt);
+    dlg->unload();
+}
+
+void edit(Workspace& ws, Kind kind) {
+    Database* db = ws.database();
+    ListView* list = ws.recordList();
+    if (!db || !list || list->rowCount() == 0 || list->currentRow() < 0) return;
+    if (!haveProducts(ws, *db)) return;
+    const std::optional<qlonglong> id = list->keyOf(list->currentRow());
+    if (!id) return;
+    std::optional<Order> stored = storedOrder(*db, kind, *id);
+    if (!stored) return;
+    for (Line& line : stored->lines)
+        line.price = conv::money(line.price);
+    const std::unique_ptr<OrderDialog> dlg = makeDialog(ws, kind);
+    dlg->setCounterparties(counterpartyNames(*db, kind));
+    dlg->setFields(*stored, stored->shipped);
+    dlg->refrlist();
+    dlg->sumRefresh();
+    if (dlg->run())
+        saveOrder(ws, kind, dlg->fields(), id);
+    else
+        showList(ws);
+    dlg->unload();
+}
+
+void remove(Workspace& ws, Kind kind) {
+    Database* db = ws.database();
+    ListView* list = ws.recordList();
+    if (!db || !list || list->rowCount() == 0) return;
+    const int row = list->currentRow();
+    if (row < 0) return;
+    if (Modal::message(ws.window(), QStringLiteral("Вы уверены что хотите удалить выбранный заказ?"),
+                       QStringLiteral("Удаление заказа"), QMessageBox::Question,
+                       QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const std::optional<qlonglong> id = list->keyOf(row);
+    if (!id) return;
+    if (deleteOrder(*db, kind, *id)) {
+        // The other rows are as they were: the list loses one row instead of being read again.
+        list->removeRow(row);
+        list->setCurrentRow(std::min(row, list->rowCount() - 1));
+    } else {
+        reportWriteFailure(ws.window(), *db);
+        refresh(ws, kind);
+        selectKey(*list, *id);
+    }
+    showList(ws);
+}
+
+} // namespace
+
+void mnuSalesAdd(Workspace& ws) {
+    add(ws, Kind::Sales);
+}
+void mnuSalesEdit(Workspace& ws) {
+    edit(ws, Kind::Sales);
+}
+void mnuSalesDel(Workspace& ws) {
+    remove(ws, Kind::Sales);
+}
+void mnuPrihAdd(Workspace& ws) {
+    add(ws, Kind::Purchase);
+}
+void mnuPrihEdit(Workspace& ws) {
+    edit(ws, Kind::Purchase);
+}
+void mnuPrihDel(Workspace& ws) {
+    remove(ws, Kind::Purchase);
+}
+
+} // namespace orders

@@ -1,0 +1,107 @@
+#pragma once
+// The order dialogs: "Расход" (OrderDialog, a sales order) and "Приход" (PrihDialog, a purchase order), one design
+// in two modes. The dialog never touches the order tables: the order commands fill it, show it, read it back and
+// write the records. While it is open it keeps the order's lines, adds and changes them through the product picker
+// and the quantity and price prompt, and keeps the total up to date.
+//
+// Close protocol: the number box Text1 is the marker box ("-cancel-", "-unload-"). "OK" hides the dialog only
+// when it holds at least one line.
+
+#include "catalogue/OrderLines.h"
+#include "controls/ListSorter.h"
+#include "controls/ListView.h" // the sorter's guarded pointer needs the whole class
+#include "controls/MarkerDialog.h"
+#include "documents/OrderSource.h"
+#include "orders/OrderRecords.h"
+
+class ListView;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class TextLineNumber;
+class Workspace;
+
+class OrderDialog : public MarkerDialog, public OrderLines, public documents::OrderSource {
+    Q_OBJECT
+public:
+    // A sales order.
+    OrderDialog(Workspace& ws, QWidget* owner);
+
+    orders::Kind kind() const { return kind_; }
+
+    // The drop-down list of the counterparty box, in the order given.
+    void setCounterparties(const QStringList& names);
+    void setNumber(const QString& number);
+    // Every field and line of order; its total is not taken, sumRefresh computes it. storedShipped is the shipped
+    // (received) flag as the order is stored, kept in the hidden box Check3.
+    void setFields(const orders::Order& order, bool storedShipped);
+    // Every field, the total label's text and the lines in the list's order.
+    orders::Order fields() const;
+    bool storedShipped() const;
+
+    // Puts the lines into their saved sort again.
+    void refrlist();
+    // The total label from the line sums and the discount.
+    void sumRefresh();
+
+    // "Добавить": a product from the picker becomes a line.
+    void addLine();
+    // "Изменить": the selected line's quantity and price through the prompt.
+    void changeLine();
+    // "Удалить": the selected line goes, without asking.
+    void removeLine();
+
+    // OrderLines
+    bool hasProduct(const QString& name) const override;
+
+    // documents::OrderSource
+    QString orderNumber() const override;
+    QDate orderDate() const override;
+    QString counterpartyText() const override;
+    QString discountText() const override;
+    QString totalCaption() const override;
+    std::vector<documents::SourceLine> sourceLines() const override;
+
+protected:
+    OrderDialog(Workspace& ws, QWidget* owner, orders::Kind kind);
+    void ok() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus(QMenu* print, QMenu* product, QMenu* settings);
+    void createColumns();
+    void addRow(const orders::Line& line);
+    void headerClicked(int col);
+    void saveWidths();
+    QString key(const QString& name) const;
+
+    Workspace& ws_;
+    const orders::Kind kind_;
+    uSc_ListView_Xtended_Sort sorter_;
+
+    QLineEdit* text1_ = nullptr;
+    QDateEdit* dtPicker1_ = nullptr;
+    QComboBox* combo1_ = nullptr;
+    ListView* listView1_ = nullptr;
+    TextLineNumber* discount_ = nullptr;
+    QLabel* label7_ = nullptr;
+    QCheckBox* check1_ = nullptr;
+    QCheckBox* check2_ = nullptr;
+    QCheckBox* check3_ = nullptr;
+    QLineEdit* text2_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    QAction* paidItem_ = nullptr;
+    QAction* shippedItem_ = nullptr;
+};
+
+// The purchase order: "Поставщик:", "Получен", no discount.
+class PrihDialog : public OrderDialog {
+    Q_OBJECT
+public:
+    PrihDialog(Workspace& ws, QWidget* owner);
+};

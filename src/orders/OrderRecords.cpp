@@ -1,0 +1,230 @@
+#include "orders/OrderRecords.h"
+
+#include "base/Conventions.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
+#include "data/SqlText.h"
+
+namespace orders {
+namespace {
+
+const QString yes = QStringLiteral("ДА");
+const QString no = QStringLiteral("НЕТ");
+
+// What differs between the two kinds: the tables and the counterparty's field.
+struct Tables {
+    QString orders;
+    QString lines;
+    QString parties;
+};
+
+Tables tablesOf(Kind kind) {
+    if (kind == Kind::Sales)
+        return {QStringLiteral("Расход"), QStringLiteral("Расход_Т"), QStringLiteral("Покупатели")};
+    return {QStringLiteral("Приход"), QStringLiteral("Приход_Т"), QStringLiteral("Поставщики")};
+}
+
+// Fields of the order tables by position: sales keep a discount before the flags, purchases none.
+struct OrderFields {
+    int number = 1, date = 2, counterparty = 3, total = 4, discount, paid, shipped, comment;
+};
+OrderFields fieldsOf(Kind kind) {
+    if (kind == Kind::Sales) return {1, 2, 3, 4, 5, 6, 7, 8};
+    return {1, 2, 3, 4, -1, 5, 6, 7};
+}
+
+// Fields of the line tables.
+enum LineField { lOrder = 1, lName = 2, lUnit = 3, lQuantity = 4, lPrice = 5 };
+constexpr int stockField = 8; // Товары.Склад
+
+QString storedOrderQuery(Kind kind, qlonglong id) {
+    const QString t = tablesOf(kind).orders;
+    return QStringLiteral("SELECT * From %1 WHERE (((%1.ID)=").arg(t) + QString::number(id) + QStringLiteral("));");
+}
+
+QString storedLinesQuery(Kind kind, qlonglong id) {
+    return QStringLiteral("SELECT %1.ID, %1.ID_заказа, %1.Наименование, %1.Ед_изм, %1.Кол_во, %1.Цена From %1 Where "
+                          "(((%1.ID_заказа) = ")
+               .arg(tablesOf(kind).lines) +
+           QString::number(id) + QStringLiteral("));");
+}
+
+QString flag(bool on) {
+    return on ? yes : no;
+}
+
+// The stored lines' names and quantities, then the lines themselves removed.
+bool removeLines(Database& db, Kind kind, qlonglong id, std::vector<LineQuantity>* stored) {
+    Recordset rs;
+    if (!rs.open(db, storedLinesQuery(kind, id))) return false;
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+        stored->push_back({rs.text(lName), rs.number(lQuantity)});
+    while (rs.rowCount() > 0)
+        if (!(rs.moveFirst() && rs.remove())) return false;
+    return true;
+}
+
+// The stored shipped (received) flag of the order, and the order row removed; false flag when it is gone.
+bool removeOrderRow(Database& db, Kind kind, qlonglong id, bool* storedShipped) {
+    Recordset row;
+    if (!row.open(db, storedOrderQuery(kind, id))) return false;
+    *storedShipped = row.rowCount() > 0 && row.text(fieldsOf(kind).shipped) == yes;
+    return row.rowCount() == 0 || row.remove();
+}
+
+bool addCounterpartyRow(Database& db, Kind kind, const QString& name) {
+    Recordset rs;
+    return rs.open(db, counterpartyQuery(kind, name)) && rs.addNew() && rs.setField(0, name) && rs.update();
+}
+
+// The order row and its lines under a key the table gives it.
+std::optional<qlonglong> writeOrder(Database& db, Kind kind, const Order& order) {
+    const Tables t = tablesOf(kind);
+    const OrderFields f = fieldsOf(kind);
+    // An empty set of the table's fields: appending needs no read of the rows already there.
+    Recordset rs;
+    if (!rs.open(db, storedOrderQuery(kind, 0)) || !rs.addNew()) return std::nullopt;
+    const qlonglong id = rs.value(0).toLongLong();
+    bool ok = rs.setField(f.number, order.number) && rs.setField(f.date, conv::date(order.date)) &&
+              rs.setField(f.counterparty, order.counterparty) && rs.setField(f.total, order.total) &&
+              (f.discount < 0 || rs.setField(f.discount, order.discount)) && rs.setField(f.paid, flag(order.paid)) &&
+              rs.setField(f.shipped, flag(order.shipped)) && rs.setField(f.comment, order.comment) && rs.update();
+    if (!ok) return std::nullopt;
+    Recordset lines;
+    if (!lines.open(db, QStringLiteral("SELECT * From %1 WHERE (((%1.ID)=0));").arg(t.lines))) return std::nullopt;
+    const QString orderId = QString::number(id);
+    for (const Line& line : order.lines)
+        if (!(lines.addNew() && lines.setField(lOrder, orderId) && lines.setField(lName, line.name) &&
+              lines.setField(lUnit, line.unit) && lines.setField(lQuantity, line.quantity) &&
+              lines.setField(lPrice, line.price) && lines.update()))
+            return std::nullopt;
+    return id;
+}
+
+// Each change on the last product of its name; a name no product has moves nothing.
+bool moveStock(Database& db, const std::vector<StockChange>& changes) {
+    Recordset rs;
+    for (const StockChange& c : changes) {
+        if (c.change == 0) continue;
+        if (!rs.open(db, productQuery(c.name))) return false;
+        if (rs.rowCount() == 0) continue;
+        if (!(rs.moveLast() && rs.edit() &&
+              rs.setField(stockField, conv::plain(addQuantity(rs.number(stockField), c.change))) && rs.update()))
+            return false;
+    }
+    return true;
+}
+
+std::vector<LineQuantity> quantities(const Order& order) {
+    std::vector<LineQuantity> out;
+    out.reserve(order.lines.size());
+    for (const Line& line : order.lines)
+        out.push_back({line.name, conv::toNumber(line.quantity).value_or(0)});
+    return out;
+}
+
+} // namespace
+
+QString nextNumberQuery(Kind kind) {
+    return QStringLiteral("SELECT %1.N From %1 ORDER BY cdbl(%1.N);").arg(tablesOf(kind).orders);
+}
+
+QString counterpartyQuery(Kind kind, const QString& name) {
+    return QStringLiteral("Select %1.Наименование From %1 Where (((%1.Наименование) = '").arg(tablesOf(kind).parties) +
+           sql::escape(name) + QStringLiteral("'));");
+}
+
+QString linesQuery(Kind kind, qlonglong id) {
+    return QStringLiteral("SELECT %1.ID_заказа, %1.Наименование, %1.Ед_изм, %1.Кол_во, %1.Цена From %1 WHERE "
+                          "(((%1.ID_заказа)=")
+               .arg(tablesOf(kind).lines) +
+           QString::number(id) + QStringLiteral("));");
+}
+
+QString productQuery(const QString& name) {
+    return QStringLiteral("SELECT * From Товары WHERE (((Товары.Наименование)='") + sql::escape(name) +
+           QStringLiteral("'));");
+}
+
+bool catalogueEmpty(Database& db) {
+    return db.countRows(QStringLiteral("Товары")) == 0;
+}
+
+QString nextNumber(Database& db, Kind kind) {
+    Recordset rs(db, nextNumberQuery(kind));
+    // The largest number sorts last; texts that are no number sort first, and are passed over all the same.
+    for (int row = rs.rowCount() - 1; row >= 0; --row) {
+        rs.goTo(row);
+        if (const auto n = conv::toNumber(rs.text(0))) return conv::plain(*n + 1);
+    }
+    return QStringLiteral("1");
+}
+
+QStringList counterpartyNames(Database& db, Kind kind) {
+    QStringList names;
+    Recordset rs(db, QStringLiteral("SELECT %1.Наименование From %1;").arg(tablesOf(kind).parties));
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+        names << rs.text(0);
+    return names;
+}
+
+bool counterpartyListed(Database& db, Kind kind, const QString& name) {
+    Recordset rs;
+    return rs.open(db, counterpartyQuery(kind, name)) && rs.rowCount() > 0;
+}
+
+std::optional<Order> storedOrder(Database& db, Kind kind, qlonglong id) {
+    Recordset rs;
+    if (!rs.open(db, storedOrderQuery(kind, id)) || rs.rowCount() == 0) return std::nullopt;
+    const OrderFields f = fieldsOf(kind);
+    Order order;
+    order.number = rs.text(f.number);
+    order.date = rs.date(f.date);
+    order.counterparty = rs.text(f.counterparty);
+    order.total = conv::money(rs.number(f.total));
+    order.discount = f.discount < 0 ? QStringLiteral("0") : rs.text(f.discount);
+    order.paid = rs.text(f.paid) == yes;
+    order.shipped = rs.text(f.shipped) == yes;
+    order.comment = rs.text(f.comment);
+    Recordset lines(db, linesQuery(kind, id));
+    for (lines.moveFirst(); !lines.atEnd(); lines.moveNext())
+        order.lines.push_back({lines.text(1), lines.text(2), lines.text(3), lines.text(4)});
+    return order;
+}
+
+std::optional<qlonglong> createOrder(Database& db, Kind kind, const Order& order, bool addCounterparty) {
+    Transaction tx(db);
+    if (!tx.ok()) return std::nullopt;
+    if (addCounterparty && !addCounterpartyRow(db, kind, order.counterparty)) return std::nullopt;
+    const std::optional<qlonglong> id = writeOrder(db, kind, order);
+    if (!id || !moveStock(db, stockChanges(kind, Operation::Create, false, order.shipped, {}, quantities(order))) ||
+        !tx.commit())
+        return std::nullopt;
+    return id;
+}
+
+std::optional<qlonglong> changeOrder(Database& db, Kind kind, qlonglong id, const Order& order, bool addCounterparty) {
+    Transaction tx(db);
+    if (!tx.ok()) return std::nullopt;
+    std::vector<LineQuantity> stored;
+    bool storedShipped = false;
+    if (!removeLines(db, kind, id, &stored) || !removeOrderRow(db, kind, id, &storedShipped)) return std::nullopt;
+    if (addCounterparty && !addCounterpartyRow(db, kind, order.counterparty)) return std::nullopt;
+    const std::optional<qlonglong> newId = writeOrder(db, kind, order);
+    if (!newId ||
+        !moveStock(db, stockChanges(kind, Operation::Edit, storedShipped, order.shipped, stored, quantities(order))) ||
+        !tx.commit())
+        return std::nullopt;
+    return newId;
+}
+
+bool deleteOrder(Database& db, Kind kind, qlonglong id) {
+    Transaction tx(db);
+    if (!tx.ok()) return false;
+    std::vector<LineQuantity> stored;
+    bool storedShipped = false;
+    return removeLines(db, kind, id, &stored) && removeOrderRow(db, kind, id, &storedShipped) &&
+           moveStock(db, stockChanges(kind, Operation::Delete, storedShipped, false, stored, {})) && tx.commit();
+}
+
+} // namespace orders

@@ -1,0 +1,66 @@
+#pragma once
+// Reads and writes of sales and purchase orders with their lines, and the stock the orders move. Each write runs
+// in one transaction of its own: the order row, its lines, the stock of its products and an added counterparty are
+// stored together, or on the first failing step nothing is, and the call returns false (or no key) with the reason
+// in Database::error().
+
+#include "orders/OrderRules.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class Database;
+
+namespace orders {
+
+// A line as stored: quantity and price as number texts (5, 12.5).
+struct Line {
+    QString name;
+    QString unit;
+    QString quantity;
+    QString price;
+};
+
+// An order as the dialog gives it and as it is stored.
+struct Order {
+    QString number;
+    QDate date;
+    QString counterparty;
+    QString total;    // money form, after the discount
+    QString discount; // per cent; purchases store none
+    bool paid = true;
+    bool shipped = true; // received, for purchases
+    QString comment;
+    std::vector<Line> lines;
+};
+
+QString nextNumberQuery(Kind kind);
+QString counterpartyQuery(Kind kind, const QString& name);
+QString linesQuery(Kind kind, qlonglong id);
+QString productQuery(const QString& name);
+
+// The catalogue holds no product: an order could have no lines.
+bool catalogueEmpty(Database& db);
+// One more than the largest stored number; "1" when there is none. Numbers that are no numbers are passed over.
+QString nextNumber(Database& db, Kind kind);
+// Every buyer's (supplier's) name in the table's order.
+QStringList counterpartyNames(Database& db, Kind kind);
+// A buyer (supplier) of exactly this name exists.
+bool counterpartyListed(Database& db, Kind kind, const QString& name);
+// The stored order with its lines (prices as stored); nothing when there is no such order.
+std::optional<Order> storedOrder(Database& db, Kind kind, qlonglong id);
+
+// Writes a new order with its lines and moves stock; addCounterparty also adds a buyer (supplier) of the order's
+// counterparty name. Gives the new order's key.
+std::optional<qlonglong> createOrder(Database& db, Kind kind, const Order& order, bool addCounterparty);
+// Replaces the stored order id by order: its lines give back the stock they moved, the order is written anew with a
+// new key (its number is the one given) and moves stock as a new one. Gives the new key.
+std::optional<qlonglong> changeOrder(Database& db, Kind kind, qlonglong id, const Order& order, bool addCounterparty);
+// Deletes the order and its lines; shipped (received) lines give back the stock they moved. An order already gone
+// counts as deleted.
+bool deleteOrder(Database& db, Kind kind, qlonglong id);
+
+} // namespace orders

@@ -1,0 +1,761 @@
+#include "TestSupport.h"
+#include "app/MainWindow.h"
+#include "base/Clock.h"
+#include "base/Sections.h"
+#include "base/Settings.h"
+#include "catalogue/AddProduct.h"
+#include "catalogue/AddProduct2.h"
+#include "controls/ListView.h"
+#include "controls/NumberBox.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
+#include "orders/OrderDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
+using orders::Kind;
+
+namespace {
+
+void add(Database& db, const QString& table, const QStringList& fields) {
+    Recordset rs(db, table);
+    QVERIFY(rs.addNew());
+    for (int i = 0; i < fields.size(); ++i)
+        QVERIFY2(rs.setField(i + 1, fields[i]), qPrintable(fields[i]));
+    QVERIFY(rs.update());
+}
+
+QStringList rows(const QString& table, Database& db) {
+    QStringList out;
+    Recordset rs(db, table);
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+        QStringList row;
+        for (int f = 0; f < rs.fieldCount(); ++f)
+            row << rs.text(f);
+        out << row.join('|');
+    }
+    return out;
+}
+
+// Everything an order command could touch.
+QStringList everything(Database& db) {
+    QStringList out;
+    for (const char* t : {"Товары", "Покупатели", "Поставщики", "Расход", "Расход_Т", "Приход", "Приход_Т"})
+        out << rows(t, db);
+    return out;
+}
+
+QString stockOf(Database& db, const QString& product) {
+    Recordset rs(db, QStringLiteral("SELECT * From Товары WHERE (((Товары.Наименование)='%1'));").arg(product));
+    return rs.text(8);
+}
+
+template <typename T> T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c) qFatal("no %s in %s", name, qPrintable(w->objectName()));
+    return c;
+}
+
+// qWaitForWindowActive counts a dialog as active while its owner is, so it cannot tell that the keyboard went over.
+void showActive(QWidget* w) {
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+}
+
+OrderDialog* orderDialog(QDialog* d) {
+    auto* o = qobject_cast<OrderDialog*>(d);
+    if (!o) qFatal("an order dialog was expected, got %s", qPrintable(d->objectName()));
+    return o;
+}
+
+// Each line as "name|unit|quantity|price|sum".
+QStringList lines(QWidget* dialog) {
+    const ListView* list = child<ListView>(dialog, "ListView1");
+    QStringList out;
+    for (int r = 0; r < list->rowCount(); ++r) {
+        QStringList cells;
+        for (int col = 0; col < 5; ++col)
+            cells << list->text(r, col);
+        out << cells.join('|');
+    }
+    return out;
+}
+
+QStringList menuTexts(QMenu* menu) {
+    QStringList out;
+    for (QAction* a : menu->actions())
+        out << a->text();
+    return out;
+}
+
+QMenu* menu(QWidget* dialog, const QString& title) {
+    for (QAction* a : child<QMenuBar>(dialog, "")->actions())
+        if (a->text() == title) return a->menu();
+    qFatal("no menu %s", qPrintable(title));
+}
+
+orders::Order sampleOrder(const QString& counterparty) {
+    orders::Order o;
+    o.number = "5";
+    o.date = QDate(2024, 2, 1);
+    o.counterparty = counterparty;
+    o.discount = "0";
+    o.lines = {{"Чай черный", "упак.", "3", "12.50"}, {"Кофе молотый", "кг", "1", "0.10"}};
+    return o;
+}
+
+} // namespace
+
+// The order dialogs and the order commands on a real main window and database file.
+class TestOrderDialog : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<ScriptedUser> user;
+    std::unique_ptr<MainWindow> w;
+
+    Database& db() { return *w->database(); }
+    ListView* list() { return w->recordList(); }
+
+    void expect(std::function<void(QDialog*)> step) {
+        user->dialogActions.push_back([step](QDialog* d) {
+            step(d);
+            return d->result();
+        });
+    }
+    void section(Kind kind) { w->goToSection(kind == Kind::Sales ? sections::sales : sections::purchases); }
+    std::unique_ptr<OrderDialog> dialog(Kind kind) {
+        if (kind == Kind::Sales) return std::make_unique<OrderDialog>(*w, w.get());
+        return std::make_unique<PrihDialog>(*w, w.get());
+    }
+    static void kinds() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("sales") << int(Kind::Sales);
+        QTest::newRow("purchase") << int(Kind::Purchase);
+    }
+    int selectNumber(const QString& number) {
+        for (int r = 0; r < list()->rowCount(); ++r)
+            if (list()->text(r, 0) == number) {
+                list()->setCurrentRow(r);
+                return r;
+            }
+        return -1;
+    }
+
+private slots:
+    void init() {
+        env = std::make_unique<TestEnvironment>();
+        user = std::make_unique<ScriptedUser>();
+        Clock::setToday(QDate(2024, 6, 29));
+        const QString path = env->file("shop.hbd");
+        auto file = makeDatabase(path);
+        QVERIFY(file);
+        add(*file, "Группы", {"Чай", ""});
+        add(*file, "Группы", {"Кофе", ""});
+        add(*file, "Товары", {"Чай", "Чай черный", "", "", "упак.", "100", "150.5", "12", ""});
+        add(*file, "Товары", {"Чай", "Чай зеленый", "", "", "упак.", "90", "140", "3.5", ""});
+        add(*file, "Товары", {"Кофе", "Кофе молотый", "", "", "кг", "500", "720", "1", ""});
+        add(*file, "Покупатели", {"Альфа"});
+        add(*file, "Покупатели", {"Бета"});
+        add(*file, "Поставщики", {"Завод"});
+        file.reset();
+        Settings::set(Settings::Interface, "bdname", path);
+        w = std::make_unique<MainWindow>();
+        w->startUp();
+        w->resize(900, 600);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void cleanup() {
+        w.reset();
+        user.reset();
+        env.reset();
+        Clock::setToday(QDate());
+    }
+
+    void design_data() { kinds(); }
+    void design() {
+        QFETCH(int, kind);
+        const bool sales = Kind(kind) == Kind::Sales;
+        section(Kind(kind));
+        auto d = dialog(Kind(kind));
+        QCOMPARE(d->objectName(), sales ? QString("OrderDialog") : QString("PrihDialog"));
+        QCOMPARE(d->windowTitle(), sales ? QString("Расход") : QString("Приход"));
+        QStringList labels;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (!l->isHidden()) labels << l->text();
+        for (const QString& l : {"Номер:", "Дата:", "Сумма:", "Комментарий:"})
+            QVERIFY2(labels.contains(l), qPrintable(l));
+        QVERIFY(labels.contains(sales ? "Покупатель:" : "Поставщик:"));
+        QCOMPARE(labels.contains("Скидка %:"), sales);
+        QCOMPARE(child<TextLineNumber>(d.get(), "TextLineNumber1")->isHidden(), !sales);
+        QCOMPARE(child<QCheckBox>(d.get(), "Check2")->text(), sales ? QString("Отгружен") : QString("Получен"));
+        QVERIFY(child<QCheckBox>(d.get(), "Check3")->isHidden());
+
+        // A new order: number "0" until the command sets it, today, no discount, nothing to pay, both ticked.
+        QCOMPARE(child<QLineEdit>(d.get(), "Text1")->text(), QString("0"));
+        QCOMPARE(child<QDateEdit>(d.get(), "DTPicker1")->date(), QDate(2024, 6, 29));
+        QCOMPARE(child<QComboBox>(d.get(), "Combo1")->currentText(), QString());
+        QCOMPARE(child<TextLineNumber>(d.get(), "TextLineNumber1")->text(), QString("0"));
+        QCOMPARE(child<QLabel>(d.get(), "Label7")->text(), QString("0.00"));
+        QVERIFY(child<QCheckBox>(d.get(), "Check1")->isChecked());
+        QVERIFY(child<QCheckBox>(d.get(), "Check2")->isChecked());
+        QVERIFY(child<QComboBox>(d.get(), "Combo1")->isEditable());
+
+        QCOMPARE(menuTexts(menu(d.get(), "Печать")),
+                 sales ? QStringList({"Накладная (обычная)...", "Счет...", "Счет-фактура...",
+                                      "Приходный кассовый ордер...", "Карточка заказа..."})
+                       : QStringList({"Накладная (обычная)...", "Карточка заказа..."}));
+        QCOMPARE(menuTexts(menu(d.get(), "Товар")), QStringList({"Добавить...", "Изменить...", "Удалить"}));
+        QCOMPARE(menuTexts(menu(d.get(), "Установки")), QStringList({"Оплачен", "Отгружен"}));
+
+        const ListView* l = child<ListView>(d.get(), "ListView1");
+        QCOMPARE(l->columnCount(), 6);
+        const QStringList captions{"Наименование", "Ед.изм", "Кол-во", "Цена", "Сумма", ""};
+        const QList<double> widths{3390, 1000, 1000, 1000, 1200, 0};
+        const QList<int> types{1, 1, 4, 4, 4, 1};
+        for (int col = 0; col < 6; ++col) {
+            QCOMPARE(l->columnCaption(col), captions[col]);
+            QVERIFY2(qAbs(l->columnWidthTwips(col) - widths[col]) < 16, qPrintable(QString::number(col)));
+            QCOMPARE(l->sortType(col), types[col]);
+        }
+        QVERIFY(l->gridLines());
+    }
+
+    // The list's grid follows the main window's mark, read when the dialog loads.
+    void gridFollowsTheMark() {
+        w->mnuViewGrid->trigger();
+        QVERIFY(!child<ListView>(dialog(Kind::Sales).get(), "ListView1")->gridLines());
+    }
+
+    void settingsMirrorCheckBoxes() {
+        auto d = dialog(Kind::Purchase);
+        QMenu* settings = menu(d.get(), "Установки");
+        auto* paid = child<QCheckBox>(d.get(), "Check1");
+        auto* received = child<QCheckBox>(d.get(), "Check2");
+        for (QAction* a : settings->actions())
+            QVERIFY(a->isChecked());
+        paid->click();
+        QVERIFY(!settings->actions()[0]->isChecked());
+        settings->actions()[1]->trigger();
+        QVERIFY(!received->isChecked());
+        QVERIFY(!settings->actions()[1]->isChecked());
+        settings->actions()[0]->trigger();
+        QVERIFY(paid->isChecked());
+        QVERIFY(!d->fields().shipped);
+        QVERIFY(d->fields().paid);
+    }
+
+    // 3 × 12.50 and 1 × 0.10, the discount typed and left.
+    void total_data() {
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("none") << "0"
+                              << "37.60";
+        QTest::newRow("10 %") << "10"
+                              << "33.84";
+        QTest::newRow("100 %") << "100"
+                               << "0.00";
+    }
+    void total() {
+        QFETCH(QString, discount);
+        QFETCH(QString, total);
+        section(Kind::Sales);
+        auto d = dialog(Kind::Sales);
+        d->setFields(sampleOrder(""), false);
+        d->sumRefresh();
+        QCOMPARE(lines(d.get()), (QStringList{"Чай черный|упак.|3|12.50|37.50", "Кофе молотый|кг|1|0.10|0.10"}));
+        QCOMPARE(d->totalCaption(), QString("37.60"));
+        showActive(d.get());
+        auto* box = child<TextLineNumber>(d.get(), "TextLineNumber1");
+        box->txtText()->setFocus();
+        box->setText(discount);
+        // Not while typing: only when the box is left.
+        QCOMPARE(d->totalCaption(), QString("37.60"));
+        child<QLineEdit>(d.get(), "Text2")->setFocus();
+        QCOMPARE(d->totalCaption(), total);
+        QCOMPARE(d->fields().total, total);
+        QCOMPARE(d->discountText(), discount);
+    }
+
+    // The purchase dialog has no discount: the total is the sum of the lines whatever the order said.
+    void purchaseHasNoDiscount() {
+        auto d = dialog(Kind::Purchase);
+        orders::Order o = sampleOrder("");
+        o.discount = "10";
+        d->setFields(o, false);
+        d->sumRefresh();
+        QCOMPARE(d->discountText(), QString("0"));
+        QCOMPARE(d->totalCaption(), QString("37.60"));
+    }
+
+    // Insert opens the picker; the chosen product becomes a selected line at the picker's price.
+    void addLineThroughThePicker() {
+        section(Kind::Sales);
+        auto d = dialog(Kind::Sales);
+        showActive(d.get());
+        expect([](QDialog* p) {
+            auto* picker = qobject_cast<AddProduct*>(p);
+            QVERIFY(picker);
+            for (int r = 0; r < picker->ListView1->rowCount(); ++r)
+                if (picker->ListView1->text(r, 0) == "Чай черный") picker->ListView1->setCurrentRow(r);
+            picker->Command1->click();
+        });
+        expect([](QDialog* p) {
+            auto* prompt = qobject_cast<AddProduct2*>(p);
+            QVERIFY(prompt);
+            QCOMPARE(prompt->TextLineDecimal1->text(), QString("150.50"));
+            prompt->TextLineNumber1->setText("3");
+            prompt->Command1->click();
+        });
+        auto* l = child<ListView>(d.get(), "ListView1");
+        l->setFocus();
+        QTest::keyClick(l, Qt::Key_Insert);
+        QCOMPARE(user->dialogs, (std::vector<QString>{"AddProduct", "AddProduct2"}));
+        QCOMPARE(lines(d.get()), QStringList{"Чай черный|упак.|3|150.50|451.50"});
+        QCOMPARE(l->currentRow(), 0);
+        QCOMPARE(d->totalCaption(), QString("451.50"));
+        QVERIFY(d->hasProduct("Чай черный"));
+        QVERIFY(!d->hasProduct("чай черный"));
+
+        // The picker cancelled: no line.
+        child<QPushButton>(d.get(), "Command4")->click();
+        QCOMPARE(lines(d.get()).size(), 1);
+    }
+
+    // Delete and double click change a line through the prompt; neither removes it.
+    void deleteKeyOpensThePrompt() {
+        auto d = dialog(Kind::Sales);
+        d->setFields(sampleOrder(""), false);
+        d->sumRefresh();
+        showActive(d.get());
+        auto* l = child<ListView>(d.get(), "ListView1");
+        l->setFocus();
+        l->setCurrentRow(0);
+        QTest::keyClick(l, Qt::Key_Delete);
+        QCOMPARE(user->dialogs, std::vector<QString>{"AddProduct2"});
+        QCOMPARE(lines(d.get()).size(), 2);
+
+        expect([](QDialog* p) {
+            auto* prompt = qobject_cast<AddProduct2*>(p);
+            QCOMPARE(prompt->TextLineNumber1->text(), QString("3"));
+            QCOMPARE(prompt->TextLineDecimal1->text(), QString("12.50"));
+            prompt->TextLineNumber1->setText("2");
+            prompt->Command1->click();
+        });
+        const QRect r = l->visualRect(l->model()->index(0, 0));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(user->dialogs.size(), size_t(2));
+        QCOMPARE(lines(d.get()), (QStringList{"Кофе молотый|кг|1|0.10|0.10", "Чай черный|упак.|2|12.50|25.00"}));
+        QCOMPARE(d->totalCaption(), QString("25.10"));
+    }
+
+    void removeLine_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("the last of three: the new last") << 2 << "Чай зеленый"
+                                                         << "39.50";
+        QTest::newRow("the middle: the one after it") << 1 << "Кофе молотый"
+                                                      << "37.60";
+        QTest::newRow("the first: the new first") << 0 << "Чай зеленый"
+                                                  << "2.10";
+    }
+    void removeLine() {
+        QFETCH(int, row);
+        QFETCH(QString, selected);
+        QFETCH(QString, total);
+        auto d = dialog(Kind::Sales);
+        orders::Order o = sampleOrder("");
+        o.lines.insert(o.lines.begin() + 1, {"Чай зеленый", "упак.", "2", "1.00"});
+        // In the saved sort, by name descending: Чай черный, Чай зеленый, Кофе молотый.
+        Settings::setInt(Settings::Interface, "OrderDialogSortOrder", 1);
+        d->setFields(o, false);
+        d->refrlist();
+        d->sumRefresh();
+        auto* l = child<ListView>(d.get(), "ListView1");
+        QCOMPARE(l->text(0, 0), QString("Чай черный"));
+        l->setCurrentRow(row);
+        menu(d.get(), "Товар")->actions()[2]->trigger();
+        QCOMPARE(l->rowCount(), 2);
+        QCOMPARE(l->text(l->currentRow(), 0), selected);
+        QCOMPARE(d->totalCaption(), total);
+        QVERIFY(user->messages.empty());
+    }
+
+    // A header click sorts and is remembered, and so are the widths when the list is left; the next dialog of the
+    // kind opens with both.
+    void sortAndWidthsAreSaved() {
+        auto d = dialog(Kind::Purchase);
+        d->setFields(sampleOrder(""), false);
+        d->refrlist();
+        auto* l = child<ListView>(d.get(), "ListView1");
+        QCOMPARE(l->text(0, 0), QString("Кофе молотый"));
+        emit l->headerClicked(4);
+        emit l->headerClicked(4);
+        QCOMPARE(Settings::get(Settings::Interface, "PrihDialogSortColumn"), QString("5"));
+        QCOMPARE(Settings::get(Settings::Interface, "PrihDialogSortOrder"), QString("1"));
+        QCOMPARE(l->text(0, 0), QString("Чай черный"));
+        QVERIFY(!Settings::contains(Settings::Interface, "OrderDialogSortColumn"));
+
+        auto again = dialog(Kind::Purchase);
+        orders::Order o = sampleOrder("");
+        o.lines.push_back({"Чай зеленый", "упак.", "100", "1.00"});
+        again->setFields(o, false);
+        again->refrlist();
+        QCOMPARE(lines(again.get()).first(), QString("Чай зеленый|упак.|100|1.00|100.00"));
+
+        showActive(again.get());
+        auto* widths = child<ListView>(again.get(), "ListView1");
+        widths->setFocus();
+        widths->setColumnWidthTwips(1, 2000);
+        child<QLineEdit>(again.get(), "Text2")->setFocus();
+        QVERIFY(qAbs(Settings::get(Settings::Interface, "PrihDialogColumnWidth2").toDouble() - 2000) < 16);
+        QVERIFY(qAbs(Settings::get(Settings::Interface, "PrihDialogColumnWidth5").toDouble() - 1200) < 16);
+        QCOMPARE(Settings::get(Settings::Interface, "PrihDialogColumnWidth6"), QString("0"));
+        QVERIFY(qAbs(child<ListView>(dialog(Kind::Purchase).get(), "ListView1")->columnWidthTwips(1) - 2000) < 16);
+        QVERIFY(qAbs(child<ListView>(dialog(Kind::Sales).get(), "ListView1")->columnWidthTwips(1) - 1000) < 16);
+    }
+
+    // OK needs a line; Esc and the close box cancel; only the caller's unload closes the dialog.
+    void closeProtocol() {
+        auto d = dialog(Kind::Sales);
+        showActive(d.get());
+        child<QPushButton>(d.get(), "Command1")->click();
+        QCOMPARE(user->messages.size(), size_t(1));
+        QCOMPARE(user->messages[0].text, QString("Вы не добавили товары в заказ"));
+        QCOMPARE(user->messages[0].title, QString("Нет товаров в списке"));
+        QCOMPARE(user->messages[0].icon, QMessageBox::Information);
+        QCOMPARE(user->messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(d->isVisible());
+
+        d->setFields(sampleOrder(""), false);
+        QTest::keyClick(child<QLineEdit>(d.get(), "Text2"), Qt::Key_Return);
+        QVERIFY(!d->isVisible());
+        QVERIFY(!d->cancelled());
+        // Enter in the counterparty box is "OK" too, and leaves the typed name alone.
+        showActive(d.get());
+        auto* combo = child<QComboBox>(d.get(), "Combo1");
+        combo->setFocus();
+        combo->setEditText("Гамма");
+        QTest::keyClick(combo, Qt::Key_Return);
+        QVERIFY(!d->isVisible());
+        QCOMPARE(d->counterpartyText(), QString("Гамма"));
+
+        d->show();
+        QTest::keyClick(d.get(), Qt::Key_Escape);
+        QVERIFY(d->cancelled());
+        QCOMPARE(d->orderNumber(), QString("-cancel-"));
+        d->setNumber("5");
+        d->show();
+        QVERIFY(!d->close());
+        QVERIFY(!d->isVisible());
+        QCOMPARE(d->orderNumber(), QString("-cancel-"));
+        d->unload();
+        QCOMPARE(d->orderNumber(), QString("-unload-"));
+    }
+
+    // What a document reads from the open dialog.
+    void orderSource() {
+        auto d = dialog(Kind::Sales);
+        orders::Order o = sampleOrder("Альфа");
+        o.discount = "10";
+        d->setFields(o, false);
+        d->sumRefresh();
+        const documents::OrderSource& source = *d;
+        QCOMPARE(source.orderNumber(), QString("5"));
+        QCOMPARE(source.orderDate(), QDate(2024, 2, 1));
+        QCOMPARE(source.counterpartyText(), QString("Альфа"));
+        QCOMPARE(source.discountText(), QString("10"));
+        QCOMPARE(source.totalCaption(), QString("33.84"));
+        const auto l = source.sourceLines();
+        QCOMPARE(l.size(), size_t(2));
+        QCOMPARE(QStringList({l[0].name, l[0].unit, l[0].quantity, l[0].price, l[0].sum}),
+                 QStringList({"Чай черный", "упак.", "3", "12.50", "37.50"}));
+    }
+
+    // Create from the record menu: the proposed number, the counterparties, the order written and selected, stock.
+    void create_data() { kinds(); }
+    void create() {
+        QFETCH(int, kind);
+        const bool sales = Kind(kind) == Kind::Sales;
+        section(Kind(kind));
+        if (sales) {
+            add(db(), "Расход", {"9", "01.02.2024", "", "1", "0", "ДА", "ДА", ""});
+            add(db(), "Расход", {"10", "01.02.2024", "", "1", "0", "ДА", "ДА", ""});
+            w->OrderRefresh();
+        }
+        expect([&](QDialog* dlg) {
+            OrderDialog* d = orderDialog(dlg);
+            QCOMPARE(d->orderNumber(), sales ? QString("11") : QString("1"));
+            auto* combo = child<QComboBox>(d, "Combo1");
+            QStringList names;
+            for (int i = 0; i < combo->count(); ++i)
+                names << combo->itemText(i);
+            QCOMPARE(names, sales ? QStringList({"Альфа", "Бета"}) : QStringList({"Завод"}));
+            QCOMPARE(d->counterpartyText(), QString());
+            orders::Order o = sampleOrder(names.first());
+            o.number = d->orderNumber();
+            o.discount = "10";
+            o.comment = "к обеду";
+            d->setFields(o, false);
+            child<QCheckBox>(d, "Check1")->click();
+            d->sumRefresh();
+            child<QPushButton>(d, "Command1")->click();
+        });
+        w->recDblClick(1);
+        QVERIFY(user->messages.empty());
+        const QString number = sales ? "11" : "1";
+        QCOMPARE(list()->text(list()->currentRow(), 0), number);
+        QVERIFY(list()->hasFocus());
+        const QStringList stored = rows(sales ? "Расход" : "Приход", db());
+        QCOMPARE(stored.size(), sales ? 3 : 1);
+        const QString id = QString::number(*list()->keyOf(list()->currentRow()));
+        QCOMPARE(stored.last(), sales ? QString("%1|11|01.02.2024|Альфа|33.84|10|НЕТ|ДА|к обеду").arg(id)
+                                      : QString("%1|1|01.02.2024|Завод|37.6|НЕТ|ДА|к обеду").arg(id));
+        QStringList linesStored = rows(sales ? "Расход_Т" : "Приход_Т", db());
+        QCOMPARE(linesStored.size(), 2);
+        // In the list's order.
+        QVERIFY2(linesStored[0].endsWith(QString("|%1|Чай черный|упак.|3|12.5").arg(id)), qPrintable(linesStored[0]));
+        QVERIFY2(linesStored[1].endsWith(QString("|%1|Кофе молотый|кг|1|0.1").arg(id)), qPrintable(linesStored[1]));
+        QCOMPARE(stockOf(db(), "Чай черный"), sales ? QString("9") : QString("15"));
+        QCOMPARE(stockOf(db(), "Кофе молотый"), sales ? QString("0") : QString("2"));
+        QCOMPARE(stockOf(db(), "Чай зеленый"), QString("3.5"));
+    }
+
+    // Cancelled create and edit write nothing.
+    void cancelWritesNothing_data() { kinds(); }
+    void cancelWritesNothing() {
+        QFETCH(int, kind);
+        section(Kind(kind));
+        expect([](QDialog* d) {
+            orderDialog(d)->setFields(sampleOrder("Новый"), false);
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        w->recDblClick(1);
+        QVERIFY(user->messages.empty());
+        QCOMPARE(list()->rowCount(), 0);
+        QCOMPARE(db().countRows(Kind(kind) == Kind::Sales ? "Расход" : "Приход"), 0);
+
+        expect([](QDialog* d) {
+            child<QPushButton>(d, "Command1")->click(); // a line is needed
+            orderDialog(d)->setFields(sampleOrder(""), false);
+            child<QPushButton>(d, "Command1")->click();
+        });
+        w->recDblClick(1);
+        const QStringList before = everything(db());
+        expect([](QDialog* d) {
+            OrderDialog* o = orderDialog(d);
+            o->setFields(sampleOrder("Новый"), true);
+            o->close();
+        });
+        w->recDblClick(2);
+        QCOMPARE(everything(db()), before);
+        QCOMPARE(user->dialogs.size(), size_t(3));
+        QVERIFY(user->messages.size() == 1); // the missing line only
+    }
+
+    // The unlisted counterparty: asked about, added on Yes only, and the order keeps the name as typed.
+    void unlistedCounterparty_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("sales, yes") << int(Kind::Sales) << true;
+        QTest::newRow("sales, no") << int(Kind::Sales) << false;
+        QTest::newRow("purchase, yes") << int(Kind::Purchase) << true;
+        QTest::newRow("purchase, no") << int(Kind::Purchase) << false;
+    }
+    void unlistedCounterparty() {
+        QFETCH(int, kind);
+        QFETCH(bool, yes);
+        const bool sales = Kind(kind) == Kind::Sales;
+        const QString table = sales ? "Покупатели" : "Поставщики";
+        const QStringList before = rows(table, db());
+        section(Kind(kind));
+        expect([](QDialog* d) {
+            orderDialog(d)->setFields(sampleOrder("Д'Артаньян"), false);
+            child<QPushButton>(d, "Command1")->click();
+        });
+        user->messageAnswers = {yes ? QMessageBox::Yes : QMessageBox::No};
+        w->recDblClick(1);
+        QCOMPARE(user->messages.size(), size_t(1));
+        const Modal::Message& m = user->messages[0];
+        QCOMPARE(m.text, sales ? QString("Указанный в заказе покупатель не найден в списке покупателей.\nЖелаете "
+                                         "добавить его в список?")
+                               : QString("Указанный в заказе поставщик не найден в списке поставщиков.\nЖелаете "
+                                         "добавить его в список?"));
+        QCOMPARE(m.title, sales ? QString("Покупатель не найден в списке") : QString("Поставщик не найден в списке"));
+        QCOMPARE(m.icon, QMessageBox::NoIcon);
+        QCOMPARE(m.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(list()->text(list()->currentRow(), 2), QString("Д'Артаньян"));
+        const QStringList after = rows(table, db());
+        QCOMPARE(after.size(), before.size() + (yes ? 1 : 0));
+        if (yes) {
+            const QStringList added = after.last().split('|');
+            QCOMPARE(added.value(1), QString("Д'Артаньян"));
+            QCOMPARE(added.mid(2).join(QString()), QString());
+        }
+
+        // Listed now (or still not): asked again only when it is not.
+        user->messages.clear();
+        expect([](QDialog* d) {
+            orderDialog(d)->setFields(sampleOrder("Д'Артаньян"), false);
+            child<QPushButton>(d, "Command1")->click();
+        });
+        user->messageAnswers = {QMessageBox::No};
+        w->recDblClick(1);
+        QCOMPARE(user->messages.size(), size_t(yes ? 0 : 1));
+    }
+
+    // Edit fills the dialog from the stored order, keeps the number, gives a new key, and moves stock by the change.
+    void edit() {
+        section(Kind::Sales);
+        expect([](QDialog* d) {
+            orders::Order o = sampleOrder("Бета");
+            o.number = "7";
+            o.discount = "10";
+            o.lines = {{"Чай черный", "упак.", "5", "12.5"}};
+            orderDialog(d)->setFields(o, false);
+            child<QPushButton>(d, "Command1")->click();
+        });
+        w->recDblClick(1);
+        QCOMPARE(stockOf(db(), "Чай черный"), QString("7"));
+        const qlonglong oldId = *list()->keyOf(list()->currentRow());
+        expect([](QDialog* dlg) {
+            OrderDialog* d = orderDialog(dlg);
+            QCOMPARE(d->orderNumber(), QString("7"));
+            QCOMPARE(d->orderDate(), QDate(2024, 2, 1));
+            QCOMPARE(d->counterpartyText(), QString("Бета"));
+            QCOMPARE(d->discountText(), QString("10"));
+            QCOMPARE(lines(d), QStringList{"Чай черный|упак.|5|12.50|62.50"});
+            QCOMPARE(d->totalCaption(), QString("56.25"));
+            QVERIFY(d->storedShipped());
+            QVERIFY(child<QCheckBox>(d, "Check2")->isChecked());
+            auto* l = child<ListView>(d, "ListView1");
+            l->setCurrentRow(0);
+            QVERIFY(QMetaObject::invokeMethod(l, "keyDelete"));
+            child<QPushButton>(d, "Command1")->click();
+        });
+        expect([](QDialog* p) {
+            qobject_cast<AddProduct2*>(p)->TextLineNumber1->setText("3");
+            qobject_cast<AddProduct2*>(p)->Command1->click();
+        });
+        QTest::keyClick(list(), Qt::Key_Return);
+        QCOMPARE(user->dialogs, (std::vector<QString>{"OrderDialog", "OrderDialog", "AddProduct2"}));
+        const int row = list()->currentRow();
+        QCOMPARE(list()->text(row, 0), QString("7"));
+        QVERIFY(*list()->keyOf(row) != oldId);
+        QCOMPARE(list()->text(row, 4), QString("33.75"));
+        QCOMPARE(stockOf(db(), "Чай черный"), QString("9"));
+        QCOMPARE(rows("Расход_Т", db()).size(), 1);
+        QVERIFY(rows("Расход_Т", db()).first().contains(QString("|%1|Чай черный|").arg(*list()->keyOf(row))));
+
+        // Shipped cleared: the 3 that left the shelf come back, whatever the edited quantity.
+        expect([](QDialog* dlg) {
+            OrderDialog* d = orderDialog(dlg);
+            orders::Order o = d->fields();
+            o.lines[0].quantity = "1";
+            o.shipped = false;
+            d->setFields(o, d->storedShipped());
+            child<QPushButton>(d, "Command1")->click();
+        });
+        w->recDblClick(2);
+        QCOMPARE(stockOf(db(), "Чай черный"), QString("12"));
+    }
+
+    // Delete asks first, gives stock back, and selects the row that took the deleted one's place.
+    void remove() {
+        section(Kind::Purchase);
+        for (const char* n : {"1", "2", "3"})
+            add(db(), "Приход", {n, "01.02.2024", "Завод", "1", "ДА", "НЕТ", ""});
+        expect([](QDialog* d) {
+            orders::Order o = sampleOrder("Завод");
+            o.number = "4";
+            orderDialog(d)->setFields(o, false);
+            child<QPushButton>(d, "Command1")->click();
+        });
+        w->recDblClick(1);
+        QCOMPARE(stockOf(db(), "Чай черный"), QString("15"));
+        // Highest number first: 4, 3, 2, 1.
+        QCOMPARE(selectNumber("4"), 0);
+        user->messageAnswers = {QMessageBox::No};
+        QTest::keyClick(list(), Qt::Key_Delete);
+        QCOMPARE(user->messages.size(), size_t(1));
+        QCOMPARE(user->messages[0].text, QString("Вы уверены что хотите удалить выбранный заказ?"));
+        QCOMPARE(user->messages[0].title, QString("Удаление заказа"));
+        QCOMPARE(user->messages[0].icon, QMessageBox::Question);
+        QCOMPARE(user->messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(list()->rowCount(), 4);
+
+        w->recDblClick(3);
+        QCOMPARE(list()->rowCount(), 3);
+        QCOMPARE(list()->text(list()->currentRow(), 0), QString("3"));
+        QCOMPARE(stockOf(db(), "Чай черный"), QString("12"));
+        QCOMPARE(stockOf(db(), "Кофе молотый"), QString("1"));
+        QCOMPARE(db().countRows("Приход_Т"), 0);
+
+        selectNumber("1");
+        w->recDblClick(3);
+        QCOMPARE(list()->text(list()->currentRow(), 0), QString("2"));
+        QCOMPARE(db().countRows("Приход"), 2);
+    }
+
+    void emptyCatalogue() {
+        QVERIFY(db().exec("DELETE FROM Товары"));
+        section(Kind::Sales);
+        add(db(), "Расход", {"1", "01.02.2024", "", "1", "0", "ДА", "ДА", ""});
+        w->OrderRefresh();
+        w->recDblClick(1);
+        w->recDblClick(2);
+        QCOMPARE(user->messages.size(), size_t(2));
+        for (const Modal::Message& m : user->messages) {
+            QCOMPARE(m.text, QString("Перед созданиеи заказа необходимо добавить товары в каталог"));
+            QCOMPARE(m.title, QString("В каталоге нет товаров"));
+        }
+        QVERIFY(user->dialogs.empty());
+    }
+
+    // A write refused halfway: one message, and the file as it was.
+    void failedWrite() {
+        section(Kind::Sales);
+        expect([](QDialog* d) {
+            orderDialog(d)->setFields(sampleOrder("Альфа"), false);
+            child<QPushButton>(d, "Command1")->click();
+        });
+        w->recDblClick(1);
+        const QStringList before = everything(db());
+        QVERIFY(db().exec("CREATE TRIGGER refuse BEFORE INSERT ON Расход_Т BEGIN SELECT RAISE(ABORT, 'нет места'); "
+                          "END"));
+        expect([](QDialog* d) {
+            orders::Order o = sampleOrder("Новый");
+            o.number = "2";
+            orderDialog(d)->setFields(o, false);
+            child<QPushButton>(d, "Command1")->click();
+        });
+        user->messageAnswers = {QMessageBox::Yes};
+        w->recDblClick(1);
+        expect([](QDialog* d) { child<QPushButton>(d, "Command1")->click(); });
+        w->recDblClick(2);
+        QCOMPARE(everything(db()), before);
+        QCOMPARE(user->messages.size(), size_t(3));
+        for (size_t i : {1, 2}) {
+            QVERIFY2(user->messages[i].text.startsWith("Изменения не сохранены: "), qPrintable(user->messages[i].text));
+            QCOMPARE(user->messages[i].icon, QMessageBox::Critical);
+        }
+        QCOMPARE(list()->rowCount(), 1);
+        QCOMPARE(list()->currentRow(), 0);
+    }
+};
+
+QTEST_MAIN(TestOrderDialog)
+#include "tst_orderdialog.moc"

@@ -1,0 +1,320 @@
+#include "TestFiles.h"
+#include "base/Conventions.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
+#include "orders/OrderRecords.h"
+
+#include <QMap>
+#include <QRandomGenerator>
+#include <QTest>
+#include <cmath>
+
+using namespace orders;
+
+namespace {
+
+void add(Database& db, const QString& table, const QStringList& fields) {
+    Recordset rs(db, table);
+    QVERIFY(rs.addNew());
+    for (int i = 0; i < fields.size(); ++i)
+        QVERIFY2(rs.setField(i + 1, fields[i]), qPrintable(fields[i]));
+    QVERIFY(rs.update());
+}
+
+void addProduct(Database& db, const QString& name, const QString& stock) {
+    add(db, "Товары", {"Группа", name, "", "", "шт.", "10", "15", stock, ""});
+}
+
+// Stock per product name, as stored.
+QMap<QString, QString> stock(Database& db) {
+    QMap<QString, QString> out;
+    Recordset rs(db, "Товары");
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+        out[rs.text(2)] = rs.text(8);
+    return out;
+}
+
+// Every row of the order tables, as text.
+QStringList orderRows(Database& db) {
+    QStringList out;
+    for (const char* table : {"Расход", "Расход_Т", "Приход", "Приход_Т", "Покупатели", "Поставщики"}) {
+        Recordset rs(db, table);
+        for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+            QStringList row{table};
+            for (int f = 0; f < rs.fieldCount(); ++f)
+                row << rs.text(f);
+            out << row.join('|');
+        }
+    }
+    return out;
+}
+
+Order order(const QString& number, bool shipped, std::vector<Line> lines) {
+    Order o;
+    o.number = number;
+    o.date = QDate(2024, 3, 5);
+    o.counterparty = "Альфа";
+    o.total = "1.00";
+    o.discount = "0";
+    o.shipped = shipped;
+    o.lines = std::move(lines);
+    return o;
+}
+
+// The plain model: quantities in hundredths, orders as the model remembers them.
+struct ModelOrder {
+    QString number;
+    bool shipped;
+    std::vector<std::pair<QString, qint64>> lines;
+};
+
+} // namespace
+
+class TestOrderRecords : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<Database> db;
+
+private slots:
+    void init() {
+        env = std::make_unique<TestEnvironment>();
+        db = makeDatabase(env->file("shop.hbd"));
+        QVERIFY(db);
+    }
+    void cleanup() {
+        db.reset();
+        env.reset();
+    }
+
+    void nextNumber_data() {
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty table") << QStringList() << "1";
+        QTest::newRow("numeric, not text order") << QStringList{"9", "10", "2"} << "11";
+        QTest::newRow("a word is passed over") << QStringList{"3", "abc", "1"} << "4";
+        QTest::newRow("only words") << QStringList{"abc", ""} << "1";
+        QTest::newRow("a fraction") << QStringList{"2.5"} << "3.5";
+    }
+    void nextNumber() {
+        QFETCH(QStringList, numbers);
+        QFETCH(QString, expected);
+        for (const QString& n : numbers) {
+            add(*db, "Расход", {n, "01.02.2024", "", "1", "0", "ДА", "ДА", ""});
+            add(*db, "Приход", {n, "01.02.2024", "", "1", "ДА", "ДА", ""});
+        }
+        QCOMPARE(orders::nextNumber(*db, Kind::Sales), expected);
+        QCOMPARE(orders::nextNumber(*db, Kind::Purchase), expected);
+    }
+
+    // Names that are quotes or wildcards elsewhere match only themselves, in the counterparty and product lookups.
+    void namesMatchOnlyThemselves() {
+        for (const QString& name : {"O'Brien", "Ab", "A*", "A?", "[A]", "x' OR '1'='1"}) {
+            add(*db, "Покупатели", {name});
+            addProduct(*db, name, "10");
+        }
+        QVERIFY(counterpartyListed(*db, Kind::Sales, "O'Brien"));
+        QVERIFY(counterpartyListed(*db, Kind::Sales, "A*"));
+        QVERIFY(!counterpartyListed(*db, Kind::Sales, "A#"));
+        QVERIFY(!counterpartyListed(*db, Kind::Sales, "*"));
+        QVERIFY(!counterpartyListed(*db, Kind::Sales, "' OR ''='"));
+        QVERIFY(!counterpartyListed(*db, Kind::Purchase, "O'Brien"));
+        QVERIFY(!counterpartyListed(*db, Kind::Sales, "ab"));
+
+        std::vector<Line> lines;
+        for (const QString& name : {"O'Brien", "A*", "A?", "[A]", "x' OR '1'='1"})
+            lines.push_back({name, "шт.", "1", "1"});
+        QVERIFY(createOrder(*db, Kind::Sales, order("1", true, lines), false));
+        const auto s = stock(*db);
+        QCOMPARE(s["Ab"], QString("10"));
+        for (const QString& name : {"O'Brien", "A*", "A?", "[A]", "x' OR '1'='1"})
+            QCOMPARE(s[name], QString("9"));
+    }
+
+    // An unlisted counterparty is added with the order, its other fields empty; a listed one is never doubled.
+    void counterpartyAddedWithTheOrder() {
+        Order o = order("1", false, {{"Нет такого", "шт.", "1", "1"}});
+        o.counterparty = "Новый' клиент";
+        QVERIFY(createOrder(*db, Kind::Purchase, o, true));
+        QCOMPARE(counterpartyNames(*db, Kind::Purchase), QStringList{"Новый' клиент"});
+        QVERIFY(counterpartyNames(*db, Kind::Sales).isEmpty());
+        Recordset rs(*db, "Поставщики");
+        for (int f = 2; f < rs.fieldCount(); ++f)
+            QVERIFY(rs.text(f).isEmpty());
+    }
+
+    // Edit keeps the number, gives the order a new key, and its lines follow; the stored order reads back as written.
+    void editRewritesUnderANewKey() {
+        addProduct(*db, "Чай", "10");
+        Order o = order("7", true, {{"Чай", "упак.", "5", "12.5"}, {"Нет такого", "шт.", "2", "1"}});
+        o.discount = "10";
+        o.comment = "срочно";
+        o.paid = false;
+        const auto first = createOrder(*db, Kind::Sales, o, false);
+        QVERIFY(first);
+        const auto stored = storedOrder(*db, Kind::Sales, *first);
+        QVERIFY(stored);
+        QCOMPARE(stored->number, QString("7"));
+        QCOMPARE(stored->date, QDate(2024, 3, 5));
+        QCOMPARE(stored->discount, QString("10"));
+        QCOMPARE(stored->comment, QString("срочно"));
+        QVERIFY(!stored->paid);
+        QVERIFY(stored->shipped);
+        QCOMPARE(stored->lines.size(), size_t(2));
+        QCOMPARE(stored->lines[0].unit, QString("упак."));
+        QCOMPARE(stored->lines[0].price, QString("12.5"));
+        QCOMPARE(stock(*db)["Чай"], QString("5"));
+
+        o.lines = {{"Чай", "упак.", "3", "12.5"}};
+        const auto second = changeOrder(*db, Kind::Sales, *first, o, false);
+        QVERIFY(second);
+        QVERIFY(*second != *first);
+        QVERIFY(!storedOrder(*db, Kind::Sales, *first));
+        QCOMPARE(storedOrder(*db, Kind::Sales, *second)->number, QString("7"));
+        QCOMPARE(storedOrder(*db, Kind::Sales, *second)->lines.size(), size_t(1));
+        QCOMPARE(db->countRows("Расход_Т"), 1);
+        QCOMPARE(stock(*db)["Чай"], QString("7"));
+
+        QVERIFY(deleteOrder(*db, Kind::Sales, *second));
+        QCOMPARE(stock(*db)["Чай"], QString("10"));
+        QCOMPARE(db->countRows("Расход") + db->countRows("Расход_Т"), 0);
+        // Gone already: nothing to do, and no failure.
+        QVERIFY(deleteOrder(*db, Kind::Sales, *second));
+    }
+
+    // Stock that is empty or no number counts as 0.
+    void emptyStockCountsAsZero() {
+        addProduct(*db, "Пусто", "1");
+        addProduct(*db, "Ноль", "1");
+        QVERIFY(db->exec("UPDATE Товары SET Склад = 'много' WHERE Наименование = 'Пусто'"));
+        QVERIFY(db->exec("UPDATE Товары SET Склад = NULL WHERE Наименование = 'Ноль'"));
+        QVERIFY(createOrder(*db, Kind::Purchase, order("1", true, {{"Ноль", "шт.", "4", "1"}}), false));
+        QCOMPARE(stock(*db)["Ноль"], QString("4"));
+        QVERIFY(createOrder(*db, Kind::Sales, order("1", true, {{"Пусто", "шт.", "1.5", "1"}}), false));
+        QCOMPARE(stock(*db)["Пусто"], QString("-1.5"));
+    }
+
+    // A write refused halfway leaves everything as it was and says why.
+    void failureLeavesEverythingAsItWas() {
+        addProduct(*db, "Чай", "10");
+        const auto id = createOrder(*db, Kind::Sales, order("1", true, {{"Чай", "упак.", "5", "1"}}), false);
+        QVERIFY(id);
+        const QStringList before = orderRows(*db);
+        const auto stockBefore = stock(*db);
+        QVERIFY(
+            db->exec("CREATE TRIGGER refuse AFTER INSERT ON Расход_Т BEGIN SELECT RAISE(ABORT, 'диск полон'); END"));
+        QVERIFY(!createOrder(*db, Kind::Sales, order("2", true, {{"Чай", "упак.", "1", "1"}}), true));
+        QVERIFY(!db->error().isEmpty());
+        QVERIFY(!changeOrder(*db, Kind::Sales, *id, order("1", false, {{"Чай", "упак.", "1", "1"}}), true));
+        QCOMPARE(orderRows(*db), before);
+        QCOMPARE(stock(*db), stockBefore);
+        QVERIFY(db->exec("DROP TRIGGER refuse"));
+        QVERIFY(db->exec("CREATE TRIGGER refuse AFTER UPDATE ON Товары BEGIN SELECT RAISE(ABORT, 'нет'); END"));
+        QVERIFY(!deleteOrder(*db, Kind::Sales, *id));
+        QCOMPARE(orderRows(*db), before);
+        QCOMPARE(stock(*db), stockBefore);
+        QVERIFY(!db->inTransaction());
+    }
+
+    // Thousands of creates, edits and deletes of both kinds, checked after every step against a plain model of
+    // stock: what was entered by hand, plus received purchases, minus shipped sales.
+    void randomSequenceKeepsStock() {
+        // Each command commits; the file need not survive a power cut here.
+        QVERIFY(db->exec("PRAGMA synchronous = OFF"));
+        QVERIFY(db->exec("PRAGMA journal_mode = MEMORY"));
+        QStringList names{"Чай", "Кофе", "Сахар", "O'Brien", "A*", "Мука"};
+        QMap<QString, qint64> model; // hundredths
+        for (int i = 0; i < names.size(); ++i) {
+            addProduct(*db, names[i], QString::number(i * 3));
+            model[names[i]] = i * 300;
+        }
+        // Sales and purchases count their keys apart.
+        using Key = std::pair<Kind, qlonglong>;
+        QMap<Key, ModelOrder> orders;
+        QRandomGenerator random(20240305);
+        auto pickLines = [&] {
+            std::vector<std::pair<QString, qint64>> lines;
+            QStringList pool = names;
+            pool << "Снятый с продажи";
+            const int count = random.bounded(1, 4);
+            for (int i = 0; i < count && !pool.isEmpty(); ++i)
+                lines.push_back({pool.takeAt(random.bounded(int(pool.size()))), random.bounded(1, 400) * 5});
+            return lines;
+        };
+        auto toOrder = [](const ModelOrder& m) {
+            Order o = order(m.number, m.shipped, {});
+            for (const auto& [name, q] : m.lines)
+                o.lines.push_back({name, "шт.", conv::plain(double(q) / 100), "1"});
+            return o;
+        };
+        // What an order's lines do to the model: out of stock for sales, into it for purchases.
+        auto move = [&](Kind kind, const ModelOrder& m, int sign) {
+            if (!m.shipped) return;
+            const int in = kind == Kind::Purchase ? 1 : -1;
+            for (const auto& [name, q] : m.lines)
+                if (model.contains(name)) model[name] += sign * in * q;
+        };
+        int number = 0;
+        for (int step = 0; step < 3000; ++step) {
+            const int what = orders.isEmpty() ? 0 : random.bounded(10);
+            if (what < 4) {
+                const Kind kind = random.bounded(2) ? Kind::Sales : Kind::Purchase;
+                const ModelOrder m{QString::number(++number), random.bounded(3) > 0, pickLines()};
+                const auto id = createOrder(*db, kind, toOrder(m), false);
+                QVERIFY2(id, qPrintable(db->error()));
+                orders[{kind, *id}] = m;
+                move(kind, m, 1);
+            } else if (what < 8) {
+                const auto [kind, id] = orders.keys().at(random.bounded(int(orders.size())));
+                ModelOrder m = orders.take({kind, id});
+                move(kind, m, -1);
+                if (random.bounded(2)) m.shipped = !m.shipped;
+                if (random.bounded(2))
+                    m.lines = pickLines();
+                else
+                    for (auto& line : m.lines)
+                        line.second = random.bounded(1, 400) * 5;
+                const auto newId = changeOrder(*db, kind, id, toOrder(m), false);
+                QVERIFY2(newId, qPrintable(db->error()));
+                QVERIFY(!orders.contains({kind, *newId}) && *newId != id);
+                orders[{kind, *newId}] = m;
+                move(kind, m, 1);
+            } else if (what < 9) {
+                const auto [kind, id] = orders.keys().at(random.bounded(int(orders.size())));
+                const ModelOrder m = orders.take({kind, id});
+                QVERIFY2(deleteOrder(*db, kind, id), qPrintable(db->error()));
+                move(kind, m, -1);
+            } else {
+                // A product renamed away: lines naming the old name move nothing any more.
+                const int i = random.bounded(int(names.size()));
+                const QString renamed = names[i] + "'";
+                QVERIFY(db->exec("UPDATE Товары SET Наименование = ? WHERE Наименование = ?", {renamed, names[i]}));
+                model[renamed] = model.take(names[i]);
+                names[i] = renamed;
+            }
+            Recordset products(*db, "Товары");
+            QCOMPARE(products.rowCount(), int(model.size()));
+            for (products.moveFirst(); !products.atEnd(); products.moveNext()) {
+                const QString name = products.text(2);
+                // Exactly the decimal value: no binary noise piles up.
+                if (!model.contains(name) || products.number(8) != double(model[name]) / 100)
+                    QFAIL(qPrintable(QString("step %1: %2 holds %3, the model %4")
+                                         .arg(step)
+                                         .arg(name, products.text(8), QString::number(double(model[name]) / 100))));
+            }
+            QCOMPARE(db->countRows("Расход") + db->countRows("Приход"), int(orders.size()));
+        }
+        // The orders as stored are the model's, line for line.
+        for (auto it = orders.cbegin(); it != orders.cend(); ++it) {
+            const auto stored = storedOrder(*db, it.key().first, it.key().second);
+            QVERIFY(stored);
+            QCOMPARE(stored->number, it->number);
+            QCOMPARE(stored->shipped, it->shipped);
+            QCOMPARE(stored->lines.size(), it->lines.size());
+            for (size_t i = 0; i < stored->lines.size(); ++i)
+                QCOMPARE(stored->lines[i].quantity, conv::plain(double(it->lines[i].second) / 100));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOrderRecords)
+#include "tst_orderrecords.moc"
