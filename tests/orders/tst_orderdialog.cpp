@@ -307,16 +307,17 @@ private slots:
         expect([](QDialog* p) {
             auto* picker = qobject_cast<AddProduct*>(p);
             QVERIFY(picker);
-            for (int r = 0; r < picker->ListView1->rowCount(); ++r)
-                if (picker->ListView1->text(r, 0) == "Чай черный") picker->ListView1->setCurrentRow(r);
-            picker->Command1->click();
+            for (int r = 0; r < child<ListView>(picker, "ListView1")->rowCount(); ++r)
+                if (child<ListView>(picker, "ListView1")->text(r, 0) == "Чай черный")
+                    child<ListView>(picker, "ListView1")->setCurrentRow(r);
+            child<QPushButton>(picker, "Command1")->click();
         });
         expect([](QDialog* p) {
             auto* prompt = qobject_cast<AddProduct2*>(p);
             QVERIFY(prompt);
-            QCOMPARE(prompt->TextLineDecimal1->text(), QString("150.50"));
-            prompt->TextLineNumber1->setText("3");
-            prompt->Command1->click();
+            QCOMPARE(child<TextLineDecimal>(prompt, "TextLineDecimal1")->text(), QString("150.50"));
+            child<TextLineNumber>(prompt, "TextLineNumber1")->setText("3");
+            child<QPushButton>(prompt, "Command1")->click();
         });
         auto* l = child<ListView>(d.get(), "ListView1");
         l->setFocus();
@@ -348,10 +349,10 @@ private slots:
 
         expect([](QDialog* p) {
             auto* prompt = qobject_cast<AddProduct2*>(p);
-            QCOMPARE(prompt->TextLineNumber1->text(), QString("3"));
-            QCOMPARE(prompt->TextLineDecimal1->text(), QString("12.50"));
-            prompt->TextLineNumber1->setText("2");
-            prompt->Command1->click();
+            QCOMPARE(child<TextLineNumber>(prompt, "TextLineNumber1")->text(), QString("3"));
+            QCOMPARE(child<TextLineDecimal>(prompt, "TextLineDecimal1")->text(), QString("12.50"));
+            child<TextLineNumber>(prompt, "TextLineNumber1")->setText("2");
+            child<QPushButton>(prompt, "Command1")->click();
         });
         const QRect r = l->visualRect(l->model()->index(0, 0));
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
@@ -647,8 +648,8 @@ private slots:
             child<QPushButton>(d, "Command1")->click();
         });
         expect([](QDialog* p) {
-            qobject_cast<AddProduct2*>(p)->TextLineNumber1->setText("3");
-            qobject_cast<AddProduct2*>(p)->Command1->click();
+            child<TextLineNumber>(p, "TextLineNumber1")->setText("3");
+            child<QPushButton>(p, "Command1")->click();
         });
         QTest::keyClick(list(), Qt::Key_Return);
         QCOMPARE(user->dialogs, (std::vector<QString>{"OrderDialog", "OrderDialog", "AddProduct2"}));

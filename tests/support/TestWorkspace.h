@@ -34,6 +34,8 @@ public:
     QWidget* window() override { return &window_; }
     QString edt() const override { return edt_; }
     void setEdt(const QString& value) override { edt_ = value; }
+    bool gridMarked() const override { return grid_; }
+    void setGridMarked(bool on) { grid_ = on; }
     ListView* recordList() override { return list_; }
     void listClick() override { ++clicks_; }
     void ProductsRefresh() override;
@@ -53,4 +55,5 @@ private:
     QString status_;
     QMap<QString, Fill> fills_;
     int clicks_ = 0;
+    bool grid_ = false;
 };
