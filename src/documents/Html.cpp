@@ -37,7 +37,7 @@ QString htmlEscape(const QString& text) {
 QString printStyleElement() {
     QString css;
     QFile f(QStringLiteral(":/print.css"));
-    if (f.open(QIODevice::ReadOnly)) css = QString::fromUtf8(f.readAll()).trimmed();
+    if (f.open(QIODevice::ReadOnly)) css = splitLines(QString::fromUtf8(f.readAll()).trimmed()).join(u"\r\n");
     return QStringLiteral("<style>") + css + QStringLiteral("</style>");
 }
 
