@@ -2,6 +2,7 @@
 
 #include "base/Conventions.h"
 
+#include <algorithm>
 #include <array>
 
 namespace documents {
