@@ -3,10 +3,11 @@
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config clang-format git
-    qt6-base-dev qt6-webengine-dev qt6-charts-dev qt6-svg-dev qt6-translations-l10n libgl-dev
+    qt6-base-dev qt6-webengine-dev qt6-charts-dev qt6-pdf-dev qt6-svg-dev qt6-translations-l10n libgl-dev
     libsqlite3-dev
     fonts-liberation breeze-icon-theme
     xvfb xauth
+    poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do
