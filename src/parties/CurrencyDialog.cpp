@@ -15,7 +15,7 @@ namespace parties {
 
 namespace {
 
-const QString currencyTable = QStringLiteral("Валюта");
+using ownrecords::currencyTable;
 
 } // namespace
 
@@ -36,15 +36,6 @@ QGroupBox* CurrencyDialog::unitFrame(const QString& title, int first, const QStr
         grid->addWidget(new QLabel(hints[row]), row, 2);
     }
     return group;
-}
-
-QStringList currencyDefaults() {
-    return {QStringLiteral("руб."), QStringLiteral("рубль"),   QStringLiteral("рубля"),   QStringLiteral("рублей"),
-            QStringLiteral("коп."), QStringLiteral("копейка"), QStringLiteral("копейки"), QStringLiteral("копеек")};
-}
-
-CurrencyForms readCurrency(Database& db) {
-    return readLastRecord<CurrencyForms>(db, currencyTable);
 }
 
 CurrencyDialog::CurrencyDialog(QWidget* owner)

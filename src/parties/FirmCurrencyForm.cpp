@@ -80,15 +80,6 @@ void RowDialog::fixSize() {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QStringList readLastRow(Database& db, const QString& table, int count) {
-    Recordset rs;
-    const bool found = rs.open(db, table) && rs.moveLast();
-    QStringList out;
-    for (int i = 0; i < count; ++i)
-        out << (found ? rs.text(i) : QString());
-    return out;
-}
-
 void editLastRow(Workspace& ws, RowDialog& dialog, const QString& table, const QStringList& initial) {
     Database* db = ws.database();
     if (!db) return;

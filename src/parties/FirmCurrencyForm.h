@@ -43,17 +43,6 @@ private:
     QPushButton* cancel_ = nullptr;
 };
 
-// Fields 0..count-1 of the table's last row as text; all empty when the table has no row or cannot be read.
-QStringList readLastRow(Database& db, const QString& table, int count);
-// The same into a record of Record::FieldCount fields.
-template <class Record> Record readLastRecord(Database& db, const QString& table) {
-    const QStringList row = readLastRow(db, table, Record::FieldCount);
-    Record record;
-    for (int i = 0; i < Record::FieldCount; ++i)
-        record.fields[size_t(i)] = row[i];
-    return record;
-}
-
 // The menu command: opens the table on its last row, first adding a row of `initial` when the table is empty (that
 // row stays even if the user cancels), shows the dialog with the row, and on "OK" writes every box back into that
 // row in one transaction. A change that cannot be saved is reported, never dropped in silence.

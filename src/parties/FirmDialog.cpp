@@ -16,7 +16,7 @@ namespace parties {
 
 namespace {
 
-const QString firmTable = QStringLiteral("Фирма");
+using ownrecords::firmTable;
 
 QLabel* labelFor(QLineEdit* box, const QString& text) {
     auto* label = new QLabel(text);
@@ -32,10 +32,6 @@ QLabel* requiredMark() {
 }
 
 } // namespace
-
-FirmDetails readFirm(Database& db) {
-    return readLastRecord<FirmDetails>(db, firmTable);
-}
 
 namespace {
 
