@@ -11,11 +11,14 @@
 namespace lists {
 namespace {
 
+// Money and quantities line up on their last digit.
+constexpr Qt::Alignment right = Qt::AlignRight;
+
 const std::vector<Column> productColumns = {{"Наименование", 2500, 0},
                                             {"Ед.изм.", 800, 0},
-                                            {"Цена закупа", 1000, 0},
-                                            {"Цена продажи", 1000, 0},
-                                            {"Склад", 1000, 0},
+                                            {"Цена закупа", 1000, 0, right},
+                                            {"Цена продажи", 1000, 0, right},
+                                            {"Склад", 1000, 0, right},
                                             {"Комментарий", 2000, 0},
                                             {"", 0, 0},
                                             {"", 0, 0}};
@@ -29,8 +32,8 @@ const std::vector<Column> counterpartyColumns = {{"Наименование", 20
 const std::vector<Column> salesColumns = {{"N", 650, 2},
                                           {"Дата", 1000, 5},
                                           {"Покупатель", 1500, 1},
-                                          {"Скидка %", 1300, 4},
-                                          {"Сумма", 1200, 4},
+                                          {"Скидка %", 1300, 4, right},
+                                          {"Сумма", 1200, 4, right},
                                           {"Оплачен", 1300, 1},
                                           {"Отгружен", 1300, 1},
                                           {"Комментарий", 3000, 1},
@@ -39,7 +42,7 @@ const std::vector<Column> salesColumns = {{"N", 650, 2},
 const std::vector<Column> purchaseColumns = {{"N", 650, 2},
                                              {"Дата", 1000, 5},
                                              {"Поставщик", 1500, 1},
-                                             {"Сумма", 1200, 4},
+                                             {"Сумма", 1200, 4, right},
                                              {"Оплачен", 1300, 1},
                                              {"Получен", 1300, 1},
                                              {"Комментарий", 3000, 1},
@@ -56,7 +59,7 @@ void setColumns(ListView& list, const QString& section) {
         const Column& c = cols[i];
         const double width =
             c.width > 0 ? Settings::getTwips(Settings::Interface, prefix + QString::number(i + 1), c.width) : 0;
-        list.addColumn(c.caption, width, c.sortType);
+        list.addColumn(c.caption, width, c.sortType, c.alignment);
     }
 }
 
@@ -132,7 +135,7 @@ void applySavedSort(ListView& list, uSc_ListView_Xtended_Sort& sorter, const QSt
 } // namespace
 
 QString productsRefresh(ListView& list, Database* db) {
-    list.beginRebuild();
+    ListView::Rebuild rebuild(list);
     setColumns(list, sections::products);
     if (db) {
         Recordset groups(*db, QStringLiteral("SELECT Группы.ID, Группы.Наименование, Группы.Комментарий From Группы "
@@ -154,28 +157,26 @@ QString productsRefresh(ListView& list, Database* db) {
     }
     // The first row is current, as in the other lists, so a new product is preset into its group.
     list.setCurrentRow(list.rowCount() > 0 ? 0 : -1);
-    list.endRebuild();
     return QStringLiteral("Всего записей: ") + QString::number(list.rowCount());
 }
 
 QString counterpartyRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, bool suppliers) {
     const QString section = suppliers ? sections::suppliers : sections::buyers;
     // The old rows go before the new ones are read, so both are never held at once.
-    list.beginRebuild();
+    ListView::Rebuild rebuild(list);
     setColumns(list, section);
     Recordset rs;
     if (db) rs.open(*db, suppliers ? QStringLiteral("Поставщики") : QStringLiteral("Покупатели"));
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
         list.addRow({rs.text(1), rs.text(7), rs.text(8), rs.text(9), rs.text(14), rs.text(0), QString()}, false, 0);
     applySavedSort(list, sorter, section);
-    list.endRebuild();
     return QStringLiteral("Всего клиентов: ") + QString::number(rs.rowCount());
 }
 
 QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, bool sales, int filterItem) {
     const QString section = sales ? sections::sales : sections::purchases;
     const auto [paid, shipped] = filterConditions(filterItem);
-    list.beginRebuild();
+    ListView::Rebuild rebuild(list);
     setColumns(list, section);
     Recordset rs;
     if (db) {
@@ -199,7 +200,6 @@ QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database
                          rs.text(0), QString()});
     }
     applySavedSort(list, sorter, section);
-    list.endRebuild();
     return QStringLiteral("Всего заказов: ") + QString::number(rs.rowCount());
 }
 

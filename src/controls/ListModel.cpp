@@ -235,8 +235,13 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     const Row& row = rows_[index.row()];
     const int col = index.column();
     switch (role) {
-    case Qt::DisplayRole:
-        return col < row.cells.size() ? row.cells[col] : QString();
+    case Qt::DisplayRole: {
+        if (col >= row.cells.size()) return QString();
+        const QString& text = row.cells[col];
+        return text.size() > shownLength ? text.left(shownLength) : text;
+    }
+    case Qt::TextAlignmentRole:
+        return col < columns_.size() ? QVariant(int(columns_[col].alignment | Qt::AlignVCenter)) : QVariant();
     case Qt::FontRole:
         if (row.group) {
             // Only the weight is set, so the rest of the font still comes from the view.
@@ -269,9 +274,9 @@ bool ListModel::setData(const QModelIndex& index, const QVariant& value, int rol
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns_.size())
-        return {};
-    return columns_[section].caption;
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size()) return {};
+    if (role == Qt::TextAlignmentRole) return QVariant(int(columns_[section].alignment | Qt::AlignVCenter));
+    return role == Qt::DisplayRole ? QVariant(columns_[section].caption) : QVariant();
 }
 
 Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
@@ -311,10 +316,10 @@ void ListModel::clear() {
     if (!quiet_) endResetModel();
 }
 
-void ListModel::addColumn(const QString& caption, int sortType) {
+void ListModel::addColumn(const QString& caption, int sortType, Qt::Alignment alignment) {
     const int col = int(columns_.size());
     if (!quiet_) beginInsertColumns(QModelIndex(), col, col);
-    columns_.append(Column{caption, sortType});
+    columns_.append(Column{caption, sortType, alignment});
     if (!quiet_) endInsertColumns();
 }
 

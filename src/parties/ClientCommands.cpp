@@ -94,16 +94,15 @@ void showList(Workspace& ws) {
     ws.listClick();
 }
 
-// Closes a write begun with the list hidden: on success the list is rebuilt and drawn once with the saved name
-// selected; on failure the user hears why before the list is rebuilt from what the file really holds.
+// After a write: on success the list is rebuilt and drawn once with the saved name selected; on failure the user
+// hears why before the list is rebuilt from what the file really holds.
 void finishWrite(Workspace& ws, const Counterparties& kind, bool saved, const QString& name) {
     ListView& list = *ws.recordList();
     if (saved) {
+        ListView::Rebuild rebuild(list);
         refresh(ws, kind);
         selectName(list, name);
-    }
-    list.endRebuild();
-    if (!saved) {
+    } else {
         reportWriteFailure(ws.window(), *ws.database());
         refresh(ws, kind);
     }
@@ -122,7 +121,6 @@ void parties::mnuClientAdd(Workspace& ws) {
         Modal::message(ws.window(), kind.addDuplicate, duplicateTitle, QMessageBox::Information);
     if (confirmed) {
         const QStringList values = dlg.fields();
-        ws.recordList()->beginRebuild();
         bool saved;
         {
             Transaction tx(*db);
@@ -155,7 +153,6 @@ void parties::mnuClientEdit(Workspace& ws) {
     }
     if (confirmed) {
         const QStringList values = dlg.fields();
-        list->beginRebuild();
         bool saved;
         {
             Transaction tx(*db);
