@@ -111,17 +111,17 @@ void MainWindow::prihRefresh() {
 }
 
 void MainWindow::recDblClick(int operation) {
-    static const QHash<QString, QStringList> commands = {
-        {sections::products, {"mnuProductsAdd", "mnuProductsEdit", "mnuProductsDel", "mnuProductsPrintPriceList"}},
-        {sections::sales, {"mnuSalesAdd", "mnuSalesEdit", "mnuSalesDel", "mnuSalesPrint1"}},
-        {sections::purchases, {"mnuPrihAdd", "mnuPrihEdit", "mnuPrihDel", "mnuPrihPrint1"}},
-        {sections::buyers, {"mnuClientAdd", "mnuClientEdit", "mnuClientDel", "mnuClientPrint1"}},
-        {sections::suppliers, {"mnuClientAdd", "mnuClientEdit", "mnuClientDel", "mnuClientPrint1"}},
-    };
     const int slot = operation == 5 ? 3 : (operation >= 1 && operation <= 3 ? operation - 1 : -1);
-    const auto it = commands.constFind(section());
-    if (slot < 0 || it == commands.constEnd()) return;
-    if (QAction* a = action(it->at(slot))) a->trigger();
+    const QString s = section();
+    const std::array<QAction*, 4>* items = s == sections::products                             ? &productsItems_
+                                           : s == sections::sales                              ? &salesItems_
+                                           : s == sections::purchases                          ? &prihItems_
+                                           : s == sections::buyers || s == sections::suppliers ? &clientItems_
+                                                                                               : nullptr;
+    if (slot < 0 || !items) return;
+    QAction* item = (*items)[slot];
+    Q_ASSERT(item);
+    item->trigger();
 }
 
 void MainWindow::colsave() {

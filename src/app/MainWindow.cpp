@@ -214,10 +214,6 @@ int MainWindow::orderFilter() const {
     return 1;
 }
 
-QAction* MainWindow::action(const QString& name) const {
-    return findChild<QAction*>(name);
-}
-
 void MainWindow::startUp() {
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1280, 800);

@@ -116,7 +116,6 @@ private:
     bool sectionEvent(QObject* watched, QEvent* event);
     double outerWidth() const;
     double outerHeight() const;
-    QAction* action(const QString& name) const;
 
     std::unique_ptr<Database> db_;
     QString basename_;
@@ -145,7 +144,6 @@ private:
     VerticalSplitter vDrag_;
     HorizontalSplitter hDrag_;
 
-public:
     // Menus and their items, named as the program's commands refer to them.
     QMenu* mnuFile = nullptr;
     QMenu* mnuPrih = nullptr;
@@ -169,4 +167,11 @@ public:
     std::array<QAction*, 6> mnuGo{}; // Главная, Товары, Приход, Расход, Поставщики, Покупатели
     std::array<QAction*, 5> mnuViewOrders{};
     QActionGroup* orderFilter_ = nullptr;
+    // The items each record menu offers the dispatcher: add, change, delete, print or journal.
+    std::array<QAction*, 4> prihItems_{}, salesItems_{}, productsItems_{}, clientItems_{};
+    QAction* mnuSettingsFirm = nullptr;
+    QAction* mnuSettingsCurrency = nullptr;
+    QAction* mnuHelpContents = nullptr;
+    QAction* mnuHelpOnline = nullptr;
+    QAction* mnuHelpAbout = nullptr;
 };

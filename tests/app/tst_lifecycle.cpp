@@ -13,6 +13,13 @@
 #include <QMenu>
 #include <QTest>
 
+// A menu or menu item of the main window by the name the program gives it; a missing one ends the test run.
+template <typename T = QAction> T* item(const QObject& window, const QString& name) {
+    T* found = window.findChild<T*>(name);
+    if (!found) qFatal("no %s", qPrintable(name));
+    return found;
+}
+
 // Start-up, the database file's life and shutdown, driven through the real main window.
 class TestLifecycle : public QObject {
     Q_OBJECT
@@ -57,15 +64,17 @@ private slots:
         w.startUp();
         QCOMPARE(w.startState(), Qt::WindowMaximized);
         QVERIFY(w.welcomeShown());
-        QVERIFY(w.mnuViewAutoView->isChecked());
-        QVERIFY(w.mnuViewOrders[0]->isChecked());
+        QVERIFY(item(w, "mnuViewAutoView")->isChecked());
+        QVERIFY(item(w, "mnuViewOrders1")->isChecked());
         for (int i = 1; i < 5; ++i)
-            QVERIFY(!w.mnuViewOrders[i]->isChecked());
-        QVERIFY(!w.mnuFileClose->isEnabled());
-        for (QMenu* m : {w.mnuView, w.mnuReports, w.mnuSettings, w.mnuPrih, w.mnuSales, w.mnuProducts, w.mnuClient})
+            QVERIFY(!item(w, QStringLiteral("mnuViewOrders%1").arg(i + 1))->isChecked());
+        QVERIFY(!item(w, "mnuFileClose")->isEnabled());
+        for (QMenu* m : {item<QMenu>(w, "mnuView"), item<QMenu>(w, "mnuReports"), item<QMenu>(w, "mnuSettings"),
+                         item<QMenu>(w, "mnuPrih"), item<QMenu>(w, "mnuSales"), item<QMenu>(w, "mnuProducts"),
+                         item<QMenu>(w, "mnuClient")})
             QVERIFY(!menuShown(m));
-        QVERIFY(menuShown(w.mnuFile));
-        QVERIFY(menuShown(w.mnuHelp));
+        QVERIFY(menuShown(item<QMenu>(w, "mnuFile")));
+        QVERIFY(menuShown(item<QMenu>(w, "mnuHelp")));
         QCOMPARE(w.windowTitle(), QStringLiteral("Kamora"));
         QCOMPARE(w.basename(), QString());
     }
@@ -125,13 +134,13 @@ private slots:
         Settings::setBool(Settings::Interface, "ViewOrders4", true);
         MainWindow w;
         w.startUp();
-        QVERIFY(!w.mnuViewAutoView->isChecked());
-        QVERIFY(w.mnuViewOrders[3]->isChecked());
-        QVERIFY(!w.mnuViewOrders[0]->isChecked());
-        w.mnuViewOrders[2]->trigger();
+        QVERIFY(!item(w, "mnuViewAutoView")->isChecked());
+        QVERIFY(item(w, "mnuViewOrders4")->isChecked());
+        QVERIFY(!item(w, "mnuViewOrders1")->isChecked());
+        item(w, "mnuViewOrders3")->trigger();
         QCOMPARE(Settings::get(Settings::Interface, "ViewOrders3"), QStringLiteral("True"));
         QCOMPARE(Settings::get(Settings::Interface, "ViewOrders4"), QStringLiteral("False"));
-        w.mnuViewAutoView->trigger();
+        item(w, "mnuViewAutoView")->trigger();
         QCOMPARE(Settings::get(Settings::Interface, "AutoView"), QStringLiteral("True"));
     }
 
@@ -143,7 +152,7 @@ private slots:
             w.startUp();
             QCOMPARE(w.basename(), p);
             QVERIFY(w.homePanelShown());
-            QVERIFY(w.mnuFileClose->isEnabled());
+            QVERIFY(item(w, "mnuFileClose")->isEnabled());
             QCOMPARE(w.windowTitle(), "Kamora - " + QDir::toNativeSeparators(p));
             QCOMPARE(w.section(), sections::root);
             w.close();
@@ -165,7 +174,7 @@ private slots:
         w.startUp();
         const QString existing = newFile("existing.hbd", 3);
         user.fileAnswers = {existing};
-        w.mnuFileNew->trigger();
+        item(w, "mnuFileNew")->trigger();
         QCOMPARE(user.fileRequests.size(), size_t(1));
         const Modal::FileRequest& r = user.fileRequests[0];
         QCOMPARE(r.kind, Modal::FileRequest::Save);
@@ -176,7 +185,7 @@ private slots:
         QCOMPARE(w.basename(), existing);
         QCOMPARE(groupCount(existing), 0); // replaced by the empty template
         QVERIFY(w.homePanelShown());
-        for (QMenu* m : {w.mnuView, w.mnuReports, w.mnuSettings})
+        for (QMenu* m : {item<QMenu>(w, "mnuView"), item<QMenu>(w, "mnuReports"), item<QMenu>(w, "mnuSettings")})
             QVERIFY(menuShown(m));
         QCOMPARE(Recordset(*w.database(), QStringLiteral("Группы")).rowCount(), 0);
 
@@ -186,19 +195,19 @@ private slots:
             QVERIFY(rs.addNew() && rs.setField(1, "x") && rs.update());
         }
         user.fileAnswers = {existing};
-        w.mnuFileNew->trigger();
+        item(w, "mnuFileNew")->trigger();
         QCOMPARE(groupCount(existing), 0);
         QCOMPARE(w.basename(), existing);
 
-        w.mnuFileClose->trigger();
+        item(w, "mnuFileClose")->trigger();
         QVERIFY(w.welcomeShown());
         QCOMPARE(w.windowTitle(), QStringLiteral("Kamora"));
-        QVERIFY(!w.mnuFileClose->isEnabled());
+        QVERIFY(!item(w, "mnuFileClose")->isEnabled());
         QVERIFY(!w.database());
 
         const QString other = newFile("other.hbd", 1);
         user.fileAnswers = {other};
-        w.mnuFileOpen->trigger();
+        item(w, "mnuFileOpen")->trigger();
         QCOMPARE(user.fileRequests.back().title, QStringLiteral("Открыть базу данных"));
         QCOMPARE(user.fileRequests.back().kind, Modal::FileRequest::Open);
         QCOMPARE(w.basename(), other);
@@ -206,8 +215,8 @@ private slots:
         QCOMPARE(Recordset(*w.database(), QStringLiteral("Группы")).rowCount(), 1);
 
         // Cancelled dialogs change nothing.
-        w.mnuFileOpen->trigger();
-        w.mnuFileNew->trigger();
+        item(w, "mnuFileOpen")->trigger();
+        item(w, "mnuFileNew")->trigger();
         QCOMPARE(w.basename(), other);
         QVERIFY(user.messages.empty());
         w.close();
@@ -225,7 +234,7 @@ private slots:
             f.write("Уважаемый клиент!");
         }
         user.fileAnswers = {bad};
-        w.mnuFileOpen->trigger();
+        item(w, "mnuFileOpen")->trigger();
         QCOMPARE(user.messages.size(), size_t(1));
         QCOMPARE(user.messages[0].text, QStringLiteral("Не удалось открыть файл «%1»: это не база данных Kamora.")
                                             .arg(QDir::toNativeSeparators(bad)));
@@ -236,9 +245,9 @@ private slots:
 
         const QString good = newFile("good.hbd", 2);
         user.fileAnswers = {good, bad, env->file("nowhere.hbd")};
-        w.mnuFileOpen->trigger();
-        w.mnuFileOpen->trigger();
-        w.mnuFileOpen->trigger();
+        item(w, "mnuFileOpen")->trigger();
+        item(w, "mnuFileOpen")->trigger();
+        item(w, "mnuFileOpen")->trigger();
         QCOMPARE(user.messages.size(), size_t(3));
         QVERIFY(user.messages[2].text.endsWith(QStringLiteral("файл не найден.")));
         QCOMPARE(w.basename(), good);
@@ -254,7 +263,7 @@ private slots:
         w.startUp();
         const QString target = env->file("new.hbd");
         user.fileAnswers = {target};
-        w.mnuFileNew->trigger();
+        item(w, "mnuFileNew")->trigger();
         QCOMPARE(user.messages.size(), size_t(1));
         QVERIFY(user.messages[0].text.startsWith(
             QStringLiteral("Не удалось создать файл «%1»: ").arg(QDir::toNativeSeparators(target))));

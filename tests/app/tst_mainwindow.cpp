@@ -21,6 +21,16 @@
 #include <QWebEngineView>
 
 namespace {
+
+// A menu or menu item of the main window by the name the program gives it; a missing one ends the test run.
+template <typename T = QAction> T* item(const QObject& window, const QString& name) {
+    T* found = window.findChild<T*>(name);
+    if (!found) qFatal("no %s", qPrintable(name));
+    return found;
+}
+
+// The items of "Вид" → "Перейти", from "Главная" to "Покупатели".
+const char* const goItems[] = {"mnuGoHome", "mnuGoProducts", "mnuGoPrih", "mnuGoSales", "mnuGoPost", "mnuGoClients"};
 void add(Database& db, const QString& table, const QStringList& fields) {
     Recordset rs(db, table);
     QVERIFY(rs.addNew());
@@ -123,7 +133,7 @@ private slots:
         QVERIFY(!w->recordMenu());
         QVERIFY(w->homePanelShown());
         QCOMPARE(w->navigationPane()->highlightRect().top(), Twips::toPixelsY(90));
-        w->mnuGo[entry]->trigger();
+        item(*w, QString::fromLatin1(goItems[entry]))->trigger();
         check("menu");
         w->goHome();
         QTest::mouseClick(w->navigationPane()->label(entry), Qt::LeftButton);
@@ -261,19 +271,19 @@ private slots:
         QCOMPARE(list->text(2, 1), QStringLiteral("28.12.2004"));
         QCOMPARE(list->currentRow(), 0);
 
-        w->mnuViewOrders[3]->trigger(); // "Отгруженные\полученные"
+        item(*w, "mnuViewOrders4")->trigger(); // "Отгруженные\полученные"
         QCOMPARE(column(list, 0), (QStringList{"10", "9"}));
         QCOMPARE(Settings::get(Settings::Interface, "ViewOrders4"), QStringLiteral("True"));
         QCOMPARE(Settings::get(Settings::Interface, "ViewOrders1"), QStringLiteral("False"));
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(w->mnuViewOrders[i]->isChecked(), i == 3);
+            QCOMPARE(item(*w, QStringLiteral("mnuViewOrders%1").arg(i + 1))->isChecked(), i == 3);
         // The marked item again: nothing changes, nothing is written.
         Settings::set(Settings::Interface, "ViewOrders4", "marker");
-        w->mnuViewOrders[3]->trigger();
-        QVERIFY(w->mnuViewOrders[3]->isChecked());
+        item(*w, "mnuViewOrders4")->trigger();
+        QVERIFY(item(*w, "mnuViewOrders4")->isChecked());
         QCOMPARE(Settings::get(Settings::Interface, "ViewOrders4"), QStringLiteral("marker"));
 
-        w->mnuViewOrders[2]->trigger(); // "Не оплаченные"
+        item(*w, "mnuViewOrders3")->trigger(); // "Не оплаченные"
         QCOMPARE(column(list, 0), QStringList{"10"});
         w->goToSection("Приход");
         QCOMPARE(column(list, 0), QStringList{"2"});
@@ -283,7 +293,7 @@ private slots:
         w.reset();
         w = std::make_unique<MainWindow>();
         w->startUp();
-        QVERIFY(w->mnuViewOrders[2]->isChecked());
+        QVERIFY(item(*w, "mnuViewOrders3")->isChecked());
         w->goToSection("Расход");
         QCOMPARE(column(w->recordList(), 0), QStringList{"10"});
     }
@@ -356,12 +366,12 @@ private slots:
         w->goToSection("Расход");
         QVERIFY(w->previewPane()->isVisible());
         const int withPreview = w->recordList()->height();
-        w->mnuViewAutoView->trigger();
+        item(*w, "mnuViewAutoView")->trigger();
         QCOMPARE(Settings::get(Settings::Interface, "AutoView"), QStringLiteral("False"));
         QVERIFY(!w->previewPane()->isVisible());
         QVERIFY(!w->horizontalSplitter()->isVisible());
         QVERIFY(w->recordList()->height() > withPreview);
-        w->mnuViewAutoView->trigger();
+        item(*w, "mnuViewAutoView")->trigger();
         QVERIFY(w->previewPane()->isVisible());
         QCOMPARE(w->recordList()->height(), withPreview);
     }
