@@ -34,7 +34,8 @@
 #include <cstdio>
 
 namespace {
-const QString fileFilter = QStringLiteral("Базы данных Kamora (*.hbd)");
+const QString fileFilter = QStringLiteral("Базы данных Kamora (*.hbd);;Все файлы (*)");
+const QString lastFolderKey = QStringLiteral("LastFolder");
 
 QIcon programIcon(const QString& name) {
     return QIcon(Paths::programFile(QStringLiteral("icons/") + name));
@@ -102,6 +103,8 @@ void MainWindow::buildCentral() {
     connect(listView1_, &ListView::keyDelete, this, [this] { recDblClick(3); });
     connect(listView1_, &ListView::typedText, this, &MainWindow::typedIntoList);
     connect(listView1_, &ListView::focusLost, this, &MainWindow::colsave);
+    connect(listView1_->model(), &QAbstractItemModel::rowsRemoved, this, &MainWindow::countRows);
+    connect(listView1_->model(), &QAbstractItemModel::rowsInserted, this, &MainWindow::countRows);
 
     webBrowser1_ = new QWebEngineView(client_);
     webBrowser1_->setObjectName(QStringLiteral("WebBrowser1"));
@@ -284,6 +287,7 @@ bool MainWindow::openfile(const QString& path) {
     }
     db_ = std::move(next);
     basename_ = path;
+    clearSearch();
     setWindowTitle(QStringLiteral("Kamora - ") + QDir::toNativeSeparators(path));
     sections::treeRefresh(sectionModel_);
     treeView1_->expandAll();
@@ -305,6 +309,12 @@ void MainWindow::showHomeState() {
 void MainWindow::showNoFileState() {
     hideRecordMenus();
     dashboard_->hide();
+    // Nothing under the welcome panel may take the keys or tell of the file that was open.
+    for (QWidget* w : std::initializer_list<QWidget*>{listView1_, toolStrip_, hSplitter_, webBrowser1_})
+        w->hide();
+    clearSearch();
+    statusPane_->clear();
+    setHeader(nullptr);
     mnuFileClose->setEnabled(false);
     welcome_->show();
     welcome_->raise();
@@ -313,24 +323,42 @@ void MainWindow::showNoFileState() {
     layOut();
 }
 
-// The save or open dialog of a database file; "" when the user cancels.
+// The save or open dialog of a database file, started in the folder last used; "" when the user cancels.
 static QString askDatabaseFile(QWidget* owner, Modal::FileRequest::Kind kind, const QString& title) {
     Modal::FileRequest r;
     r.kind = kind;
     r.title = title;
-    r.directory = Paths::programDir();
+    r.directory = Settings::get(Settings::Interface, lastFolderKey, Paths::programDir());
+    if (!QFileInfo(r.directory).isDir()) r.directory = Paths::programDir();
     r.filter = fileFilter;
     r.confirmOverwrite = true;
-    return Modal::file(owner, r);
+    const QString path = Modal::file(owner, r);
+    if (!path.isEmpty()) Settings::set(Settings::Interface, lastFolderKey, QFileInfo(path).absolutePath());
+    return path;
 }
 
 void MainWindow::createFile() {
-    const QString path = askDatabaseFile(this, Modal::FileRequest::Save, QStringLiteral("Создать базу данных"));
+    QString path = askDatabaseFile(this, Modal::FileRequest::Save, QStringLiteral("Создать базу данных"));
     if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".hbd");
 
-    // The template goes to a file beside the target first, so a failed copy never destroys what was there.
+    const bool replacingOpen = db_ && QFileInfo(db_->path()) == QFileInfo(path);
+    if (replacingOpen || Database::isKamoraFile(path)) {
+        const QString text = replacingOpen ? QStringLiteral("Файл «%1» — открытая сейчас база данных. Все данные в нём "
+                                                            "будут удалены.")
+                                           : QStringLiteral("Файл «%1» — база данных Kamora. Все данные в нём будут "
+                                                            "удалены.");
+        if (Modal::message(this, text.arg(QDir::toNativeSeparators(path)), QStringLiteral("Создать базу данных"),
+                           QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
+
+    // The template goes to a file beside the target first, so a failed copy never destroys what was there; a file
+    // replaced is kept as <name>.bak.
     const QString templ = Paths::programFile(QStringLiteral("normal.hbt"));
     const QString staging = path + QStringLiteral(".new");
+    const QString backup = path + QStringLiteral(".bak");
     QFile::remove(staging);
     QString reason;
     if (!QFile::exists(templ)) {
@@ -339,12 +367,20 @@ void MainWindow::createFile() {
         reason = QStringLiteral("нет доступа к папке или на диске нет места.");
     } else {
         QFile::setPermissions(staging, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        const bool replacingOpen = db_ && QFileInfo(db_->path()) == QFileInfo(path);
         if (replacingOpen) db_.reset();
-        // rename() replaces the old file in one step: it is either still the old file or the new one.
-        if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(path).constData()) != 0) {
-            QFile::remove(staging);
+        if (QFile::exists(path)) {
+            QFile::remove(backup);
+            if (!QFile::copy(path, backup))
+                reason =
+                    QStringLiteral("не удалось сохранить прежний файл как «%1».").arg(QDir::toNativeSeparators(backup));
+        }
+        if (reason.isEmpty() &&
+            std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(path).constData()) != 0) {
+            // rename() replaces the old file in one step: it is either still the old file or the new one.
             reason = QStringLiteral("файл занят или защищён от записи.");
+        }
+        if (!reason.isEmpty()) {
+            QFile::remove(staging);
             if (replacingOpen) openfile(basename_);
         }
     }

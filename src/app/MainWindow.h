@@ -109,6 +109,10 @@ private:
     void searchChanged(const QString& text);
     void typedIntoList(const QString& text);
     void setHeader(const QStandardItem* node);
+    // The status bar's count of the list, "Всего записей: 12" and the like.
+    void setCount(const QString& text);
+    void countRows();
+    void clearSearch();
     void layOut();
     void applyAreas();
     void connectSplitters();
@@ -122,6 +126,7 @@ private:
     QString edt_ = QStringLiteral("0");
     Qt::WindowState startState_ = Qt::WindowMaximized;
     bool searching_ = false;
+    QString countPrefix_;
 
     QStandardItemModel sectionModel_;
     QTreeView* treeView1_ = nullptr;

@@ -179,7 +179,8 @@ private slots:
         const Modal::FileRequest& r = user.fileRequests[0];
         QCOMPARE(r.kind, Modal::FileRequest::Save);
         QCOMPARE(r.title, QStringLiteral("Создать базу данных"));
-        QCOMPARE(r.filter, QStringLiteral("Базы данных Kamora (*.hbd)"));
+        QCOMPARE(r.filter, QStringLiteral("Базы данных Kamora (*.hbd);;Все файлы (*)"));
+        QCOMPARE(r.directory, programDir);
         QVERIFY(r.confirmOverwrite);
         QCOMPARE(r.fileName, QString());
         QCOMPARE(w.basename(), existing);
@@ -215,12 +216,99 @@ private slots:
         QCOMPARE(Recordset(*w.database(), QStringLiteral("Группы")).rowCount(), 1);
 
         // Cancelled dialogs change nothing.
+        const size_t told = user.messages.size();
         item(w, "mnuFileOpen")->trigger();
         item(w, "mnuFileNew")->trigger();
         QCOMPARE(w.basename(), other);
-        QVERIFY(user.messages.empty());
+        QCOMPARE(user.messages.size(), told);
         w.close();
         QCOMPARE(Settings::get(Settings::Interface, "bdname"), other);
+    }
+
+    // Creating over a database of ours asks first, "Нет" being the default, and keeps the old file as .bak.
+    void createOverExisting_data() {
+        QTest::addColumn<QString>("target"); // "open", "ours" or "foreign"
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("open file, Нет") << "open" << false;
+        QTest::newRow("open file, Да") << "open" << true;
+        QTest::newRow("another of ours, Да") << "ours" << true;
+        QTest::newRow("another of ours, Нет") << "ours" << false;
+        QTest::newRow("not a database of ours") << "foreign" << true;
+    }
+    void createOverExisting() {
+        QFETCH(QString, target);
+        QFETCH(bool, yes);
+        ScriptedUser user;
+        MainWindow w;
+        w.startUp();
+        const QString open = newFile("open.hbd", 2);
+        QVERIFY(w.openfile(open));
+        QString path = open;
+        if (target == "ours") path = newFile("ours.hbd", 3);
+        if (target == "foreign") {
+            path = env->file("notes.hbd");
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("заметки");
+        }
+        const int groupsBefore = target == "foreign" ? -1 : groupCount(path);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        const QByteArray oldBytes = old.readAll();
+        old.close();
+
+        user.fileAnswers = {path};
+        user.messageAnswers = {yes ? QMessageBox::Yes : QMessageBox::No};
+        item(w, "mnuFileNew")->trigger();
+
+        if (target == "foreign") {
+            QVERIFY(user.messages.empty());
+        } else {
+            QCOMPARE(user.messages.size(), size_t(1));
+            const Modal::Message& m = user.messages[0];
+            const QString name = QDir::toNativeSeparators(path);
+            QCOMPARE(m.text, target == "open" ? QStringLiteral("Файл «%1» — открытая сейчас база данных. Все данные в "
+                                                               "нём будут удалены.")
+                                                    .arg(name)
+                                              : QStringLiteral("Файл «%1» — база данных Kamora. Все данные в нём "
+                                                               "будут удалены.")
+                                                    .arg(name));
+            QCOMPARE(m.buttons, QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(m.defaultButton, QMessageBox::No);
+        }
+        const QString backup = path + ".bak";
+        if (!yes) {
+            QCOMPARE(groupCount(path), groupsBefore);
+            QVERIFY(!QFile::exists(backup));
+            QCOMPARE(w.basename(), open);
+            QCOMPARE(Recordset(*w.database(), QStringLiteral("Группы")).rowCount(), 2);
+            return;
+        }
+        QCOMPARE(w.basename(), path);
+        QCOMPARE(groupCount(path), 0);
+        QFile kept(backup);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), oldBytes);
+        if (groupsBefore >= 0) QCOMPARE(groupCount(backup), groupsBefore);
+    }
+
+    // A name typed without extension gets ".hbd"; the next dialog starts in the folder of the last one.
+    void createAddsExtensionAndRemembersFolder() {
+        ScriptedUser user;
+        MainWindow w;
+        w.startUp();
+        const QString folder = env->file("books");
+        QVERIFY(QDir().mkpath(folder));
+        user.fileAnswers = {folder + "/shop"};
+        item(w, "mnuFileNew")->trigger();
+        QCOMPARE(w.basename(), folder + "/shop.hbd");
+        QVERIFY(QFile::exists(folder + "/shop.hbd"));
+        QVERIFY(!QFile::exists(folder + "/shop"));
+        item(w, "mnuFileOpen")->trigger();
+        QCOMPARE(user.fileRequests.size(), size_t(2));
+        QCOMPARE(user.fileRequests[0].directory, programDir);
+        QCOMPARE(user.fileRequests[1].directory, folder);
+        QVERIFY(user.messages.empty());
     }
 
     void badFileKeepsThePreviousState() {

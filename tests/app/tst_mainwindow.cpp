@@ -40,6 +40,12 @@ void add(Database& db, const QString& table, const QStringList& fields) {
     QVERIFY(rs.update());
 }
 
+// Types each letter as a key of its own into whatever has the focus then, as a keyboard does.
+void typeLetters(const QString& letters) {
+    for (QChar c : letters)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 QStringList column(const ListView* list, int col) {
     QStringList out;
     for (int r = 0; r < list->rowCount(); ++r)
@@ -405,6 +411,86 @@ private slots:
         QCOMPARE(pane->hovered(), QString());
         for (int i = 0; i < 6; ++i)
             QVERIFY(!pane->label(i)->styleSheet().contains("#0000FF"));
+    }
+
+    // A delete takes its row out of the list and the count with it.
+    void countAfterDelete_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("buyer") << "Покупатели" << 1 << "Всего клиентов: 3"
+                               << "Всего клиентов: 2";
+        QTest::newRow("product") << "Товары" << 4 << "Всего записей: 6"
+                                 << "Всего записей: 5";
+    }
+    void countAfterDelete() {
+        QFETCH(QString, section);
+        QFETCH(int, row);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        ScriptedUser user;
+        user.messageAnswers = {QMessageBox::Yes};
+        w->goToSection(section);
+        QCOMPARE(w->statusText(), before);
+        ListView* list = w->recordList();
+        list->setCurrentRow(row);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(user.messages.size(), size_t(1));
+        QCOMPARE(w->statusText(), after);
+        QCOMPARE(w->statusText(), before.left(before.lastIndexOf(' ') + 1) + QString::number(list->rowCount()));
+    }
+
+    // The search box, the status bar and the heading belong to what is shown now.
+    void nothingStaleAfterSectionOrFileChanges() {
+        w->goToSection("Покупатели");
+        typeLetters("Бе");
+        QCOMPARE(w->searchBox()->text(), QStringLiteral("Бе"));
+        w->goToSection("Поставщики");
+        QCOMPARE(w->searchBox()->text(), QString());
+        typeLetters("По");
+        QTest::keyClick(w.get(), Qt::Key_F3);
+        QCOMPARE(w->searchBox()->text(), QString());
+        QCOMPARE(w->statusText(), QString());
+
+        w->goToSection("Покупатели");
+        typeLetters("Бе");
+        w->closeFile();
+        QVERIFY(w->welcomeShown());
+        QCOMPARE(w->searchBox()->text(), QString());
+        QCOMPARE(w->statusText(), QString());
+        QCOMPARE(w->headerText(), QString());
+        // Keys typed over the welcome panel reach no hidden search box.
+        QVERIFY(!w->searchBox()->isVisible());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->isVisible());
+        typeLetters("абв");
+        QCOMPARE(w->searchBox()->text(), QString());
+
+        QVERIFY(w->openfile(path));
+        QCOMPARE(w->headerText(), QStringLiteral("Kamora"));
+        QVERIFY(w->homePanelShown());
+        QCOMPARE(w->searchBox()->text(), QString());
+    }
+
+    // Money and quantities line up on the right, texts on the left.
+    void moneyRightAligned_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QList<int>>("right");
+        QTest::newRow("products") << "Товары" << QList<int>{2, 3, 4};
+        QTest::newRow("sales") << "Расход" << QList<int>{3, 4};
+        QTest::newRow("purchases") << "Приход" << QList<int>{3};
+        QTest::newRow("buyers") << "Покупатели" << QList<int>{};
+    }
+    void moneyRightAligned() {
+        QFETCH(QString, section);
+        QFETCH(QList<int>, right);
+        w->goToSection(section);
+        const ListView* list = w->recordList();
+        for (int col = 0; col < list->columnCount() - 2; ++col) {
+            const auto align = Qt::Alignment(list->model()->index(0, col).data(Qt::TextAlignmentRole).toInt());
+            QCOMPARE(bool(align & Qt::AlignRight), right.contains(col));
+        }
     }
 
     void emptyFileShowsZeros() {
