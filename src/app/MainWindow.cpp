@@ -31,6 +31,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -112,6 +113,10 @@ void MainWindow::buildCentral() {
     webBrowser1_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     webBrowser1_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     webBrowser1_->setContextMenuPolicy(Qt::NoContextMenu);
+    // The pane draws on a surface of its own, which it makes with its first page. Made once the window is shown,
+    // it has the window built anew, and a window manager then puts that up at its smallest size instead of
+    // maximised: the pane starts now, on an empty page.
+    webBrowser1_->setUrl(QUrl(QStringLiteral("about:blank")));
 
     dashboard_ = new HomeDashboard(client_);
     dashboard_->hide();
@@ -217,21 +222,42 @@ int MainWindow::orderFilter() const {
     return 1;
 }
 
+namespace {
+// A window placed off every screen (a screen unplugged since) goes onto the nearest one, within it where it fits.
+QRect ontoScreen(QRect r) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty()) return r;
+    QScreen* nearest = nullptr;
+    qint64 best = -1;
+    for (QScreen* s : screens) {
+        const QRect area = s->availableGeometry();
+        if (area.intersects(r)) return r;
+        const QPoint d = area.center() - r.center();
+        const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+        if (best < 0 || distance < best) best = distance, nearest = s;
+    }
+    const QRect area = nearest->availableGeometry();
+    r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - r.width() + 1)));
+    r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - r.height() + 1)));
+    return r;
+}
+} // namespace
+
 void MainWindow::startUp() {
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1280, 800);
+    // A window minimised at shutdown starts as a normal one: started minimised, it would not be seen at all.
     const int state = Settings::getInt(Settings::Interface, QStringLiteral("mainWindowState"), 2);
-    startState_ = state == 2 ? Qt::WindowMaximized : state == 1 ? Qt::WindowMinimized : Qt::WindowNoState;
-    if (startState_ == Qt::WindowNoState) {
-        const double w = Settings::getTwips(Settings::Interface, QStringLiteral("mainWidth"),
-                                            Twips::fromPixelsX(screen.width()) - 1000);
-        const double h = Settings::getTwips(Settings::Interface, QStringLiteral("mainHeight"),
-                                            Twips::fromPixelsY(screen.height()) - 1000);
-        const double top = Settings::getTwips(Settings::Interface, QStringLiteral("mainTop"), 500);
-        const double left = Settings::getTwips(Settings::Interface, QStringLiteral("mainLeft"), 500);
-        resize(Twips::toPixelsX(w), Twips::toPixelsY(h));
-        move(Twips::toPixelsX(left), Twips::toPixelsY(top));
-    }
+    startState_ = state == 2 ? Qt::WindowMaximized : Qt::WindowNoState;
+    // The normal geometry is set in every state, so that restoring a maximised window gives a usable one.
+    const double w =
+        Settings::getTwips(Settings::Interface, QStringLiteral("mainWidth"), Twips::fromPixelsX(screen.width()) - 1000);
+    const double h = Settings::getTwips(Settings::Interface, QStringLiteral("mainHeight"),
+                                        Twips::fromPixelsY(screen.height()) - 1000);
+    const double top = Settings::getTwips(Settings::Interface, QStringLiteral("mainTop"), 500);
+    const double left = Settings::getTwips(Settings::Interface, QStringLiteral("mainLeft"), 500);
+    resize(Twips::toPixelsX(w), Twips::toPixelsY(h));
+    move(ontoScreen(QRect(QPoint(Twips::toPixelsX(left), Twips::toPixelsY(top)), size())).topLeft());
 
     mnuViewAutoView->setChecked(Settings::getBool(Settings::Interface, QStringLiteral("AutoView"), true));
     for (int i = 0; i < 5; ++i)
@@ -252,8 +278,6 @@ void MainWindow::startUp() {
 void MainWindow::showAtStart() {
     if (startState_ == Qt::WindowMaximized)
         showMaximized();
-    else if (startState_ == Qt::WindowMinimized)
-        showMinimized();
     else
         show();
 }

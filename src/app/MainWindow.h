@@ -36,7 +36,7 @@ public:
 
     // Start-up: geometry, view marks, the file of the last run. Called once, before the window is shown.
     void startUp();
-    // How the window is to be shown at start: Qt::WindowMaximized, Qt::WindowMinimized or Qt::WindowNoState.
+    // How the window is to be shown at start: Qt::WindowMaximized or Qt::WindowNoState.
     Qt::WindowState startState() const { return startState_; }
     void showAtStart();
 

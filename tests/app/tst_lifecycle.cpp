@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 
 // A menu or menu item of the main window by the name the program gives it; a missing one ends the test run.
@@ -112,7 +114,7 @@ private slots:
         QCOMPARE(Settings::getInt(I, "mainWindowState", -1), 2);
         QCOMPARE(Settings::get(I, "mainWidth"), widthBefore);
 
-        // Minimised is stored as 1; the next start is minimised and applies no geometry.
+        // Minimised is stored as 1; the next start is a normal window with the stored geometry, not an unseen one.
         {
             MainWindow w;
             w.startUp();
@@ -120,12 +122,41 @@ private slots:
             w.close();
         }
         QCOMPARE(Settings::getInt(I, "mainWindowState", -1), 1);
-        Settings::setTwips(I, "mainWidth", 3000);
+        Settings::setTwips(I, "mainWidth", 11000);
         MainWindow w;
-        const QSize before = w.size();
         w.startUp();
-        QCOMPARE(w.startState(), Qt::WindowMinimized);
-        QCOMPARE(w.size(), before);
+        QCOMPARE(w.startState(), Qt::WindowNoState);
+        QCOMPARE(w.width(), Twips::toPixelsX(11000));
+    }
+
+    // A stored place off every screen (a screen unplugged since) is moved onto the nearest one.
+    void offScreenPlaceMovedOn_data() {
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("top");
+        QTest::newRow("far left") << -60000.0 << 500.0;
+        QTest::newRow("far right and below") << 90000.0 << 90000.0;
+        QTest::newRow("above") << 500.0 << -30000.0;
+    }
+    void offScreenPlaceMovedOn() {
+        QFETCH(double, left);
+        QFETCH(double, top);
+        const QString I = Settings::Interface;
+        Settings::setInt(I, "mainWindowState", 0);
+        Settings::setTwips(I, "mainWidth", 6000);
+        Settings::setTwips(I, "mainHeight", 4500);
+        Settings::setTwips(I, "mainLeft", left);
+        Settings::setTwips(I, "mainTop", top);
+        MainWindow w;
+        w.startUp();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.contains(w.geometry()), qPrintable(QStringLiteral("%1,%2").arg(w.x()).arg(w.y())));
+
+        // A place on the screen stays where it was.
+        Settings::setTwips(I, "mainLeft", 600);
+        Settings::setTwips(I, "mainTop", 450);
+        MainWindow again;
+        again.startUp();
+        QCOMPARE(again.pos(), QPoint(Twips::toPixelsX(600), Twips::toPixelsY(450)));
     }
 
     void viewMarksRestored() {
