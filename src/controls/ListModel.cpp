@@ -257,9 +257,11 @@ bool ListModel::setData(const QModelIndex& index, const QVariant& value, int rol
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size()) return {};
-    if (role == Qt::TextAlignmentRole) return QVariant(int(columns_[section].alignment | Qt::AlignVCenter));
-    return role == Qt::DisplayRole ? QVariant(columns_[section].caption) : QVariant();
+    // Captions stay on the left whatever their column's alignment: a caption wider than its column then keeps its
+    // beginning.
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns_.size())
+        return {};
+    return columns_[section].caption;
 }
 
 Qt::ItemFlags ListModel::flags(const QModelIndex& index) const {
