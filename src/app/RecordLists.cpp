@@ -5,6 +5,8 @@
 #include "base/Settings.h"
 #include "controls/ListSorter.h"
 #include "controls/ListView.h"
+#include "controls/Modal.h"
+#include "data/Database.h"
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 
@@ -126,6 +128,28 @@ std::pair<QString, QString> filterConditions(int item) {
 }
 
 namespace {
+// A read the file refuses (locked by another program, damaged since it was opened) leaves an empty list that looks
+// like an empty file: the user hears why, once a refresh, after the list is shown again. Made before the list's
+// Rebuild, so it speaks after that has ended.
+class ReadReport {
+public:
+    explicit ReadReport(const ListView& list) : list_(list) {}
+    ReadReport(const ReadReport&) = delete;
+    ReadReport& operator=(const ReadReport&) = delete;
+    ~ReadReport() {
+        if (!reason_.isEmpty())
+            Modal::message(list_.window(), QStringLiteral("Не удалось прочитать данные: %1.").arg(reason_),
+                           QStringLiteral("Kamora"), QMessageBox::Warning);
+    }
+    void check(bool read, const Database& db) {
+        if (!read && reason_.isEmpty()) reason_ = db.error().isEmpty() ? QStringLiteral("ошибка чтения") : db.error();
+    }
+
+private:
+    const ListView& list_;
+    QString reason_;
+};
+
 // The stored sort, then the first row selected, all before the list is shown again.
 void applySavedSort(ListView& list, uSc_ListView_Xtended_Sort& sorter, const QString& section) {
     sorter.applySaved(Settings::getInt(Settings::Interface, sortColumnKey(section), 1),
@@ -135,21 +159,25 @@ void applySavedSort(ListView& list, uSc_ListView_Xtended_Sort& sorter, const QSt
 } // namespace
 
 QString productsRefresh(ListView& list, Database* db) {
+    ReadReport report(list);
     ListView::Rebuild rebuild(list);
     setColumns(list, sections::products);
     if (db) {
         Recordset groups(*db, QStringLiteral("SELECT Группы.ID, Группы.Наименование, Группы.Комментарий From Группы "
                                              "ORDER BY Группы.Наименование;"));
+        report.check(groups.isOpen(), *db);
         Recordset products;
         for (groups.moveFirst(); !groups.atEnd(); groups.moveNext()) {
             const QString group = groups.text(1);
             list.addRow({group, QString(), QString(), QString(), QString(), groups.text(2), groups.text(0), QString()},
                         true);
-            products.open(*db, QStringLiteral("SELECT Товары.ID, Товары.Группа, Товары.Наименование, Товары.Страна, "
-                                              "Товары.[N декларации], Товары.Ед_изм, Товары.Цена_закупа, "
-                                              "Товары.Цена_продажи, Товары.Склад, Товары.Комментарий From Товары Where "
-                                              "(((Товары.Группа) = '") +
-                                   sql::escape(group) + QStringLiteral("')) ORDER BY Товары.Наименование;"));
+            const bool read = products.open(
+                *db, QStringLiteral("SELECT Товары.ID, Товары.Группа, Товары.Наименование, Товары.Страна, "
+                                    "Товары.[N декларации], Товары.Ед_изм, Товары.Цена_закупа, "
+                                    "Товары.Цена_продажи, Товары.Склад, Товары.Комментарий From Товары Where "
+                                    "(((Товары.Группа) = '") +
+                         sql::escape(group) + QStringLiteral("')) ORDER BY Товары.Наименование;"));
+            report.check(read, *db);
             for (products.moveFirst(); !products.atEnd(); products.moveNext())
                 list.addRow({products.text(2), products.text(5), moneyCell(products, 6), moneyCell(products, 7),
                              products.text(8), products.text(9), products.text(0), QString()});
@@ -162,11 +190,12 @@ QString productsRefresh(ListView& list, Database* db) {
 
 QString counterpartyRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, bool suppliers) {
     const QString section = suppliers ? sections::suppliers : sections::buyers;
+    ReadReport report(list);
     // The old rows go before the new ones are read, so both are never held at once.
     ListView::Rebuild rebuild(list);
     setColumns(list, section);
     Recordset rs;
-    if (db) rs.open(*db, suppliers ? QStringLiteral("Поставщики") : QStringLiteral("Покупатели"));
+    if (db) report.check(rs.open(*db, suppliers ? QStringLiteral("Поставщики") : QStringLiteral("Покупатели")), *db);
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
         list.addRow({rs.text(1), rs.text(7), rs.text(8), rs.text(9), rs.text(14), rs.text(0), QString()}, false, 0);
     applySavedSort(list, sorter, section);
@@ -176,6 +205,7 @@ QString counterpartyRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, D
 QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, bool sales, int filterItem) {
     const QString section = sales ? sections::sales : sections::purchases;
     const auto [paid, shipped] = filterConditions(filterItem);
+    ReadReport report(list);
     ListView::Rebuild rebuild(list);
     setColumns(list, section);
     Recordset rs;
@@ -189,7 +219,7 @@ QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database
                                    "Приход.Оплачен, Приход.Получен, Приход.Комментарий From Приход Where "
                                    "(((Приход.Получен) ") +
                         shipped + QStringLiteral(") And ((Приход.Оплачен) ") + paid + QStringLiteral("));");
-        rs.open(*db, sql);
+        report.check(rs.open(*db, sql), *db);
     }
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
         if (sales)

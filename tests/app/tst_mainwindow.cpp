@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -491,6 +492,30 @@ private slots:
             const auto align = Qt::Alignment(list->model()->index(0, col).data(Qt::TextAlignmentRole).toInt());
             QCOMPARE(bool(align & Qt::AlignRight), right.contains(col));
         }
+    }
+
+    // A file that cannot be read any more (here damaged behind the program's back; a lock of another program does
+    // the same) is said so once, not shown as an empty list.
+    void unreadableFileSaidOnce_data() {
+        QTest::addColumn<QString>("section");
+        QTest::newRow("products") << "Товары";
+        QTest::newRow("buyers") << "Покупатели";
+        QTest::newRow("sales") << "Расход";
+    }
+    void unreadableFileSaidOnce() {
+        QFETCH(QString, section);
+        ScriptedUser user;
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(100, 'x'));
+        }
+        w->goToSection(section);
+        QCOMPARE(user.messages.size(), size_t(1));
+        QVERIFY2(user.messages[0].text.startsWith(QStringLiteral("Не удалось прочитать данные: ")),
+                 qPrintable(user.messages[0].text));
+        QCOMPARE(user.messages[0].icon, QMessageBox::Warning);
+        QCOMPARE(w->recordList()->rowCount(), 0);
     }
 
     void emptyFileShowsZeros() {
