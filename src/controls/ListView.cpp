@@ -105,7 +105,9 @@ void ListView::beginRebuild() {
 
 void ListView::endRebuild() {
     if (rebuilding_ == 0 || --rebuilding_ > 0) return;
+    sizing_ = true;
     model_->endQuiet();
+    sizing_ = false;
     applyHeader();
     setUpdatesEnabled(true);
     setCurrentRow(pendingCurrent_);
