@@ -47,7 +47,8 @@ public:
     const QString& text(int row, int col) const;
     void setText(int row, int col, const QString& text);
     // Each row's text of col becomes derive(its text of from), with one change notice for the whole column: the
-    // sorter rewrites its key column on every fresh sort. derive is asked once for each distinct text of from.
+    // sorter rewrites its key column on every fresh sort. derive is asked once for each distinct text of from, and
+    // rows of one text share the result.
     void deriveColumn(int col, int from, const std::function<QString(const QString&)>& derive);
     bool isGroupRow(int row) const { return rows_[row].group; }
 
@@ -78,7 +79,8 @@ private:
         int icon = -1;
         bool group = false;
         bool checked = false;
-        int rank = 0; // place of the row's text in the column last ranked
+        int rank = 0;     // place of the row's text in the column last ranked
+        int derived = -1; // the group of source texts that gave the row's cell of the column last derived
     };
 
     bool validRow(int row) const { return row >= 0 && row < int(rows_.size()); }
@@ -89,6 +91,10 @@ private:
     QList<Column> columns_;
     QList<QIcon> icons_;
     int rankedColumn_ = -1; // -1 once rows or texts of that column changed
+    // The column deriveColumn last wrote, while each row's derived still tells its text: -1 once rows or texts of
+    // that column changed.
+    int derivedColumn_ = -1;
+    int derivedCount_ = 0; // groups of rows of one source text made for that column
     bool checkable_ = false;
     bool quiet_ = false;
 };
