@@ -68,6 +68,8 @@ private slots:
         path = env->file("shop.hbd");
         auto db = makeDatabase(path);
         QVERIFY(db);
+        // One write to the disk for the whole fixture, not one a row.
+        Transaction tx(*db);
         add(*db, "Группы", {"Чай", "листовой"});
         add(*db, "Группы", {"Кофе", ""});
         add(*db, "Группы", {"Пустая", ""});
@@ -86,6 +88,7 @@ private slots:
         add(*db, "Расход", {"12", "07.01.2005", "Бета", "70", "0", "ДА", QString(), ""});
         add(*db, "Приход", {"1", "01.02.2005", "Поставщик 1", "300", "ДА", "НЕТ", ""});
         add(*db, "Приход", {"2", "02.02.2005", "Поставщик 1", "400", "НЕТ", "ДА", ""});
+        QVERIFY(tx.commit());
         db.reset();
         Settings::set(Settings::Interface, "bdname", path);
         w = std::make_unique<MainWindow>();
