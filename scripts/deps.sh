@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev qt6-webengine-dev qt6-charts-dev qt6-pdf-dev qt6-svg-dev qt6-translations-l10n libgl-dev
     libsqlite3-dev
     fonts-liberation breeze-icon-theme
-    xvfb xauth
+    xvfb xauth openbox
     poppler-utils
 )
 missing=()

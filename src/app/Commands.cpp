@@ -16,19 +16,20 @@ bool MainWindow::gridMarked() const {
 }
 
 void MainWindow::connectCommands() {
-    const std::vector<std::pair<const char*, std::function<void(Workspace&)>>> commands = {
-        {"mnuProductsAdd", catalogue::mnuProductsAdd}, {"mnuProductsEdit", catalogue::mnuProductsEdit},
-        {"mnuProductsDel", catalogue::mnuProductsDel}, {"mnuClientAdd", parties::mnuClientAdd},
-        {"mnuClientEdit", parties::mnuClientEdit},     {"mnuClientDel", parties::mnuClientDel},
-        {"mnuSettingsFirm", parties::mnuSettingsFirm}, {"mnuSettingsCurrency", parties::mnuSettingsCurrency},
-        {"mnuSalesAdd", orders::mnuSalesAdd},          {"mnuSalesEdit", orders::mnuSalesEdit},
-        {"mnuSalesDel", orders::mnuSalesDel},          {"mnuPrihAdd", orders::mnuPrihAdd},
-        {"mnuPrihEdit", orders::mnuPrihEdit},          {"mnuPrihDel", orders::mnuPrihDel},
+    const std::vector<std::pair<QAction*, std::function<void(Workspace&)>>> commands = {
+        {productsItems_[0], catalogue::mnuProductsAdd}, {productsItems_[1], catalogue::mnuProductsEdit},
+        {productsItems_[2], catalogue::mnuProductsDel}, {clientItems_[0], parties::mnuClientAdd},
+        {clientItems_[1], parties::mnuClientEdit},      {clientItems_[2], parties::mnuClientDel},
+        {mnuSettingsFirm, parties::mnuSettingsFirm},    {mnuSettingsCurrency, parties::mnuSettingsCurrency},
+        {salesItems_[0], orders::mnuSalesAdd},          {salesItems_[1], orders::mnuSalesEdit},
+        {salesItems_[2], orders::mnuSalesDel},          {prihItems_[0], orders::mnuPrihAdd},
+        {prihItems_[1], orders::mnuPrihEdit},           {prihItems_[2], orders::mnuPrihDel},
     };
-    for (const auto& [name, command] : commands)
-        if (QAction* a = action(QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this, [this, command] { command(*this); });
-    connect(action(QStringLiteral("mnuHelpContents")), &QAction::triggered, this, [this] { showHelp(this); });
-    connect(action(QStringLiteral("mnuHelpOnline")), &QAction::triggered, this, [this] { openOnline(this); });
-    connect(action(QStringLiteral("mnuHelpAbout")), &QAction::triggered, this, [this] { showAbout(this); });
+    for (const auto& [item, command] : commands) {
+        Q_ASSERT(item);
+        connect(item, &QAction::triggered, this, [this, command] { command(*this); });
+    }
+    connect(mnuHelpContents, &QAction::triggered, this, [this] { showHelp(this); });
+    connect(mnuHelpOnline, &QAction::triggered, this, [this] { openOnline(this); });
+    connect(mnuHelpAbout, &QAction::triggered, this, [this] { showAbout(this); });
 }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineSettings>
@@ -21,6 +22,7 @@
 
 namespace {
 const QString programVersion = QStringLiteral("0.1");
+std::chrono::milliseconds splashDelay{1500};
 
 QFrame* yellowLine(QWidget* parent) {
     auto* f = new QFrame(parent);
@@ -123,6 +125,10 @@ void showHelp(QWidget* owner) {
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     view->setUrl(QUrl::fromLocalFile(page.absoluteFilePath()));
 
+    // The page takes the keys while it has the focus, Esc among them; the window must still close with it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+    QObject::connect(escape, &QShortcut::activated, &window, &QDialog::reject);
+
     auto* close = new QPushButton(QStringLiteral("Закрыть"), &window);
     close->setObjectName(QStringLiteral("cmdClose"));
     close->setDefault(true);
@@ -179,9 +185,13 @@ SplashScreen::SplashScreen() : QWidget(nullptr, Qt::SplashScreen | Qt::Frameless
         move(screen->availableGeometry().center() - rect().center());
 
     afterShow_.setSingleShot(true);
-    afterShow_.setInterval(1500);
+    afterShow_.setInterval(splashDelay);
     connect(&afterShow_, &QTimer::timeout, this, &SplashScreen::finish);
     qApp->installEventFilter(this);
+}
+
+void SplashScreen::setCloseDelay(std::chrono::milliseconds delay) {
+    splashDelay = delay;
 }
 
 void SplashScreen::closeWhenActivated(QWidget* main) {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWidget>
+#include <chrono>
 
 class QUrl;
 
@@ -42,6 +43,9 @@ class SplashScreen : public QWidget {
 public:
     SplashScreen();
     void closeWhenActivated(QWidget* main);
+    // How long after the main window was first shown the splash closes when no activation came; for every splash made
+    // afterwards. 1.5 s unless set.
+    static void setCloseDelay(std::chrono::milliseconds delay);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,5 @@
 // The main window's menu bar. Record commands are the items of the record menus; the dispatcher and the toolbar
-// reach them by their names, and each command connects to its item.
+// reach them through the pointers kept here, and each command connects to its item.
 #include "app/MainWindow.h"
 #include "app/SectionModel.h"
 #include "base/Settings.h"
@@ -39,23 +39,23 @@ void MainWindow::buildMenus() {
 
     // The four record menus, all captioned "Запись"; at most one is shown, the current section's.
     mnuPrih = addMenu(bar, "mnuPrih", QStringLiteral("Запись"));
-    addItem(mnuPrih, "mnuPrihAdd", QStringLiteral("Создать заказ..."));
-    addItem(mnuPrih, "mnuPrihEdit", QStringLiteral("Изменить..."));
-    addItem(mnuPrih, "mnuPrihDel", QStringLiteral("Удалить"));
+    prihItems_[0] = addItem(mnuPrih, "mnuPrihAdd", QStringLiteral("Создать заказ..."));
+    prihItems_[1] = addItem(mnuPrih, "mnuPrihEdit", QStringLiteral("Изменить..."));
+    prihItems_[2] = addItem(mnuPrih, "mnuPrihDel", QStringLiteral("Удалить"));
     mnuPrih->addSeparator();
     mnuPrihPrint = mnuPrih->addMenu(QStringLiteral("Печать"));
-    addItem(mnuPrihPrint, "mnuPrihPrint1", QStringLiteral("Журнал заказов"));
+    prihItems_[3] = addItem(mnuPrihPrint, "mnuPrihPrint1", QStringLiteral("Журнал заказов"));
     mnuPrihPrint->addSeparator();
     addItem(mnuPrihPrint, "mnuPrihPrintNakl", QStringLiteral("Накладная..."));
     addItem(mnuPrihPrint, "mnuPrihPrintCard", QStringLiteral("Карточка заказа"));
 
     mnuSales = addMenu(bar, "mnuSales", QStringLiteral("Запись"));
-    addItem(mnuSales, "mnuSalesAdd", QStringLiteral("Создать заказ..."));
-    addItem(mnuSales, "mnuSalesEdit", QStringLiteral("Изменить..."));
-    addItem(mnuSales, "mnuSalesDel", QStringLiteral("Удалить"));
+    salesItems_[0] = addItem(mnuSales, "mnuSalesAdd", QStringLiteral("Создать заказ..."));
+    salesItems_[1] = addItem(mnuSales, "mnuSalesEdit", QStringLiteral("Изменить..."));
+    salesItems_[2] = addItem(mnuSales, "mnuSalesDel", QStringLiteral("Удалить"));
     mnuSales->addSeparator();
     mnuSalesPrint = mnuSales->addMenu(QStringLiteral("Печать"));
-    addItem(mnuSalesPrint, "mnuSalesPrint1", QStringLiteral("Журнал заказов"));
+    salesItems_[3] = addItem(mnuSalesPrint, "mnuSalesPrint1", QStringLiteral("Журнал заказов"));
     mnuSalesPrint->addSeparator();
     addItem(mnuSalesPrint, "mnuSalesPrintNakl", QStringLiteral("Накладная (обычная)..."));
     addItem(mnuSalesPrint, "mnuSalesPrintShet", QStringLiteral("Счет на оплату..."));
@@ -64,21 +64,21 @@ void MainWindow::buildMenus() {
     addItem(mnuSalesPrint, "mnuSalesPrintCard", QStringLiteral("Карточка заказа..."));
 
     mnuProducts = addMenu(bar, "mnuProducts", QStringLiteral("Запись"));
-    addItem(mnuProducts, "mnuProductsAdd", QStringLiteral("Добавить группу/товар..."));
-    addItem(mnuProducts, "mnuProductsEdit", QStringLiteral("Изменить..."));
-    addItem(mnuProducts, "mnuProductsDel", QStringLiteral("Удалить"));
+    productsItems_[0] = addItem(mnuProducts, "mnuProductsAdd", QStringLiteral("Добавить группу/товар..."));
+    productsItems_[1] = addItem(mnuProducts, "mnuProductsEdit", QStringLiteral("Изменить..."));
+    productsItems_[2] = addItem(mnuProducts, "mnuProductsDel", QStringLiteral("Удалить"));
     mnuProducts->addSeparator();
     mnuProductsPrint = mnuProducts->addMenu(QStringLiteral("Печать"));
-    addItem(mnuProductsPrint, "mnuProductsPrintPriceList", QStringLiteral("Прайс-лист..."));
+    productsItems_[3] = addItem(mnuProductsPrint, "mnuProductsPrintPriceList", QStringLiteral("Прайс-лист..."));
     addItem(mnuProductsPrint, "mnuProductsPrintCard", QStringLiteral("Карточка товара..."));
 
     mnuClient = addMenu(bar, "mnuClient", QStringLiteral("Запись"));
-    addItem(mnuClient, "mnuClientAdd", QStringLiteral("Добавить..."));
-    addItem(mnuClient, "mnuClientEdit", QStringLiteral("Изменить..."));
-    addItem(mnuClient, "mnuClientDel", QStringLiteral("Удалить"));
+    clientItems_[0] = addItem(mnuClient, "mnuClientAdd", QStringLiteral("Добавить..."));
+    clientItems_[1] = addItem(mnuClient, "mnuClientEdit", QStringLiteral("Изменить..."));
+    clientItems_[2] = addItem(mnuClient, "mnuClientDel", QStringLiteral("Удалить"));
     mnuClient->addSeparator();
     mnuClientPrint = mnuClient->addMenu(QStringLiteral("Печать"));
-    addItem(mnuClientPrint, "mnuClientPrint1", QStringLiteral("Журнал"));
+    clientItems_[3] = addItem(mnuClientPrint, "mnuClientPrint1", QStringLiteral("Журнал"));
     mnuClientPrint->addSeparator();
     addItem(mnuClientPrint, "mnuClientPrintCard", QStringLiteral("Карточка"));
 
@@ -132,13 +132,13 @@ void MainWindow::buildMenus() {
     addItem(mnuReports, "mnuReportsPost", QStringLiteral("Поставщики..."));
 
     mnuSettings = addMenu(bar, "mnuSettings", QStringLiteral("Настройки"));
-    addItem(mnuSettings, "mnuSettingsFirm", QStringLiteral("Информация о фирме..."));
-    addItem(mnuSettings, "mnuSettingsCurrency", QStringLiteral("Валюта..."));
+    mnuSettingsFirm = addItem(mnuSettings, "mnuSettingsFirm", QStringLiteral("Информация о фирме..."));
+    mnuSettingsCurrency = addItem(mnuSettings, "mnuSettingsCurrency", QStringLiteral("Валюта..."));
 
     mnuHelp = addMenu(bar, "mnuHelp", QStringLiteral("?"));
-    addItem(mnuHelp, "mnuHelpContents", QStringLiteral("Справка..."), QKeySequence(Qt::Key_F1));
+    mnuHelpContents = addItem(mnuHelp, "mnuHelpContents", QStringLiteral("Справка..."), QKeySequence(Qt::Key_F1));
     mnuHelp->addSeparator();
-    addItem(mnuHelp, "mnuHelpOnline", QStringLiteral("Kamora Online..."));
+    mnuHelpOnline = addItem(mnuHelp, "mnuHelpOnline", QStringLiteral("Kamora Online..."));
     mnuHelp->addSeparator();
-    addItem(mnuHelp, "mnuHelpAbout", QStringLiteral("О программе..."));
+    mnuHelpAbout = addItem(mnuHelp, "mnuHelpAbout", QStringLiteral("О программе..."));
 }

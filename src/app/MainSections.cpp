@@ -40,11 +40,13 @@ QIcon sectionIcon(const QStandardItem* node) {
 } // namespace
 
 void MainWindow::setHeader(const QStandardItem* node) {
-    header_->set(node ? node->text() : QString(), sectionIcon(node));
+    header_->set(node ? node->text() : QString(), node ? sectionIcon(node) : QIcon());
 }
 
 void MainWindow::goHome() {
     colsave();
+    clearSearch();
+    statusPane_->clear();
     treeView1_->setCurrentIndex(sectionModel_.index(0, 0));
     listView1_->hide();
     hSplitter_->hide();
@@ -61,6 +63,7 @@ void MainWindow::goHome() {
 void MainWindow::goToSection(const QString& target) {
     if (target == sections::root) return goHome();
     colsave();
+    clearSearch();
     dashboard_->hide();
     if (QStandardItem* node = sections::find(sectionModel_, target)) {
         treeView1_->setCurrentIndex(node->index());
@@ -95,33 +98,49 @@ void MainWindow::refreshSection(const QString& s) {
 }
 
 void MainWindow::ProductsRefresh() {
-    statusPane_->setText(lists::productsRefresh(*listView1_, db_.get()));
+    setCount(lists::productsRefresh(*listView1_, db_.get()));
 }
 void MainWindow::ClientRefresh() {
-    statusPane_->setText(lists::counterpartyRefresh(*listView1_, *sorter_, db_.get(), false));
+    setCount(lists::counterpartyRefresh(*listView1_, *sorter_, db_.get(), false));
 }
 void MainWindow::postRefresh() {
-    statusPane_->setText(lists::counterpartyRefresh(*listView1_, *sorter_, db_.get(), true));
+    setCount(lists::counterpartyRefresh(*listView1_, *sorter_, db_.get(), true));
 }
 void MainWindow::OrderRefresh() {
-    statusPane_->setText(lists::orderRefresh(*listView1_, *sorter_, db_.get(), true, orderFilter()));
+    setCount(lists::orderRefresh(*listView1_, *sorter_, db_.get(), true, orderFilter()));
 }
 void MainWindow::prihRefresh() {
-    statusPane_->setText(lists::orderRefresh(*listView1_, *sorter_, db_.get(), false, orderFilter()));
+    setCount(lists::orderRefresh(*listView1_, *sorter_, db_.get(), false, orderFilter()));
+}
+
+void MainWindow::setCount(const QString& text) {
+    statusPane_->setText(text);
+    countPrefix_ = text.left(text.lastIndexOf(QLatin1Char(' ')) + 1);
+}
+
+void MainWindow::countRows() {
+    // A command that takes one row out of the list leaves the rest as they are; the count follows the list.
+    if (!listView1_->rebuilding() && !countPrefix_.isEmpty() && !statusPane_->text().isEmpty())
+        statusPane_->setText(countPrefix_ + QString::number(listView1_->rowCount()));
+}
+
+void MainWindow::clearSearch() {
+    const QSignalBlocker quiet(text1_);
+    text1_->clear();
 }
 
 void MainWindow::recDblClick(int operation) {
-    static const QHash<QString, QStringList> commands = {
-        {sections::products, {"mnuProductsAdd", "mnuProductsEdit", "mnuProductsDel", "mnuProductsPrintPriceList"}},
-        {sections::sales, {"mnuSalesAdd", "mnuSalesEdit", "mnuSalesDel", "mnuSalesPrint1"}},
-        {sections::purchases, {"mnuPrihAdd", "mnuPrihEdit", "mnuPrihDel", "mnuPrihPrint1"}},
-        {sections::buyers, {"mnuClientAdd", "mnuClientEdit", "mnuClientDel", "mnuClientPrint1"}},
-        {sections::suppliers, {"mnuClientAdd", "mnuClientEdit", "mnuClientDel", "mnuClientPrint1"}},
-    };
     const int slot = operation == 5 ? 3 : (operation >= 1 && operation <= 3 ? operation - 1 : -1);
-    const auto it = commands.constFind(section());
-    if (slot < 0 || it == commands.constEnd()) return;
-    if (QAction* a = action(it->at(slot))) a->trigger();
+    const QString s = section();
+    const std::array<QAction*, 4>* items = s == sections::products                             ? &productsItems_
+                                           : s == sections::sales                              ? &salesItems_
+                                           : s == sections::purchases                          ? &prihItems_
+                                           : s == sections::buyers || s == sections::suppliers ? &clientItems_
+                                                                                               : nullptr;
+    if (slot < 0 || !items) return;
+    QAction* item = (*items)[slot];
+    Q_ASSERT(item);
+    item->trigger();
 }
 
 void MainWindow::colsave() {

@@ -31,10 +31,12 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
-const QString fileFilter = QStringLiteral("Базы данных Kamora (*.hbd)");
+const QString fileFilter = QStringLiteral("Базы данных Kamora (*.hbd);;Все файлы (*)");
+const QString lastFolderKey = QStringLiteral("LastFolder");
 
 QIcon programIcon(const QString& name) {
     return QIcon(Paths::programFile(QStringLiteral("icons/") + name));
@@ -102,6 +104,8 @@ void MainWindow::buildCentral() {
     connect(listView1_, &ListView::keyDelete, this, [this] { recDblClick(3); });
     connect(listView1_, &ListView::typedText, this, &MainWindow::typedIntoList);
     connect(listView1_, &ListView::focusLost, this, &MainWindow::colsave);
+    connect(listView1_->model(), &QAbstractItemModel::rowsRemoved, this, &MainWindow::countRows);
+    connect(listView1_->model(), &QAbstractItemModel::rowsInserted, this, &MainWindow::countRows);
 
     webBrowser1_ = new QWebEngineView(client_);
     webBrowser1_->setObjectName(QStringLiteral("WebBrowser1"));
@@ -109,6 +113,10 @@ void MainWindow::buildCentral() {
     webBrowser1_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     webBrowser1_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     webBrowser1_->setContextMenuPolicy(Qt::NoContextMenu);
+    // The pane draws on a surface of its own, which it makes with its first page. Made once the window is shown,
+    // it has the window built anew, and a window manager then puts that up at its smallest size instead of
+    // maximised: the pane starts now, on an empty page.
+    webBrowser1_->setUrl(QUrl(QStringLiteral("about:blank")));
 
     dashboard_ = new HomeDashboard(client_);
     dashboard_->hide();
@@ -214,25 +222,42 @@ int MainWindow::orderFilter() const {
     return 1;
 }
 
-QAction* MainWindow::action(const QString& name) const {
-    return findChild<QAction*>(name);
+namespace {
+// A window placed off every screen (a screen unplugged since) goes onto the nearest one, within it where it fits.
+QRect ontoScreen(QRect r) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty()) return r;
+    QScreen* nearest = nullptr;
+    qint64 best = -1;
+    for (QScreen* s : screens) {
+        const QRect area = s->availableGeometry();
+        if (area.intersects(r)) return r;
+        const QPoint d = area.center() - r.center();
+        const qint64 distance = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+        if (best < 0 || distance < best) best = distance, nearest = s;
+    }
+    const QRect area = nearest->availableGeometry();
+    r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - r.width() + 1)));
+    r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - r.height() + 1)));
+    return r;
 }
+} // namespace
 
 void MainWindow::startUp() {
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1280, 800);
+    // A window minimised at shutdown starts as a normal one: started minimised, it would not be seen at all.
     const int state = Settings::getInt(Settings::Interface, QStringLiteral("mainWindowState"), 2);
-    startState_ = state == 2 ? Qt::WindowMaximized : state == 1 ? Qt::WindowMinimized : Qt::WindowNoState;
-    if (startState_ == Qt::WindowNoState) {
-        const double w = Settings::getTwips(Settings::Interface, QStringLiteral("mainWidth"),
-                                            Twips::fromPixelsX(screen.width()) - 1000);
-        const double h = Settings::getTwips(Settings::Interface, QStringLiteral("mainHeight"),
-                                            Twips::fromPixelsY(screen.height()) - 1000);
-        const double top = Settings::getTwips(Settings::Interface, QStringLiteral("mainTop"), 500);
-        const double left = Settings::getTwips(Settings::Interface, QStringLiteral("mainLeft"), 500);
-        resize(Twips::toPixelsX(w), Twips::toPixelsY(h));
-        move(Twips::toPixelsX(left), Twips::toPixelsY(top));
-    }
+    startState_ = state == 2 ? Qt::WindowMaximized : Qt::WindowNoState;
+    // The normal geometry is set in every state, so that restoring a maximised window gives a usable one.
+    const double w =
+        Settings::getTwips(Settings::Interface, QStringLiteral("mainWidth"), Twips::fromPixelsX(screen.width()) - 1000);
+    const double h = Settings::getTwips(Settings::Interface, QStringLiteral("mainHeight"),
+                                        Twips::fromPixelsY(screen.height()) - 1000);
+    const double top = Settings::getTwips(Settings::Interface, QStringLiteral("mainTop"), 500);
+    const double left = Settings::getTwips(Settings::Interface, QStringLiteral("mainLeft"), 500);
+    resize(Twips::toPixelsX(w), Twips::toPixelsY(h));
+    move(ontoScreen(QRect(QPoint(Twips::toPixelsX(left), Twips::toPixelsY(top)), size())).topLeft());
 
     mnuViewAutoView->setChecked(Settings::getBool(Settings::Interface, QStringLiteral("AutoView"), true));
     for (int i = 0; i < 5; ++i)
@@ -253,8 +278,6 @@ void MainWindow::startUp() {
 void MainWindow::showAtStart() {
     if (startState_ == Qt::WindowMaximized)
         showMaximized();
-    else if (startState_ == Qt::WindowMinimized)
-        showMinimized();
     else
         show();
 }
@@ -288,6 +311,7 @@ bool MainWindow::openfile(const QString& path) {
     }
     db_ = std::move(next);
     basename_ = path;
+    clearSearch();
     setWindowTitle(QStringLiteral("Kamora - ") + QDir::toNativeSeparators(path));
     sections::treeRefresh(sectionModel_);
     treeView1_->expandAll();
@@ -309,6 +333,12 @@ void MainWindow::showHomeState() {
 void MainWindow::showNoFileState() {
     hideRecordMenus();
     dashboard_->hide();
+    // Nothing under the welcome panel may take the keys or tell of the file that was open.
+    for (QWidget* w : std::initializer_list<QWidget*>{listView1_, toolStrip_, hSplitter_, webBrowser1_})
+        w->hide();
+    clearSearch();
+    statusPane_->clear();
+    setHeader(nullptr);
     mnuFileClose->setEnabled(false);
     welcome_->show();
     welcome_->raise();
@@ -317,24 +347,42 @@ void MainWindow::showNoFileState() {
     layOut();
 }
 
-// The save or open dialog of a database file; "" when the user cancels.
+// The save or open dialog of a database file, started in the folder last used; "" when the user cancels.
 static QString askDatabaseFile(QWidget* owner, Modal::FileRequest::Kind kind, const QString& title) {
     Modal::FileRequest r;
     r.kind = kind;
     r.title = title;
-    r.directory = Paths::programDir();
+    r.directory = Settings::get(Settings::Interface, lastFolderKey, Paths::programDir());
+    if (!QFileInfo(r.directory).isDir()) r.directory = Paths::programDir();
     r.filter = fileFilter;
     r.confirmOverwrite = true;
-    return Modal::file(owner, r);
+    const QString path = Modal::file(owner, r);
+    if (!path.isEmpty()) Settings::set(Settings::Interface, lastFolderKey, QFileInfo(path).absolutePath());
+    return path;
 }
 
 void MainWindow::createFile() {
-    const QString path = askDatabaseFile(this, Modal::FileRequest::Save, QStringLiteral("Создать базу данных"));
+    QString path = askDatabaseFile(this, Modal::FileRequest::Save, QStringLiteral("Создать базу данных"));
     if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".hbd");
 
-    // The template goes to a file beside the target first, so a failed copy never destroys what was there.
+    const bool replacingOpen = db_ && QFileInfo(db_->path()) == QFileInfo(path);
+    if (replacingOpen || Database::isKamoraFile(path)) {
+        const QString text = replacingOpen ? QStringLiteral("Файл «%1» — открытая сейчас база данных. Все данные в нём "
+                                                            "будут удалены.")
+                                           : QStringLiteral("Файл «%1» — база данных Kamora. Все данные в нём будут "
+                                                            "удалены.");
+        if (Modal::message(this, text.arg(QDir::toNativeSeparators(path)), QStringLiteral("Создать базу данных"),
+                           QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
+
+    // The template goes to a file beside the target first, so a failed copy never destroys what was there; a file
+    // replaced is kept as <name>.bak.
     const QString templ = Paths::programFile(QStringLiteral("normal.hbt"));
     const QString staging = path + QStringLiteral(".new");
+    const QString backup = path + QStringLiteral(".bak");
     QFile::remove(staging);
     QString reason;
     if (!QFile::exists(templ)) {
@@ -343,12 +391,20 @@ void MainWindow::createFile() {
         reason = QStringLiteral("нет доступа к папке или на диске нет места.");
     } else {
         QFile::setPermissions(staging, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        const bool replacingOpen = db_ && QFileInfo(db_->path()) == QFileInfo(path);
         if (replacingOpen) db_.reset();
-        // rename() replaces the old file in one step: it is either still the old file or the new one.
-        if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(path).constData()) != 0) {
-            QFile::remove(staging);
+        if (QFile::exists(path)) {
+            QFile::remove(backup);
+            if (!QFile::copy(path, backup))
+                reason =
+                    QStringLiteral("не удалось сохранить прежний файл как «%1».").arg(QDir::toNativeSeparators(backup));
+        }
+        if (reason.isEmpty() &&
+            std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(path).constData()) != 0) {
+            // rename() replaces the old file in one step: it is either still the old file or the new one.
             reason = QStringLiteral("файл занят или защищён от записи.");
+        }
+        if (!reason.isEmpty()) {
+            QFile::remove(staging);
             if (replacingOpen) openfile(basename_);
         }
     }

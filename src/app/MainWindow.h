@@ -36,7 +36,7 @@ public:
 
     // Start-up: geometry, view marks, the file of the last run. Called once, before the window is shown.
     void startUp();
-    // How the window is to be shown at start: Qt::WindowMaximized, Qt::WindowMinimized or Qt::WindowNoState.
+    // How the window is to be shown at start: Qt::WindowMaximized or Qt::WindowNoState.
     Qt::WindowState startState() const { return startState_; }
     void showAtStart();
 
@@ -110,6 +110,10 @@ private:
     void searchChanged(const QString& text);
     void typedIntoList(const QString& text);
     void setHeader(const QStandardItem* node);
+    // The status bar's count of the list, "Всего записей: 12" and the like.
+    void setCount(const QString& text);
+    void countRows();
+    void clearSearch();
     void layOut();
     void applyAreas();
     void connectSplitters();
@@ -117,13 +121,13 @@ private:
     bool sectionEvent(QObject* watched, QEvent* event);
     double outerWidth() const;
     double outerHeight() const;
-    QAction* action(const QString& name) const;
 
     std::unique_ptr<Database> db_;
     QString basename_;
     QString edt_ = QStringLiteral("0");
     Qt::WindowState startState_ = Qt::WindowMaximized;
     bool searching_ = false;
+    QString countPrefix_;
 
     QStandardItemModel sectionModel_;
     QTreeView* treeView1_ = nullptr;
@@ -146,7 +150,6 @@ private:
     VerticalSplitter vDrag_;
     HorizontalSplitter hDrag_;
 
-public:
     // Menus and their items, named as the program's commands refer to them.
     QMenu* mnuFile = nullptr;
     QMenu* mnuPrih = nullptr;
@@ -170,4 +173,11 @@ public:
     std::array<QAction*, 6> mnuGo{}; // Главная, Товары, Приход, Расход, Поставщики, Покупатели
     std::array<QAction*, 5> mnuViewOrders{};
     QActionGroup* orderFilter_ = nullptr;
+    // The items each record menu offers the dispatcher: add, change, delete, print or journal.
+    std::array<QAction*, 4> prihItems_{}, salesItems_{}, productsItems_{}, clientItems_{};
+    QAction* mnuSettingsFirm = nullptr;
+    QAction* mnuSettingsCurrency = nullptr;
+    QAction* mnuHelpContents = nullptr;
+    QAction* mnuHelpOnline = nullptr;
+    QAction* mnuHelpAbout = nullptr;
 };

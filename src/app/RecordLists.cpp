@@ -6,17 +6,22 @@
 #include "catalogue/ProductRecords.h"
 #include "controls/ListSorter.h"
 #include "controls/ListView.h"
+#include "controls/Modal.h"
+#include "data/Database.h"
 #include "data/Recordset.h"
 #include "parties/ClientRecords.h"
 
 namespace lists {
 namespace {
 
+// Money and quantities line up on their last digit.
+constexpr Qt::Alignment right = Qt::AlignRight;
+
 const std::vector<Column> productColumns = {{"Наименование", 2500, 0},
                                             {"Ед.изм.", 800, 0},
-                                            {"Цена закупа", 1000, 0},
-                                            {"Цена продажи", 1000, 0},
-                                            {"Склад", 1000, 0},
+                                            {"Цена закупа", 1000, 0, right},
+                                            {"Цена продажи", 1000, 0, right},
+                                            {"Склад", 1000, 0, right},
                                             {"Комментарий", 2000, 0},
                                             {"", 0, 0},
                                             {"", 0, 0}};
@@ -30,8 +35,8 @@ const std::vector<Column> counterpartyColumns = {{"Наименование", 20
 const std::vector<Column> salesColumns = {{"N", 650, 2},
                                           {"Дата", 1000, 5},
                                           {"Покупатель", 1500, 1},
-                                          {"Скидка %", 1300, 4},
-                                          {"Сумма", 1200, 4},
+                                          {"Скидка %", 1300, 4, right},
+                                          {"Сумма", 1200, 4, right},
                                           {"Оплачен", 1300, 1},
                                           {"Отгружен", 1300, 1},
                                           {"Комментарий", 3000, 1},
@@ -40,7 +45,7 @@ const std::vector<Column> salesColumns = {{"N", 650, 2},
 const std::vector<Column> purchaseColumns = {{"N", 650, 2},
                                              {"Дата", 1000, 5},
                                              {"Поставщик", 1500, 1},
-                                             {"Сумма", 1200, 4},
+                                             {"Сумма", 1200, 4, right},
                                              {"Оплачен", 1300, 1},
                                              {"Получен", 1300, 1},
                                              {"Комментарий", 3000, 1},
@@ -57,7 +62,7 @@ void setColumns(ListView& list, const QString& section) {
         const Column& c = cols[i];
         const double width =
             c.width > 0 ? Settings::getTwips(Settings::Interface, prefix + QString::number(i + 1), c.width) : 0;
-        list.addColumn(c.caption, width, c.sortType);
+        list.addColumn(c.caption, width, c.sortType, c.alignment);
     }
 }
 
@@ -124,6 +129,28 @@ std::pair<QString, QString> filterConditions(int item) {
 }
 
 namespace {
+// A read the file refuses (locked by another program, damaged since it was opened) leaves an empty list that looks
+// like an empty file: the user hears why, once a refresh, after the list is shown again. Made before the list's
+// Rebuild, so it speaks after that has ended.
+class ReadReport {
+public:
+    explicit ReadReport(const ListView& list) : list_(list) {}
+    ReadReport(const ReadReport&) = delete;
+    ReadReport& operator=(const ReadReport&) = delete;
+    ~ReadReport() {
+        if (!reason_.isEmpty())
+            Modal::message(list_.window(), QStringLiteral("Не удалось прочитать данные: %1.").arg(reason_),
+                           QStringLiteral("Kamora"), QMessageBox::Warning);
+    }
+    void check(bool read, const Database& db) {
+        if (!read && reason_.isEmpty()) reason_ = db.error().isEmpty() ? QStringLiteral("ошибка чтения") : db.error();
+    }
+
+private:
+    const ListView& list_;
+    QString reason_;
+};
+
 // The stored sort, then the first row selected, all before the list is shown again.
 void applySavedSort(ListView& list, uSc_ListView_Xtended_Sort& sorter, const QString& section) {
     sorter.applySaved(Settings::getInt(Settings::Interface, sortColumnKey(section), 1),
@@ -133,16 +160,18 @@ void applySavedSort(ListView& list, uSc_ListView_Xtended_Sort& sorter, const QSt
 } // namespace
 
 QString productsRefresh(ListView& list, Database* db) {
-    list.beginRebuild();
+    ReadReport report(list);
+    ListView::Rebuild rebuild(list);
     setColumns(list, sections::products);
     if (db) {
         Recordset groups(*db, catalogue::groupsQuery());
+        report.check(groups.isOpen(), *db);
         Recordset products;
         for (groups.moveFirst(); !groups.atEnd(); groups.moveNext()) {
             const QString group = groups.text(1);
             list.addRow({group, QString(), QString(), QString(), QString(), groups.text(2), groups.text(0), QString()},
                         true);
-            products.open(*db, catalogue::groupProductsQuery(group));
+            report.check(products.open(*db, catalogue::groupProductsQuery(group)), *db);
             for (products.moveFirst(); !products.atEnd(); products.moveNext())
                 list.addRow({products.text(2), products.text(5), moneyCell(products, 6), moneyCell(products, 7),
                              products.text(8), products.text(9), products.text(0), QString()});
@@ -150,28 +179,28 @@ QString productsRefresh(ListView& list, Database* db) {
     }
     // The first row is current, as in the other lists, so a new product is preset into its group.
     list.setCurrentRow(list.rowCount() > 0 ? 0 : -1);
-    list.endRebuild();
     return QStringLiteral("Всего записей: ") + QString::number(list.rowCount());
 }
 
 QString counterpartyRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, bool suppliers) {
     const QString section = suppliers ? sections::suppliers : sections::buyers;
+    ReadReport report(list);
     // The old rows go before the new ones are read, so both are never held at once.
-    list.beginRebuild();
+    ListView::Rebuild rebuild(list);
     setColumns(list, section);
     Recordset rs;
-    if (db) rs.open(*db, parties::clientTable(suppliers));
+    if (db) report.check(rs.open(*db, parties::clientTable(suppliers)), *db);
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
         list.addRow({rs.text(1), rs.text(7), rs.text(8), rs.text(9), rs.text(14), rs.text(0), QString()}, false, 0);
     applySavedSort(list, sorter, section);
-    list.endRebuild();
     return QStringLiteral("Всего клиентов: ") + QString::number(rs.rowCount());
 }
 
 QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, bool sales, int filterItem) {
     const QString section = sales ? sections::sales : sections::purchases;
     const auto [paid, shipped] = filterConditions(filterItem);
-    list.beginRebuild();
+    ReadReport report(list);
+    ListView::Rebuild rebuild(list);
     setColumns(list, section);
     Recordset rs;
     if (db) {
@@ -184,7 +213,7 @@ QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database
                                    "Приход.Оплачен, Приход.Получен, Приход.Комментарий From Приход Where "
                                    "(((Приход.Получен) ") +
                         shipped + QStringLiteral(") And ((Приход.Оплачен) ") + paid + QStringLiteral("));");
-        rs.open(*db, sql);
+        report.check(rs.open(*db, sql), *db);
     }
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
         if (sales)
@@ -195,7 +224,6 @@ QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database
                          rs.text(0), QString()});
     }
     applySavedSort(list, sorter, section);
-    list.endRebuild();
     return QStringLiteral("Всего заказов: ") + QString::number(rs.rowCount());
 }
 

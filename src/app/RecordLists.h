@@ -15,6 +15,7 @@ struct Column {
     QString caption;
     double width; // twips; 0 for the hidden key and sort-key columns
     int sortType; // 0 none, 1 text, 2 integer, 4 decimal, 5 date
+    Qt::Alignment alignment = Qt::AlignLeft;
 };
 
 // The columns of a section's list ("Товары", "Покупатели", "Поставщики", "Приход", "Расход").

@@ -94,7 +94,7 @@ AddProduct::AddProduct(Database* db, const QString& section, const OrderLines& l
 }
 
 void AddProduct::load(Database* db, const QString& section) {
-    ListView1->beginRebuild();
+    ListView::Rebuild rebuild(*ListView1);
     ListView1->clear();
     for (int col = 0; col < int(columns.size()); ++col)
         ListView1->addColumn(QString::fromUtf8(columns[col].caption),
@@ -116,7 +116,6 @@ void AddProduct::load(Database* db, const QString& section) {
                                    products.text(catalogue::ProductStock), products.text(catalogue::ProductComment)});
         }
     }
-    ListView1->endRebuild();
 }
 
 void AddProduct::search(const QString& text) {

@@ -49,14 +49,16 @@ void loadProduct(ProductDialog& d, Database& db, qlonglong id) {
                         conv::money(rs.number(ProductSalePrice)), rs.text(ProductStock), rs.text(ProductComment)});
 }
 
-// Ends a write begun inside the list's rebuild: the list is read again from the file and shows name's row. A
+// After a write the list is read again from the file and shows name's row. A
 // write that failed left the file as it was; the user learns why and finds the row he had selected.
 void afterWrite(Workspace& ws, bool written, const QString& name, int previous) {
     ListView* list = ws.recordList();
     if (!written) reportWriteFailure(ws.window(), *ws.database());
-    ws.ProductsRefresh();
-    list->setCurrentRow(written ? rowWithText(*list, name) : previous);
-    list->endRebuild();
+    {
+        ListView::Rebuild rebuild(*list);
+        ws.ProductsRefresh();
+        list->setCurrentRow(written ? rowWithText(*list, name) : previous);
+    }
     list->setFocus();
 }
 
@@ -106,7 +108,6 @@ void mnuProductsAdd(Workspace& ws) {
                        QStringLiteral("Не возможно добавить группу/товар"));
             continue;
         }
-        list->beginRebuild();
         const bool written =
             group ? addGroup(*db, name, dlg.groupFields().comment) : addProduct(*db, dlg.productFields());
         afterWrite(ws, written, name, selected);
@@ -140,7 +141,6 @@ void mnuProductsEdit(Workspace& ws) {
                        QStringLiteral("Не возможно добавить товар"));
             continue;
         }
-        list->beginRebuild();
         const bool written = group ? changeGroup(*db, id, oldName, name, dlg.groupFields().comment)
                                    : changeProduct(*db, id, dlg.productFields());
         afterWrite(ws, written, name, row);
@@ -165,10 +165,9 @@ void mnuProductsDel(Workspace& ws) {
     if (Modal::message(ws.window(), question, QStringLiteral("Удаление группы товаров"), QMessageBox::Question,
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    bool rebuilt = false;
+    std::optional<ListView::Rebuild> rebuild;
     if (group) {
-        list->beginRebuild();
-        rebuilt = true;
+        rebuild.emplace(*list);
         if (!deleteGroup(*db, id, name)) reportWriteFailure(ws.window(), *db);
         ws.ProductsRefresh();
     } else if (deleteProduct(*db, id)) {
@@ -176,12 +175,11 @@ void mnuProductsDel(Workspace& ws) {
         list->removeRow(row);
     } else {
         reportWriteFailure(ws.window(), *db);
-        list->beginRebuild();
-        rebuilt = true;
+        rebuild.emplace(*list);
         ws.ProductsRefresh();
     }
     list->setCurrentRow(list->rowCount() == 0 ? -1 : std::min(row, list->rowCount() - 1));
-    if (rebuilt) list->endRebuild();
+    rebuild.reset();
     list->setFocus();
     ws.listClick();
 }

@@ -17,7 +17,12 @@ public:
     struct Column {
         QString caption;
         int sortType = 0;
+        Qt::Alignment alignment = Qt::AlignLeft;
     };
+
+    // How much of a cell's text the views get to draw and measure: laying out a text costs its whole length, and a
+    // value of megabytes would freeze the list. text() still gives the whole.
+    static constexpr qsizetype shownLength = 4000;
 
     explicit ListModel(QObject* parent = nullptr);
 
@@ -34,7 +39,7 @@ public:
     bool quiet() const { return quiet_; }
 
     void clear();
-    void addColumn(const QString& caption, int sortType);
+    void addColumn(const QString& caption, int sortType, Qt::Alignment alignment = Qt::AlignLeft);
     const Column& column(int col) const { return columns_[col]; }
 
     int addRow(const QStringList& cells, bool group, int icon);

@@ -5,9 +5,12 @@
 
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextDocument>
+#include <QToolTip>
 #include <algorithm>
 #include <climits>
 
@@ -34,6 +37,7 @@ ListView::ListView(QWidget* parent) : QTreeView(parent), model_(new ListModel(th
     h->setMinimumSectionSize(1);
 
     connect(h, &QHeaderView::sectionClicked, this, &ListView::headerClicked);
+    connect(h, &QHeaderView::sectionResized, this, [this](int col, int, int size) { sectionResized(col, size); });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { emit rowClicked(i.row()); });
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& i) { emit rowDoubleClicked(i.row()); });
@@ -42,18 +46,30 @@ ListView::ListView(QWidget* parent) : QTreeView(parent), model_(new ListModel(th
 
 ListView::~ListView() = default;
 
+ListView::Rebuild::Rebuild(ListView& list) : list_(list) {
+    list_.beginRebuild();
+}
+
+ListView::Rebuild::~Rebuild() {
+    list_.endRebuild();
+}
+
 void ListView::clear() {
+    sizing_ = true;
     model_->clear();
+    sizing_ = false;
     widthPx_.clear();
     markColumn_ = -1;
     if (!rebuilding()) applyHeader();
 }
 
-int ListView::addColumn(const QString& caption, double widthTwips, int sortType) {
+int ListView::addColumn(const QString& caption, double widthTwips, int sortType, Qt::Alignment alignment) {
     widthPx_.push_back(widthTwips > 0 ? Twips::toPixelsX(widthTwips) : 0);
-    model_->addColumn(caption, sortType);
+    sizing_ = true;
+    model_->addColumn(caption, sortType, alignment);
+    sizing_ = false;
     const int col = int(widthPx_.size()) - 1;
-    if (!rebuilding()) applyWidth(col);
+    if (!rebuilding()) applyHeader();
     return col;
 }
 
@@ -71,21 +87,17 @@ int ListView::sortType(int col) const {
 
 double ListView::columnWidthTwips(int col) const {
     if (col < 0 || col >= int(widthPx_.size())) return 0;
-    const QHeaderView* h = header();
-    // Outside a rebuild the header is the truth: the user may have dragged a column wider.
-    const int px = !rebuilding() && col < h->count() ? h->sectionSize(col) : widthPx_[col];
-    return Twips::fromPixelsX(px);
+    return Twips::fromPixelsX(widthPx_[col]);
 }
 
 void ListView::setColumnWidthTwips(int col, double twips) {
     if (col < 0 || col >= int(widthPx_.size())) return;
     widthPx_[col] = twips > 0 ? Twips::toPixelsX(twips) : 0;
-    if (!rebuilding()) applyWidth(col);
+    if (!rebuilding()) applyHeader();
 }
 
 void ListView::beginRebuild() {
     if (rebuilding_++ > 0) return;
-    keepHeader();
     pendingCurrent_ = -1;
     setUpdatesEnabled(false);
     model_->beginQuiet();
@@ -93,7 +105,9 @@ void ListView::beginRebuild() {
 
 void ListView::endRebuild() {
     if (rebuilding_ == 0 || --rebuilding_ > 0) return;
+    sizing_ = true;
     model_->endQuiet();
+    sizing_ = false;
     applyHeader();
     setUpdatesEnabled(true);
     setCurrentRow(pendingCurrent_);
@@ -139,8 +153,9 @@ void ListView::setIcons(const QList<QIcon>& icons) {
 
 void ListView::setCheckBoxes(bool on) {
     if (on == model_->checkable()) return;
-    if (!rebuilding()) keepHeader();
+    sizing_ = true;
     model_->setCheckable(on);
+    sizing_ = false;
     if (!rebuilding()) applyHeader();
 }
 
@@ -201,15 +216,12 @@ void ListView::setSortMark(int col, Qt::SortOrder order) {
     if (!rebuilding()) applyHeader();
 }
 
-void ListView::keepHeader() {
-    const QHeaderView* h = header();
-    for (int col = 0; col < int(widthPx_.size()) && col < h->count(); ++col)
-        widthPx_[col] = h->sectionSize(col);
-}
-
 void ListView::applyHeader() {
+    sizing_ = true;
     for (int col = 0; col < int(widthPx_.size()); ++col)
         applyWidth(col);
+    sizing_ = false;
+    fillWidth();
     QHeaderView* h = header();
     if (markColumn_ >= 0) {
         h->setSortIndicator(markColumn_, markOrder_);
@@ -229,6 +241,59 @@ void ListView::applyWidth(int col) {
     }
     h->setSectionHidden(col, false);
     h->resizeSection(col, px);
+}
+
+void ListView::sectionResized(int col, int newSize) {
+    // Only the user's drags count: the header also resizes when the rows are reset and when the list fills its width.
+    if (sizing_ || rebuilding() || col < 0 || col >= int(widthPx_.size()) || widthPx_[col] <= 0 || newSize <= 0) return;
+    widthPx_[col] = newSize;
+    fillWidth();
+}
+
+int ListView::lastVisibleColumn() const {
+    for (int col = int(widthPx_.size()) - 1; col >= 0; --col)
+        if (widthPx_[col] > 0) return col;
+    return -1;
+}
+
+void ListView::fillWidth() {
+    const int last = lastVisibleColumn();
+    QHeaderView* h = header();
+    if (last < 0 || last >= h->count()) return;
+    int others = 0;
+    for (int col = 0; col < last; ++col)
+        if (!h->isSectionHidden(col)) others += h->sectionSize(col);
+    const int px = std::max(widthPx_[last], viewport()->width() - others);
+    if (h->sectionSize(last) == px) return;
+    sizing_ = true;
+    h->resizeSection(last, px);
+    sizing_ = false;
+}
+
+void ListView::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    if (!rebuilding()) fillWidth();
+}
+
+bool ListView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QTreeView::viewportEvent(event);
+    // A cell cut short shows its text whole (as far as any cell shows text) when the pointer rests on it.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    QString tip;
+    if (index.isValid()) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QRect cell = visualRect(index);
+        if (itemDelegateForIndex(index)->sizeHint(option, index).width() > cell.width())
+            tip = index.data(Qt::DisplayRole).toString();
+    }
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal), viewport(),
+                           visualRect(index));
+    return true;
 }
 
 void ListView::keyPressEvent(QKeyEvent* event) {

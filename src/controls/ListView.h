@@ -33,21 +33,33 @@ public:
     explicit ListView(QWidget* parent = nullptr);
     ~ListView() override;
 
+    // Everything done while one lives (clear, columns, rows, sorting, the current row) reaches the screen in one go:
+    // the list is not drawn meanwhile and is shown once when the last one ends. They may nest.
+    class Rebuild {
+    public:
+        explicit Rebuild(ListView& list);
+        ~Rebuild();
+        Rebuild(const Rebuild&) = delete;
+        Rebuild& operator=(const Rebuild&) = delete;
+
+    private:
+        ListView& list_;
+    };
+
     // Removes all rows and all columns, with their widths and the sort mark.
     void clear();
-    // A width of 0 hides the column for good: the user cannot drag it open. Returns the column.
-    int addColumn(const QString& caption, double widthTwips, int sortType = SortNone);
+    // A width of 0 hides the column for good: the user cannot drag it open. Returns the column. Money and
+    // quantities are given Qt::AlignRight.
+    int addColumn(const QString& caption, double widthTwips, int sortType = SortNone,
+                  Qt::Alignment alignment = Qt::AlignLeft);
     int columnCount() const;
     QString columnCaption(int col) const;
     int sortType(int col) const;
-    // Widths as the settings keep them; a hidden column is 0 wide.
+    // Widths as the settings keep them: what the column was given or the user dragged it to; a hidden column is 0
+    // wide. The last visible column is drawn out to the list's right edge, which does not change its width here.
     double columnWidthTwips(int col) const;
     void setColumnWidthTwips(int col, double twips);
 
-    // Everything done between the two (clear, columns, rows, sorting, the current row) reaches the screen in one go:
-    // the list is not drawn meanwhile and is shown once at the end. Pairs may nest.
-    void beginRebuild();
-    void endRebuild();
     bool rebuilding() const { return rebuilding_ > 0; }
 
     // icon: position in the icon list of setIcons, -1 for none. A group row is drawn bold and blue.
@@ -110,12 +122,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    void keepHeader();
+    void beginRebuild();
+    void endRebuild();
     void applyHeader();
     void applyWidth(int col);
+    void sectionResized(int col, int newSize);
+    int lastVisibleColumn() const;
+    // Draws the last visible column out to the right edge, or back to its own width when the others need the room.
+    void fillWidth();
 
     ListModel* model_;
     std::vector<int> widthPx_; // the header forgets its sizes on every model reset
@@ -124,4 +143,5 @@ private:
     int rebuilding_ = 0;
     int pendingCurrent_ = -1;
     bool grid_ = false;
+    bool sizing_ = false; // the header is being sized by the list, not dragged by the user
 };

@@ -3,7 +3,9 @@
 #include "base/Conventions.h"
 #include "base/Twips.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 namespace {
 
 const QChar backspaceKey(8);
+const QChar pasteKey(22); // Ctrl+V
 
 // The character a key press types, as the filter judges it: Ctrl+letter is its control character (so Ctrl+C,
 // Ctrl+X and Ctrl+V are refused like any other), Backspace is character 8. A null QChar means the key types
@@ -34,10 +37,13 @@ QChar typedCharacter(const QKeyEvent& e) {
 
 } // namespace
 
-QChar Only_Number(QChar key, const QString& text, int selStart, bool decimalBox) {
+QChar Only_Number(QChar key, const QString& text, int selStart, bool decimalBox, int selLength) {
     if (key != backspaceKey && !QStringLiteral("1234567890.").contains(key)) return {};
     const QChar separator = conv::isNumber(QStringLiteral("1.5")) ? QLatin1Char('.') : QLatin1Char(',');
-    if (key == QLatin1Char('.') && text.contains(separator)) return {};
+    // A point typed over the selection replaces it: only a separator outside the selection makes it a second one.
+    QString kept = text;
+    if (selLength > 0) kept.remove(selStart, selLength);
+    if (key == QLatin1Char('.') && kept.contains(separator)) return {};
     if (separator == QLatin1Char(',') && key == QLatin1Char('.')) key = separator;
     if (decimalBox && key != backspaceKey && !text.isEmpty()) {
         // Two decimals are typed once the separator is the third character from the end; the selection is
@@ -55,22 +61,41 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         const QChar typed = typedCharacter(*e);
+        // Shift+Insert pastes as Ctrl+V does, through the filter.
+        if (typed.isNull() && e->matches(QKeySequence::Paste)) return pasteThroughFilter(e);
         if (typed.isNull()) return QLineEdit::keyPressEvent(e);
         QChar key = typed;
         emit owner_->keyPress(key);
-        if (!key.isNull()) key = Only_Number(key, text(), owner_->selStart(), owner_->decimalBox_);
-        if (key.isNull()) {
-            e->accept();
-            return;
+        if (key == pasteKey) return pasteThroughFilter(e);
+        if (key.isNull() || !typeThroughFilter(key)) e->accept();
+    }
+
+    // Types key as the filter lets it through; false when it is refused. In the decimal box a comma (the numeric
+    // pad's decimal key on a Russian keyboard) is the point, and a point with nothing before it stands for "0.".
+    bool typeThroughFilter(QChar key) {
+        if (isReadOnly()) return false;
+        const bool decimalBox = owner_->decimalBox_;
+        if (decimalBox && key == QLatin1Char(',')) key = QLatin1Char('.');
+        const int start = owner_->selStart();
+        key = Only_Number(key, text(), start, decimalBox, selectionLength());
+        if (key.isNull()) return false;
+        if (key == backspaceKey) {
+            QKeyEvent plain(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            QLineEdit::keyPressEvent(&plain);
+        } else {
+            const bool leadingPoint = decimalBox && key == QLatin1Char('.') && start == 0;
+            insert(leadingPoint ? QStringLiteral("0.") : QString(key));
         }
-        const bool ctrl = e->modifiers() & Qt::ControlModifier;
-        if (key == typed && !ctrl && e->text().size() <= 1) return QLineEdit::keyPressEvent(e);
-        // The character was changed by the container (or comes from a Ctrl chord such as Ctrl+H): type it as a
-        // plain key of its own.
-        QKeyEvent plain(QEvent::KeyPress, key == backspaceKey ? int(Qt::Key_Backspace) : int(key.unicode()),
-                        Qt::NoModifier, key == backspaceKey ? QString() : QString(key));
-        QLineEdit::keyPressEvent(&plain);
-        e->setAccepted(plain.isAccepted());
+        return true;
+    }
+
+    // Each character of the clipboard goes through the filter as if typed; the context menu's paste still takes
+    // the text whole and leaves it to the repair.
+    void pasteThroughFilter(QKeyEvent* e) {
+        if (!isReadOnly())
+            for (QChar c : QGuiApplication::clipboard()->text())
+                typeThroughFilter(c);
+        e->accept();
     }
 
     void focusInEvent(QFocusEvent* e) override {

@@ -9,9 +9,9 @@
 class QLineEdit;
 
 // The key filter of both boxes. key is the typed character (Backspace is QChar(8), Ctrl+letter its control
-// character), text and selStart the box's state before the key. Returns the key to let through, or a null QChar
-// when the key is refused. decimalBox adds the limit of two typed decimals.
-QChar Only_Number(QChar key, const QString& text, int selStart, bool decimalBox);
+// character), text, selStart and selLength the box's state before the key. Returns the key to let through, or a null
+// QChar when the key is refused. decimalBox adds the limit of two typed decimals.
+QChar Only_Number(QChar key, const QString& text, int selStart, bool decimalBox, int selLength = 0);
 
 class NumberBox : public QWidget {
     Q_OBJECT

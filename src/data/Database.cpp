@@ -121,6 +121,16 @@ bool Database::check() {
     return true;
 }
 
+bool Database::isKamoraFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray header = f.read(72);
+    if (header.size() < 72 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return false;
+    // The application id stands big-endian at offset 68 of the header.
+    const auto byte = [&](int i) { return quint32(quint8(header[i])); };
+    return (byte(68) << 24 | byte(69) << 16 | byte(70) << 8 | byte(71)) == quint32(schema::applicationId);
+}
+
 bool Database::open(const QString& path) {
     close();
     error_.clear();

@@ -20,6 +20,8 @@ public:
 
     // Opens and checks a Kamora database file. On refusal returns false and error() names the reason.
     bool open(const QString& path);
+    // Whether the file at path carries a Kamora database's header, read without opening it as a database.
+    static bool isKamoraFile(const QString& path);
     // Makes a new, empty Kamora database at path (which must not exist) and leaves it open.
     bool create(const QString& path);
     void close();

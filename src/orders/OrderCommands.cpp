@@ -66,14 +66,16 @@ void saveOrder(Workspace& ws, Kind kind, const Order& order, std::optional<qlong
     if (!db || !ws.recordList()) return;
     const bool addCounterparty = addUnlisted(ws, *db, kind, order.counterparty);
     ListView& list = *ws.recordList();
-    list.beginRebuild();
-    const std::optional<qlonglong> id = replacing ? changeOrder(*db, kind, *replacing, order, addCounterparty)
-                                                  : createOrder(*db, kind, order, addCounterparty);
-    if (id) {
-        refresh(ws, kind);
-        selectKey(list, *id);
+    std::optional<qlonglong> id;
+    {
+        ListView::Rebuild rebuild(list);
+        id = replacing ? changeOrder(*db, kind, *replacing, order, addCounterparty)
+                       : createOrder(*db, kind, order, addCounterparty);
+        if (id) {
+            refresh(ws, kind);
+            selectKey(list, *id);
+        }
     }
-    list.endRebuild();
     if (!id) {
         reportWriteFailure(ws.window(), *db);
         refresh(ws, kind);

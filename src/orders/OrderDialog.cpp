@@ -231,7 +231,7 @@ QString OrderDialog::key(const QString& name) const {
 }
 
 void OrderDialog::createColumns() {
-    listView1_->beginRebuild();
+    ListView::Rebuild rebuild(*listView1_);
     listView1_->clear();
     for (int col = 0; col < int(columns.size()); ++col) {
         const Column& c = columns[col];
@@ -241,7 +241,6 @@ void OrderDialog::createColumns() {
                 : 0;
         listView1_->addColumn(QString::fromUtf8(c.caption), width, c.sortType);
     }
-    listView1_->endRebuild();
 }
 
 void OrderDialog::setCounterparties(const QStringList& names) {
@@ -264,12 +263,11 @@ void OrderDialog::setFields(const orders::Order& order, bool storedShipped) {
     check2_->setChecked(order.shipped);
     check3_->setChecked(storedShipped);
     text2_->setText(order.comment);
-    listView1_->beginRebuild();
+    ListView::Rebuild rebuild(*listView1_);
     while (listView1_->rowCount() > 0)
         listView1_->removeRow(0);
     for (const orders::Line& line : order.lines)
         addRow(line);
-    listView1_->endRebuild();
 }
 
 orders::Order OrderDialog::fields() const {

@@ -57,16 +57,15 @@ void showList(Workspace& ws) {
     ws.listClick();
 }
 
-// Closes a write begun with the list hidden: on success the list is rebuilt and drawn once with the saved name
-// selected; on failure the user hears why before the list is rebuilt from what the file really holds.
+// After a write: on success the list is rebuilt and drawn once with the saved name selected; on failure the user
+// hears why before the list is rebuilt from what the file really holds.
 void finishWrite(Workspace& ws, const Counterparties& kind, bool saved, const QString& name) {
     ListView& list = *ws.recordList();
     if (saved) {
+        ListView::Rebuild rebuild(list);
         refresh(ws, kind);
         selectName(list, name);
-    }
-    list.endRebuild();
-    if (!saved) {
+    } else {
         reportWriteFailure(ws.window(), *ws.database());
         refresh(ws, kind);
     }
@@ -85,7 +84,6 @@ void parties::mnuClientAdd(Workspace& ws) {
         Modal::message(ws.window(), kind.addDuplicate, duplicateTitle, QMessageBox::Information);
     if (confirmed) {
         const QStringList values = dlg.fields();
-        ws.recordList()->beginRebuild();
         finishWrite(ws, kind, parties::addClient(*db, kind.table, values), values.value(0));
     }
     dlg.unload();
@@ -110,7 +108,6 @@ void parties::mnuClientEdit(Workspace& ws) {
     }
     if (confirmed) {
         const QStringList values = dlg.fields();
-        list->beginRebuild();
         finishWrite(ws, kind, parties::changeClient(*db, kind.table, *id, values), values.value(0));
     }
     dlg.unload();

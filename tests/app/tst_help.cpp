@@ -73,6 +73,7 @@ class TestHelp : public QObject {
     }
 
 private slots:
+    void initTestCase() { SplashScreen::setCloseDelay(std::chrono::milliseconds(5)); }
     void init() {
         env = std::make_unique<TestEnvironment>();
         browser.urls.clear();
@@ -169,6 +170,39 @@ private slots:
         for (int i = 0; i < links.size(); ++i)
             QVERIFY2(accepted[i] == links[i].second, qPrintable(links[i].first.toString()));
         QCOMPARE(result, int(QDialog::Accepted));
+    }
+
+    // Esc closes the help window wherever the focus is, the page included.
+    void helpClosesWithEscape_data() {
+        QTest::addColumn<bool>("onPage");
+        QTest::newRow("focus on the page") << true;
+        QTest::newRow("focus on the button") << false;
+    }
+    void helpClosesWithEscape() {
+        QFETCH(bool, onPage);
+        programFolder(true);
+        ScriptedUser user;
+        bool hidden = false;
+        user.dialogActions.push_back([&](QDialog* d) {
+            d->show();
+            d->activateWindow();
+            if (!QTest::qWaitForWindowActive(d)) return -1;
+            auto* view = d->findChild<QWebEngineView*>();
+            QSignalSpy finished(view, &QWebEngineView::loadFinished);
+            if (finished.isEmpty()) finished.wait(120000);
+            if (onPage)
+                view->setFocus();
+            else
+                button(d, QStringLiteral("Закрыть"))->setFocus();
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || (onPage && !view->isAncestorOf(focus) && focus != view)) return -2;
+            QTest::keyClick(focus, Qt::Key_Escape);
+            hidden = !d->isVisible();
+            return d->result();
+        });
+        showHelp(nullptr);
+        QVERIFY(hidden);
+        QVERIFY(user.dialogActions.empty());
     }
 
     void helpMissingGivesMessage() {

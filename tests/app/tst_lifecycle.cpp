@@ -10,8 +10,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
+
+// A menu or menu item of the main window by the name the program gives it; a missing one ends the test run.
+template <typename T = QAction> T* item(const QObject& window, const QString& name) {
+    T* found = window.findChild<T*>(name);
+    if (!found) qFatal("no %s", qPrintable(name));
+    return found;
+}
 
 // Start-up, the database file's life and shutdown, driven through the real main window.
 class TestLifecycle : public QObject {
@@ -57,15 +66,17 @@ private slots:
         w.startUp();
         QCOMPARE(w.startState(), Qt::WindowMaximized);
         QVERIFY(w.welcomeShown());
-        QVERIFY(w.mnuViewAutoView->isChecked());
-        QVERIFY(w.mnuViewOrders[0]->isChecked());
+        QVERIFY(item(w, "mnuViewAutoView")->isChecked());
+        QVERIFY(item(w, "mnuViewOrders1")->isChecked());
         for (int i = 1; i < 5; ++i)
-            QVERIFY(!w.mnuViewOrders[i]->isChecked());
-        QVERIFY(!w.mnuFileClose->isEnabled());
-        for (QMenu* m : {w.mnuView, w.mnuReports, w.mnuSettings, w.mnuPrih, w.mnuSales, w.mnuProducts, w.mnuClient})
+            QVERIFY(!item(w, QStringLiteral("mnuViewOrders%1").arg(i + 1))->isChecked());
+        QVERIFY(!item(w, "mnuFileClose")->isEnabled());
+        for (QMenu* m : {item<QMenu>(w, "mnuView"), item<QMenu>(w, "mnuReports"), item<QMenu>(w, "mnuSettings"),
+                         item<QMenu>(w, "mnuPrih"), item<QMenu>(w, "mnuSales"), item<QMenu>(w, "mnuProducts"),
+                         item<QMenu>(w, "mnuClient")})
             QVERIFY(!menuShown(m));
-        QVERIFY(menuShown(w.mnuFile));
-        QVERIFY(menuShown(w.mnuHelp));
+        QVERIFY(menuShown(item<QMenu>(w, "mnuFile")));
+        QVERIFY(menuShown(item<QMenu>(w, "mnuHelp")));
         QCOMPARE(w.windowTitle(), QStringLiteral("Kamora"));
         QCOMPARE(w.basename(), QString());
     }
@@ -103,7 +114,7 @@ private slots:
         QCOMPARE(Settings::getInt(I, "mainWindowState", -1), 2);
         QCOMPARE(Settings::get(I, "mainWidth"), widthBefore);
 
-        // Minimised is stored as 1; the next start is minimised and applies no geometry.
+        // Minimised is stored as 1; the next start is a normal window with the stored geometry, not an unseen one.
         {
             MainWindow w;
             w.startUp();
@@ -111,12 +122,41 @@ private slots:
             w.close();
         }
         QCOMPARE(Settings::getInt(I, "mainWindowState", -1), 1);
-        Settings::setTwips(I, "mainWidth", 3000);
+        Settings::setTwips(I, "mainWidth", 11000);
         MainWindow w;
-        const QSize before = w.size();
         w.startUp();
-        QCOMPARE(w.startState(), Qt::WindowMinimized);
-        QCOMPARE(w.size(), before);
+        QCOMPARE(w.startState(), Qt::WindowNoState);
+        QCOMPARE(w.width(), Twips::toPixelsX(11000));
+    }
+
+    // A stored place off every screen (a screen unplugged since) is moved onto the nearest one.
+    void offScreenPlaceMovedOn_data() {
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("top");
+        QTest::newRow("far left") << -60000.0 << 500.0;
+        QTest::newRow("far right and below") << 90000.0 << 90000.0;
+        QTest::newRow("above") << 500.0 << -30000.0;
+    }
+    void offScreenPlaceMovedOn() {
+        QFETCH(double, left);
+        QFETCH(double, top);
+        const QString I = Settings::Interface;
+        Settings::setInt(I, "mainWindowState", 0);
+        Settings::setTwips(I, "mainWidth", 6000);
+        Settings::setTwips(I, "mainHeight", 4500);
+        Settings::setTwips(I, "mainLeft", left);
+        Settings::setTwips(I, "mainTop", top);
+        MainWindow w;
+        w.startUp();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.contains(w.geometry()), qPrintable(QStringLiteral("%1,%2").arg(w.x()).arg(w.y())));
+
+        // A place on the screen stays where it was.
+        Settings::setTwips(I, "mainLeft", 600);
+        Settings::setTwips(I, "mainTop", 450);
+        MainWindow again;
+        again.startUp();
+        QCOMPARE(again.pos(), QPoint(Twips::toPixelsX(600), Twips::toPixelsY(450)));
     }
 
     void viewMarksRestored() {
@@ -125,13 +165,13 @@ private slots:
         Settings::setBool(Settings::Interface, "ViewOrders4", true);
         MainWindow w;
         w.startUp();
-        QVERIFY(!w.mnuViewAutoView->isChecked());
-        QVERIFY(w.mnuViewOrders[3]->isChecked());
-        QVERIFY(!w.mnuViewOrders[0]->isChecked());
-        w.mnuViewOrders[2]->trigger();
+        QVERIFY(!item(w, "mnuViewAutoView")->isChecked());
+        QVERIFY(item(w, "mnuViewOrders4")->isChecked());
+        QVERIFY(!item(w, "mnuViewOrders1")->isChecked());
+        item(w, "mnuViewOrders3")->trigger();
         QCOMPARE(Settings::get(Settings::Interface, "ViewOrders3"), QStringLiteral("True"));
         QCOMPARE(Settings::get(Settings::Interface, "ViewOrders4"), QStringLiteral("False"));
-        w.mnuViewAutoView->trigger();
+        item(w, "mnuViewAutoView")->trigger();
         QCOMPARE(Settings::get(Settings::Interface, "AutoView"), QStringLiteral("True"));
     }
 
@@ -143,7 +183,7 @@ private slots:
             w.startUp();
             QCOMPARE(w.basename(), p);
             QVERIFY(w.homePanelShown());
-            QVERIFY(w.mnuFileClose->isEnabled());
+            QVERIFY(item(w, "mnuFileClose")->isEnabled());
             QCOMPARE(w.windowTitle(), "Kamora - " + QDir::toNativeSeparators(p));
             QCOMPARE(w.section(), sections::root);
             w.close();
@@ -165,18 +205,19 @@ private slots:
         w.startUp();
         const QString existing = newFile("existing.hbd", 3);
         user.fileAnswers = {existing};
-        w.mnuFileNew->trigger();
+        item(w, "mnuFileNew")->trigger();
         QCOMPARE(user.fileRequests.size(), size_t(1));
         const Modal::FileRequest& r = user.fileRequests[0];
         QCOMPARE(r.kind, Modal::FileRequest::Save);
         QCOMPARE(r.title, QStringLiteral("Создать базу данных"));
-        QCOMPARE(r.filter, QStringLiteral("Базы данных Kamora (*.hbd)"));
+        QCOMPARE(r.filter, QStringLiteral("Базы данных Kamora (*.hbd);;Все файлы (*)"));
+        QCOMPARE(r.directory, programDir);
         QVERIFY(r.confirmOverwrite);
         QCOMPARE(r.fileName, QString());
         QCOMPARE(w.basename(), existing);
         QCOMPARE(groupCount(existing), 0); // replaced by the empty template
         QVERIFY(w.homePanelShown());
-        for (QMenu* m : {w.mnuView, w.mnuReports, w.mnuSettings})
+        for (QMenu* m : {item<QMenu>(w, "mnuView"), item<QMenu>(w, "mnuReports"), item<QMenu>(w, "mnuSettings")})
             QVERIFY(menuShown(m));
         QCOMPARE(Recordset(*w.database(), QStringLiteral("Группы")).rowCount(), 0);
 
@@ -186,19 +227,19 @@ private slots:
             QVERIFY(rs.addNew() && rs.setField(1, "x") && rs.update());
         }
         user.fileAnswers = {existing};
-        w.mnuFileNew->trigger();
+        item(w, "mnuFileNew")->trigger();
         QCOMPARE(groupCount(existing), 0);
         QCOMPARE(w.basename(), existing);
 
-        w.mnuFileClose->trigger();
+        item(w, "mnuFileClose")->trigger();
         QVERIFY(w.welcomeShown());
         QCOMPARE(w.windowTitle(), QStringLiteral("Kamora"));
-        QVERIFY(!w.mnuFileClose->isEnabled());
+        QVERIFY(!item(w, "mnuFileClose")->isEnabled());
         QVERIFY(!w.database());
 
         const QString other = newFile("other.hbd", 1);
         user.fileAnswers = {other};
-        w.mnuFileOpen->trigger();
+        item(w, "mnuFileOpen")->trigger();
         QCOMPARE(user.fileRequests.back().title, QStringLiteral("Открыть базу данных"));
         QCOMPARE(user.fileRequests.back().kind, Modal::FileRequest::Open);
         QCOMPARE(w.basename(), other);
@@ -206,12 +247,99 @@ private slots:
         QCOMPARE(Recordset(*w.database(), QStringLiteral("Группы")).rowCount(), 1);
 
         // Cancelled dialogs change nothing.
-        w.mnuFileOpen->trigger();
-        w.mnuFileNew->trigger();
+        const size_t told = user.messages.size();
+        item(w, "mnuFileOpen")->trigger();
+        item(w, "mnuFileNew")->trigger();
         QCOMPARE(w.basename(), other);
-        QVERIFY(user.messages.empty());
+        QCOMPARE(user.messages.size(), told);
         w.close();
         QCOMPARE(Settings::get(Settings::Interface, "bdname"), other);
+    }
+
+    // Creating over a database of ours asks first, "Нет" being the default, and keeps the old file as .bak.
+    void createOverExisting_data() {
+        QTest::addColumn<QString>("target"); // "open", "ours" or "foreign"
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("open file, Нет") << "open" << false;
+        QTest::newRow("open file, Да") << "open" << true;
+        QTest::newRow("another of ours, Да") << "ours" << true;
+        QTest::newRow("another of ours, Нет") << "ours" << false;
+        QTest::newRow("not a database of ours") << "foreign" << true;
+    }
+    void createOverExisting() {
+        QFETCH(QString, target);
+        QFETCH(bool, yes);
+        ScriptedUser user;
+        MainWindow w;
+        w.startUp();
+        const QString open = newFile("open.hbd", 2);
+        QVERIFY(w.openfile(open));
+        QString path = open;
+        if (target == "ours") path = newFile("ours.hbd", 3);
+        if (target == "foreign") {
+            path = env->file("notes.hbd");
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("заметки");
+        }
+        const int groupsBefore = target == "foreign" ? -1 : groupCount(path);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        const QByteArray oldBytes = old.readAll();
+        old.close();
+
+        user.fileAnswers = {path};
+        user.messageAnswers = {yes ? QMessageBox::Yes : QMessageBox::No};
+        item(w, "mnuFileNew")->trigger();
+
+        if (target == "foreign") {
+            QVERIFY(user.messages.empty());
+        } else {
+            QCOMPARE(user.messages.size(), size_t(1));
+            const Modal::Message& m = user.messages[0];
+            const QString name = QDir::toNativeSeparators(path);
+            QCOMPARE(m.text, target == "open" ? QStringLiteral("Файл «%1» — открытая сейчас база данных. Все данные в "
+                                                               "нём будут удалены.")
+                                                    .arg(name)
+                                              : QStringLiteral("Файл «%1» — база данных Kamora. Все данные в нём "
+                                                               "будут удалены.")
+                                                    .arg(name));
+            QCOMPARE(m.buttons, QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(m.defaultButton, QMessageBox::No);
+        }
+        const QString backup = path + ".bak";
+        if (!yes) {
+            QCOMPARE(groupCount(path), groupsBefore);
+            QVERIFY(!QFile::exists(backup));
+            QCOMPARE(w.basename(), open);
+            QCOMPARE(Recordset(*w.database(), QStringLiteral("Группы")).rowCount(), 2);
+            return;
+        }
+        QCOMPARE(w.basename(), path);
+        QCOMPARE(groupCount(path), 0);
+        QFile kept(backup);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), oldBytes);
+        if (groupsBefore >= 0) QCOMPARE(groupCount(backup), groupsBefore);
+    }
+
+    // A name typed without extension gets ".hbd"; the next dialog starts in the folder of the last one.
+    void createAddsExtensionAndRemembersFolder() {
+        ScriptedUser user;
+        MainWindow w;
+        w.startUp();
+        const QString folder = env->file("books");
+        QVERIFY(QDir().mkpath(folder));
+        user.fileAnswers = {folder + "/shop"};
+        item(w, "mnuFileNew")->trigger();
+        QCOMPARE(w.basename(), folder + "/shop.hbd");
+        QVERIFY(QFile::exists(folder + "/shop.hbd"));
+        QVERIFY(!QFile::exists(folder + "/shop"));
+        item(w, "mnuFileOpen")->trigger();
+        QCOMPARE(user.fileRequests.size(), size_t(2));
+        QCOMPARE(user.fileRequests[0].directory, programDir);
+        QCOMPARE(user.fileRequests[1].directory, folder);
+        QVERIFY(user.messages.empty());
     }
 
     void badFileKeepsThePreviousState() {
@@ -225,7 +353,7 @@ private slots:
             f.write("Уважаемый клиент!");
         }
         user.fileAnswers = {bad};
-        w.mnuFileOpen->trigger();
+        item(w, "mnuFileOpen")->trigger();
         QCOMPARE(user.messages.size(), size_t(1));
         QCOMPARE(user.messages[0].text, QStringLiteral("Не удалось открыть файл «%1»: это не база данных Kamora.")
                                             .arg(QDir::toNativeSeparators(bad)));
@@ -236,9 +364,9 @@ private slots:
 
         const QString good = newFile("good.hbd", 2);
         user.fileAnswers = {good, bad, env->file("nowhere.hbd")};
-        w.mnuFileOpen->trigger();
-        w.mnuFileOpen->trigger();
-        w.mnuFileOpen->trigger();
+        item(w, "mnuFileOpen")->trigger();
+        item(w, "mnuFileOpen")->trigger();
+        item(w, "mnuFileOpen")->trigger();
         QCOMPARE(user.messages.size(), size_t(3));
         QVERIFY(user.messages[2].text.endsWith(QStringLiteral("файл не найден.")));
         QCOMPARE(w.basename(), good);
@@ -254,7 +382,7 @@ private slots:
         w.startUp();
         const QString target = env->file("new.hbd");
         user.fileAnswers = {target};
-        w.mnuFileNew->trigger();
+        item(w, "mnuFileNew")->trigger();
         QCOMPARE(user.messages.size(), size_t(1));
         QVERIFY(user.messages[0].text.startsWith(
             QStringLiteral("Не удалось создать файл «%1»: ").arg(QDir::toNativeSeparators(target))));

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +22,16 @@
 #include <QWebEngineView>
 
 namespace {
+
+// A menu or menu item of the main window by the name the program gives it; a missing one ends the test run.
+template <typename T = QAction> T* item(const QObject& window, const QString& name) {
+    T* found = window.findChild<T*>(name);
+    if (!found) qFatal("no %s", qPrintable(name));
+    return found;
+}
+
+// The items of "Вид" → "Перейти", from "Главная" to "Покупатели".
+const char* const goItems[] = {"mnuGoHome", "mnuGoProducts", "mnuGoPrih", "mnuGoSales", "mnuGoPost", "mnuGoClients"};
 void add(Database& db, const QString& table, const QStringList& fields) {
     Recordset rs(db, table);
     QVERIFY(rs.addNew());
@@ -28,6 +39,12 @@ void add(Database& db, const QString& table, const QStringList& fields) {
         if (!fields[i].isNull())
             QVERIFY2(rs.setField(i + (rs.table() == "Фирма" ? 0 : 1), fields[i]), qPrintable(fields[i]));
     QVERIFY(rs.update());
+}
+
+// Types each letter as a key of its own into whatever has the focus then, as a keyboard does.
+void typeLetters(const QString& letters) {
+    for (QChar c : letters)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 QStringList column(const ListView* list, int col) {
@@ -51,6 +68,8 @@ private slots:
         path = env->file("shop.hbd");
         auto db = makeDatabase(path);
         QVERIFY(db);
+        // One write to the disk for the whole fixture, not one a row.
+        Transaction tx(*db);
         add(*db, "Группы", {"Чай", "листовой"});
         add(*db, "Группы", {"Кофе", ""});
         add(*db, "Группы", {"Пустая", ""});
@@ -69,6 +88,7 @@ private slots:
         add(*db, "Расход", {"12", "07.01.2005", "Бета", "70", "0", "ДА", QString(), ""});
         add(*db, "Приход", {"1", "01.02.2005", "Поставщик 1", "300", "ДА", "НЕТ", ""});
         add(*db, "Приход", {"2", "02.02.2005", "Поставщик 1", "400", "НЕТ", "ДА", ""});
+        QVERIFY(tx.commit());
         db.reset();
         Settings::set(Settings::Interface, "bdname", path);
         w = std::make_unique<MainWindow>();
@@ -123,7 +143,7 @@ private slots:
         QVERIFY(!w->recordMenu());
         QVERIFY(w->homePanelShown());
         QCOMPARE(w->navigationPane()->highlightRect().top(), Twips::toPixelsY(90));
-        w->mnuGo[entry]->trigger();
+        item(*w, QString::fromLatin1(goItems[entry]))->trigger();
         check("menu");
         w->goHome();
         QTest::mouseClick(w->navigationPane()->label(entry), Qt::LeftButton);
@@ -261,19 +281,19 @@ private slots:
         QCOMPARE(list->text(2, 1), QStringLiteral("28.12.2004"));
         QCOMPARE(list->currentRow(), 0);
 
-        w->mnuViewOrders[3]->trigger(); // "Отгруженные\полученные"
+        item(*w, "mnuViewOrders4")->trigger(); // "Отгруженные\полученные"
         QCOMPARE(column(list, 0), (QStringList{"10", "9"}));
         QCOMPARE(Settings::get(Settings::Interface, "ViewOrders4"), QStringLiteral("True"));
         QCOMPARE(Settings::get(Settings::Interface, "ViewOrders1"), QStringLiteral("False"));
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(w->mnuViewOrders[i]->isChecked(), i == 3);
+            QCOMPARE(item(*w, QStringLiteral("mnuViewOrders%1").arg(i + 1))->isChecked(), i == 3);
         // The marked item again: nothing changes, nothing is written.
         Settings::set(Settings::Interface, "ViewOrders4", "marker");
-        w->mnuViewOrders[3]->trigger();
-        QVERIFY(w->mnuViewOrders[3]->isChecked());
+        item(*w, "mnuViewOrders4")->trigger();
+        QVERIFY(item(*w, "mnuViewOrders4")->isChecked());
         QCOMPARE(Settings::get(Settings::Interface, "ViewOrders4"), QStringLiteral("marker"));
 
-        w->mnuViewOrders[2]->trigger(); // "Не оплаченные"
+        item(*w, "mnuViewOrders3")->trigger(); // "Не оплаченные"
         QCOMPARE(column(list, 0), QStringList{"10"});
         w->goToSection("Приход");
         QCOMPARE(column(list, 0), QStringList{"2"});
@@ -283,7 +303,7 @@ private slots:
         w.reset();
         w = std::make_unique<MainWindow>();
         w->startUp();
-        QVERIFY(w->mnuViewOrders[2]->isChecked());
+        QVERIFY(item(*w, "mnuViewOrders3")->isChecked());
         w->goToSection("Расход");
         QCOMPARE(column(w->recordList(), 0), QStringList{"10"});
     }
@@ -356,12 +376,12 @@ private slots:
         w->goToSection("Расход");
         QVERIFY(w->previewPane()->isVisible());
         const int withPreview = w->recordList()->height();
-        w->mnuViewAutoView->trigger();
+        item(*w, "mnuViewAutoView")->trigger();
         QCOMPARE(Settings::get(Settings::Interface, "AutoView"), QStringLiteral("False"));
         QVERIFY(!w->previewPane()->isVisible());
         QVERIFY(!w->horizontalSplitter()->isVisible());
         QVERIFY(w->recordList()->height() > withPreview);
-        w->mnuViewAutoView->trigger();
+        item(*w, "mnuViewAutoView")->trigger();
         QVERIFY(w->previewPane()->isVisible());
         QCOMPARE(w->recordList()->height(), withPreview);
     }
@@ -395,6 +415,110 @@ private slots:
         QCOMPARE(pane->hovered(), QString());
         for (int i = 0; i < 6; ++i)
             QVERIFY(!pane->label(i)->styleSheet().contains("#0000FF"));
+    }
+
+    // A delete takes its row out of the list and the count with it.
+    void countAfterDelete_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("buyer") << "Покупатели" << 1 << "Всего клиентов: 3"
+                               << "Всего клиентов: 2";
+        QTest::newRow("product") << "Товары" << 4 << "Всего записей: 6"
+                                 << "Всего записей: 5";
+    }
+    void countAfterDelete() {
+        QFETCH(QString, section);
+        QFETCH(int, row);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        ScriptedUser user;
+        user.messageAnswers = {QMessageBox::Yes};
+        w->goToSection(section);
+        QCOMPARE(w->statusText(), before);
+        ListView* list = w->recordList();
+        list->setCurrentRow(row);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(user.messages.size(), size_t(1));
+        QCOMPARE(w->statusText(), after);
+        QCOMPARE(w->statusText(), before.left(before.lastIndexOf(' ') + 1) + QString::number(list->rowCount()));
+    }
+
+    // The search box, the status bar and the heading belong to what is shown now.
+    void nothingStaleAfterSectionOrFileChanges() {
+        w->goToSection("Покупатели");
+        typeLetters("Бе");
+        QCOMPARE(w->searchBox()->text(), QStringLiteral("Бе"));
+        w->goToSection("Поставщики");
+        QCOMPARE(w->searchBox()->text(), QString());
+        typeLetters("По");
+        QTest::keyClick(w.get(), Qt::Key_F3);
+        QCOMPARE(w->searchBox()->text(), QString());
+        QCOMPARE(w->statusText(), QString());
+
+        w->goToSection("Покупатели");
+        typeLetters("Бе");
+        w->closeFile();
+        QVERIFY(w->welcomeShown());
+        QCOMPARE(w->searchBox()->text(), QString());
+        QCOMPARE(w->statusText(), QString());
+        QCOMPARE(w->headerText(), QString());
+        // Keys typed over the welcome panel reach no hidden search box.
+        QVERIFY(!w->searchBox()->isVisible());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->isVisible());
+        typeLetters("абв");
+        QCOMPARE(w->searchBox()->text(), QString());
+
+        QVERIFY(w->openfile(path));
+        QCOMPARE(w->headerText(), QStringLiteral("Kamora"));
+        QVERIFY(w->homePanelShown());
+        QCOMPARE(w->searchBox()->text(), QString());
+    }
+
+    // Money and quantities line up on the right, texts on the left.
+    void moneyRightAligned_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QList<int>>("right");
+        QTest::newRow("products") << "Товары" << QList<int>{2, 3, 4};
+        QTest::newRow("sales") << "Расход" << QList<int>{3, 4};
+        QTest::newRow("purchases") << "Приход" << QList<int>{3};
+        QTest::newRow("buyers") << "Покупатели" << QList<int>{};
+    }
+    void moneyRightAligned() {
+        QFETCH(QString, section);
+        QFETCH(QList<int>, right);
+        w->goToSection(section);
+        const ListView* list = w->recordList();
+        for (int col = 0; col < list->columnCount() - 2; ++col) {
+            const auto align = Qt::Alignment(list->model()->index(0, col).data(Qt::TextAlignmentRole).toInt());
+            QCOMPARE(bool(align & Qt::AlignRight), right.contains(col));
+        }
+    }
+
+    // A file that cannot be read any more (here damaged behind the program's back; a lock of another program does
+    // the same) is said so once, not shown as an empty list.
+    void unreadableFileSaidOnce_data() {
+        QTest::addColumn<QString>("section");
+        QTest::newRow("products") << "Товары";
+        QTest::newRow("buyers") << "Покупатели";
+        QTest::newRow("sales") << "Расход";
+    }
+    void unreadableFileSaidOnce() {
+        QFETCH(QString, section);
+        ScriptedUser user;
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(100, 'x'));
+        }
+        w->goToSection(section);
+        QCOMPARE(user.messages.size(), size_t(1));
+        QVERIFY2(user.messages[0].text.startsWith(QStringLiteral("Не удалось прочитать данные: ")),
+                 qPrintable(user.messages[0].text));
+        QCOMPARE(user.messages[0].icon, QMessageBox::Warning);
+        QCOMPARE(w->recordList()->rowCount(), 0);
     }
 
     void emptyFileShowsZeros() {

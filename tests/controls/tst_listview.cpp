@@ -6,10 +6,12 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -34,7 +36,7 @@ void addColumns(ListView& list, std::initializer_list<ColumnDef> columns) {
 // Orders 9, 10, 11 and -2 with dates across a new year, buyers in mixed case and sums either side of 10000; the
 // last column but one holds the row's identity.
 void fillSales(ListView& list) {
-    list.beginRebuild();
+    ListView::Rebuild rebuild(list);
     list.clear();
     for (const ColumnDef& c : salesColumns)
         list.addColumn(QString::fromUtf8(c.caption), c.twips, c.sortType);
@@ -42,7 +44,6 @@ void fillSales(ListView& list) {
     list.addRow({"9", "28.12.2004", "Ёлкин", "9999.99", "B"});
     list.addRow({"11", "01.03.2005", "  Агеев", "150.00", "C"});
     list.addRow({"-2", "15.06.2004", "Ельцов", "-20.00", "D"});
-    list.endRebuild();
 }
 
 QStringList column(const ListView& list, int col) {
@@ -104,6 +105,9 @@ private slots:
     void checkBoxes();
     void gridLinesDrawn();
     void hundredThousandRows();
+    void cutCellsShowTheirText_data();
+    void cutCellsShowTheirText();
+    void hugeValueShownByItsBeginning();
 };
 
 void TstListView::sortKeyText_data() {
@@ -419,18 +423,19 @@ void TstListView::rebuildResetsOnce() {
     QSignalSpy columns(m, &QAbstractItemModel::columnsInserted);
     QSignalSpy layouts(m, &QAbstractItemModel::layoutChanged);
 
-    list.beginRebuild();
-    list.clear();
-    for (const ColumnDef& c : salesColumns)
-        list.addColumn(QString::fromUtf8(c.caption), c.twips, c.sortType);
-    for (int i = 0; i < 50; ++i)
-        list.addRow({QString::number(i)});
-    uSc_ListView_Xtended_Sort sorter;
-    sorter.setUp(&list);
-    sorter.applySaved(1, 1);
-    list.setCurrentRow(0);
-    QCOMPARE(list.currentRow(), 0);
-    list.endRebuild();
+    {
+        ListView::Rebuild rebuild(list);
+        list.clear();
+        for (const ColumnDef& c : salesColumns)
+            list.addColumn(QString::fromUtf8(c.caption), c.twips, c.sortType);
+        for (int i = 0; i < 50; ++i)
+            list.addRow({QString::number(i)});
+        uSc_ListView_Xtended_Sort sorter;
+        sorter.setUp(&list);
+        sorter.applySaved(1, 1);
+        list.setCurrentRow(0);
+        QCOMPARE(list.currentRow(), 0);
+    }
 
     QCOMPARE(resets.size(), 1);
     QCOMPARE(rows.size(), 0);
@@ -461,7 +466,8 @@ void TstListView::widthsInTwips() {
     QFETCH(double, twips);
 
     ListView list;
-    addColumns(list, {{"Наименование", 1000, 1}, {"Ширина", twips, 1}});
+    // Not the last column: that one is drawn out to the list's right edge.
+    addColumns(list, {{"Наименование", 1000, 1}, {"Ширина", twips, 1}, {"Комментарий", 1000, 1}});
     const double read = list.columnWidthTwips(1);
     QVERIFY2(std::abs(read - twips) <= Twips::perPixelX() / 2, qPrintable(QString::number(read)));
     QCOMPARE(list.header()->sectionSize(1), Twips::toPixelsX(twips));
@@ -483,10 +489,11 @@ void TstListView::widthsSurviveRebuild() {
     list.header()->resizeSection(2, 240); // the user drags "Покупатель" wider
     const double dragged = Twips::fromPixelsX(240);
 
-    list.beginRebuild();
-    for (int i = 0; i < 3; ++i)
-        list.addRow({QString::number(i)});
-    list.endRebuild();
+    {
+        ListView::Rebuild rebuild(list);
+        for (int i = 0; i < 3; ++i)
+            list.addRow({QString::number(i)});
+    }
     list.sortRows(0, Qt::DescendingOrder);
 
     QCOMPARE(list.columnWidthTwips(2), dragged);
@@ -496,8 +503,9 @@ void TstListView::widthsSurviveRebuild() {
         QVERIFY(list.header()->isSectionHidden(col));
         QCOMPARE(list.columnWidthTwips(col), 0.0);
     }
-    // The last visible column keeps its width instead of filling the list.
-    QCOMPARE(list.header()->sectionSize(3), Twips::toPixelsX(1200));
+    // The last visible column is drawn to the list's right edge and keeps its own width all the same.
+    QCOMPARE(list.columnWidthTwips(3), Twips::fromPixelsX(Twips::toPixelsX(1200)));
+    QCOMPARE(list.header()->sectionViewportPosition(3) + list.header()->sectionSize(3), list.viewport()->width());
 }
 
 void TstListView::keys_data() {
@@ -610,7 +618,8 @@ void TstListView::checkBoxes() {
     QCOMPARE(changed.first(), QVariantList({1, true}));
     QCOMPARE(typed.size(), 0);
     // Turning the boxes on resets the rows, which the column widths outlive.
-    QCOMPARE(list.header()->sectionSize(3), Twips::toPixelsX(1200));
+    QCOMPARE(list.header()->sectionSize(2), Twips::toPixelsX(1500));
+    QCOMPARE(list.columnWidthTwips(3), Twips::fromPixelsX(Twips::toPixelsX(1200)));
     QVERIFY(list.header()->isSectionHidden(5));
 }
 
@@ -645,22 +654,23 @@ void TstListView::hundredThousandRows() {
     uSc_ListView_Xtended_Sort sorter;
 
     // As a list refresh does it: columns, sorter, rows, saved sort, all inside one rebuild.
-    list.beginRebuild();
-    list.clear();
-    for (int c = 0; c < 8; ++c)
-        list.addColumn(QStringLiteral("Колонка %1").arg(c + 1), 1000, c == 1 ? 4 : 1);
-    list.addColumn(QString(), 0, 1);
-    list.addColumn(QString(), 0, 0);
-    sorter.setUp(&list);
-    for (int r = 0; r < rows; ++r) {
-        const int n = (r * 7919) % rows;
-        list.addRow({QString::number(n), QString::number(n % 1000) + QStringLiteral(".50"),
-                     QStringLiteral("Покупатель %1").arg(n % 977), QStringLiteral("ДА"), QStringLiteral("НЕТ"),
-                     QStringLiteral("ул. Ленина, %1").arg(n % 300), QStringLiteral("+7 495 %1").arg(n),
-                     QStringLiteral("Комментарий"), QString::number(r)});
+    {
+        ListView::Rebuild rebuild(list);
+        list.clear();
+        for (int c = 0; c < 8; ++c)
+            list.addColumn(QStringLiteral("Колонка %1").arg(c + 1), 1000, c == 1 ? 4 : 1);
+        list.addColumn(QString(), 0, 1);
+        list.addColumn(QString(), 0, 0);
+        sorter.setUp(&list);
+        for (int r = 0; r < rows; ++r) {
+            const int n = (r * 7919) % rows;
+            list.addRow({QString::number(n), QString::number(n % 1000) + QStringLiteral(".50"),
+                         QStringLiteral("Покупатель %1").arg(n % 977), QStringLiteral("ДА"), QStringLiteral("НЕТ"),
+                         QStringLiteral("ул. Ленина, %1").arg(n % 300), QStringLiteral("+7 495 %1").arg(n),
+                         QStringLiteral("Комментарий"), QString::number(r)});
+        }
+        sorter.applySaved(2, 1);
     }
-    sorter.applySaved(2, 1);
-    list.endRebuild();
     list.setCurrentRow(0);
     QCoreApplication::processEvents();
     sorter.sort(3, 1);
@@ -679,6 +689,72 @@ void TstListView::hundredThousandRows() {
         QVERIFY2(a <= b, qPrintable(a + " > " + b));
         if (a == b) QVERIFY(list.text(r - 1, 1).toDouble() >= list.text(r, 1).toDouble());
     }
+}
+
+// The tool tip the list shows with the pointer resting on the cell; "" for none.
+QString restOn(ListView& list, int row, int col) {
+    // A tip fades out rather than going at once, so a tip that was not replaced is told by its text.
+    const QString before = QStringLiteral("(прежняя подсказка)");
+    QToolTip::showText(list.mapToGlobal(QPoint(0, 0)), before, &list);
+    const QPoint at = list.visualRect(list.model()->index(row, col)).center();
+    QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list.viewport(), &help);
+    return QToolTip::text() == before ? QString() : QToolTip::text();
+}
+
+void TstListView::cutCellsShowTheirText_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("tip");
+
+    const QString longName = QStringLiteral("Общество с ограниченной ответственностью «Торговый дом Северо-Запад»");
+    // clang-format off
+    QTest::newRow("fits") << 2 << "Ивков" << false;
+    QTest::newRow("cut") << 2 << longName << true;
+    QTest::newRow("cut in the first column") << 0 << longName << true;
+    QTest::newRow("last column, drawn to the edge") << 3 << "12.00" << false;
+    // clang-format on
+}
+
+void TstListView::cutCellsShowTheirText() {
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    QFETCH(bool, tip);
+
+    Form form;
+    ListView& list = *form.list;
+    fillSales(list);
+    list.setText(1, col, text);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    const QString shown = restOn(list, 1, col);
+    QCOMPARE(!shown.isEmpty(), tip);
+    if (tip) QVERIFY2(shown.contains(text.toHtmlEscaped()), qPrintable(shown));
+    QVERIFY(restOn(list, 0, col).isEmpty() || col == 0); // a neighbour that fits shows none
+}
+
+// Fifty megabytes in one cell: the list draws, measures and shows in a tool tip only its beginning, and gives the
+// whole text to whoever asks for it.
+void TstListView::hugeValueShownByItsBeginning() {
+    const QString huge = QStringLiteral("Молоко ") + QString(50'000'000, QLatin1Char('x'));
+    Form form;
+    ListView& list = *form.list;
+    fillSales(list);
+    list.setText(2, 2, huge);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QVERIFY(!list.grab().isNull());
+    QCOMPARE(list.text(2, 2).size(), huge.size());
+    const QString shown = list.model()->index(2, 2).data().toString();
+    QVERIFY(shown.size() < 10'000);
+    QVERIFY(huge.startsWith(shown));
+    const QModelIndex cell = list.model()->index(2, 2);
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    QVERIFY(list.itemDelegateForIndex(cell)->sizeHint(option, cell).width() < 1'000'000);
+    const QString tip = restOn(list, 2, 2);
+    QVERIFY(tip.startsWith(QStringLiteral("Молоко")) || tip.contains(QStringLiteral("Молоко")));
+    QVERIFY(tip.size() < 20'000);
 }
 
 QTEST_MAIN(TstListView)

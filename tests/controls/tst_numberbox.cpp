@@ -61,6 +61,10 @@ private slots:
     void typing();
     void repair_data();
     void repair();
+    void decimalPointFromPad_data();
+    void decimalPointFromPad();
+    void pasteByKeys_data();
+    void pasteByKeys();
     void contextMenuPaste_data();
     void contextMenuPaste();
     void finalFormOnLeaving_data();
@@ -99,7 +103,7 @@ void TstNumberBox::typing_data() {
     QTest::newRow("second point") << false << "1.5" << 3 << 0 << "." << none << "1.5";
     QTest::newRow("second point, caret before the first") << false << "1.5" << 0 << 0 << "." << none << "1.5";
     QTest::newRow("backspace") << false << "12" << 2 << 0 << "\b" << none << "1";
-    QTest::newRow("ctrl+v") << false << "12" << 2 << 0 << "v" << ctrl << "12";
+    QTest::newRow("ctrl+v pastes through the filter") << false << "12" << 2 << 0 << "v" << ctrl << "1299";
     QTest::newRow("ctrl+x") << false << "12" << 0 << 2 << "x" << ctrl << "12";
     QTest::newRow("ctrl+c") << false << "12" << 0 << 2 << "c" << ctrl << "12";
     QTest::newRow("ctrl+h is a backspace") << false << "12" << 2 << 0 << "h" << ctrl << "1";
@@ -115,7 +119,12 @@ void TstNumberBox::typing_data() {
     QTest::newRow("short text starting with the point") << true << ".5" << 2 << 0 << "1" << none << ".5";
     QTest::newRow("whole text selected") << true << "12.34" << 0 << 5 << "7" << none << "7";
     QTest::newRow("decimals selected, caret past the limit") << true << "12.34" << 3 << 2 << "7" << none << "12.34";
-    QTest::newRow("point over a selected point") << true << "0.00" << 0 << 4 << "." << none << "0.00";
+    QTest::newRow("point over a selected point") << true << "0.00" << 0 << 4 << "." << none << "0.";
+    QTest::newRow("comma is the point") << true << "5" << 1 << 0 << ",5" << none << "5.5";
+    QTest::newRow("comma as a second point") << true << "5.5" << 3 << 0 << "," << none << "5.5";
+    QTest::newRow("leading point") << true << "0" << 0 << 1 << ".5" << none << "0.5";
+    QTest::newRow("point before the digits") << true << "5" << 0 << 0 << "." << none << "0.5";
+    QTest::newRow("number box refuses the comma still") << false << "5" << 1 << 0 << ",5" << none << "55";
     QTest::newRow("decimal box minus") << true << "0.00" << 0 << 4 << "-" << none << "0.00";
 }
 
@@ -167,6 +176,88 @@ void TstNumberBox::repair() {
         seen << args.at(0).toString();
     QCOMPARE(seen, changes);
     QCOMPARE(box->text(), changes.last());
+}
+
+void TstNumberBox::decimalPointFromPad_data() {
+    QTest::addColumn<bool>("isDecimal");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("left");
+
+    // The box is entered by Tab, which selects its whole text, and fed from the numeric pad. On a Russian keyboard
+    // the pad's decimal key types a comma, on others a point.
+    // clang-format off
+    QTest::newRow("5,5") << true << "5,5" << "5.5" << "5.50";
+    QTest::newRow("0,5") << true << "0,5" << "0.5" << "0.50";
+    QTest::newRow(".5") << true << ".5" << "0.5" << "0.50";
+    QTest::newRow(",5") << true << ",5" << "0.5" << "0.50";
+    QTest::newRow("12,50") << true << "12,50" << "12.50" << "12.50";
+    QTest::newRow("12,505: two decimals at most") << true << "12,505" << "12.50" << "12.50";
+    QTest::newRow("5.5,5: second point refused") << true << "5.5,5" << "5.55" << "5.55";
+    QTest::newRow("number box refuses the pad's comma") << false << "5,5" << "55" << "55";
+    QTest::newRow("number box takes the pad's point") << false << "1.5" << "1.5" << "1.5";
+    // clang-format on
+}
+
+void TstNumberBox::decimalPointFromPad() {
+    QFETCH(bool, isDecimal);
+    QFETCH(QString, keys);
+    QFETCH(QString, typed);
+    QFETCH(QString, left);
+
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    NumberBox* box = form.box(isDecimal);
+    QWidget* before = isDecimal ? static_cast<QWidget*>(form.number->txtText()) : form.other;
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(box->txtText()->hasFocus());
+
+    for (QChar c : keys) {
+        const Qt::Key key = c == u','   ? Qt::Key_Comma
+                            : c == u'.' ? Qt::Key_Period
+                                        : Qt::Key(Qt::Key_0 + c.digitValue());
+        QTest::keyClick(box->txtText(), key, Qt::KeypadModifier);
+    }
+    QCOMPARE(box->text(), typed);
+    form.other->setFocus(Qt::TabFocusReason);
+    QCOMPARE(box->text(), left);
+}
+
+void TstNumberBox::pasteByKeys_data() {
+    QTest::addColumn<bool>("isDecimal");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("expected");
+
+    const int ctrlV = Qt::Key_V, shiftInsert = Qt::Key_Insert;
+    const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    // The whole text is selected, as entering the box leaves it.
+    // clang-format off
+    QTest::newRow("12,5") << true << "12,5" << ctrlV << ctrl << "12.5";
+    QTest::newRow("abc") << true << "abc" << ctrlV << ctrl << "0.00";
+    QTest::newRow("too many decimals") << true << "1.2345" << ctrlV << ctrl << "1.23";
+    QTest::newRow("Shift+Insert") << true << "12,5" << shiftInsert << shift << "12.5";
+    QTest::newRow("number box, comma refused") << false << "12,5" << ctrlV << ctrl << "125";
+    // clang-format on
+}
+
+void TstNumberBox::pasteByKeys() {
+    QFETCH(bool, isDecimal);
+    QFETCH(QString, clipboard);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, expected);
+
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    NumberBox* box = form.box(isDecimal);
+    box->setFocus();
+    box->txtText()->selectAll();
+    QApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(box->txtText(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(box->text(), expected);
 }
 
 void TstNumberBox::contextMenuPaste_data() {
@@ -284,6 +375,7 @@ void TstNumberBox::containerSeesEveryKey() {
     });
     prepare(form.number, "1", 1, 0);
     QLineEdit* txt = form.number->txtText();
+    QApplication::clipboard()->clear(); // Ctrl+V pastes: nothing to paste here
 
     type(txt, "a-2,9,3");
     type(txt, "v", Qt::ControlModifier);

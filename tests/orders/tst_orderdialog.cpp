@@ -194,8 +194,8 @@ private slots:
         QStringList labels;
         for (QLabel* l : d->findChildren<QLabel*>())
             if (!l->isHidden()) labels << l->text();
-        for (const QString& l : {"Номер:", "Дата:", "Сумма:", "Комментарий:"})
-            QVERIFY2(labels.contains(l), qPrintable(l));
+        for (const char* l : {"Номер:", "Дата:", "Сумма:", "Комментарий:"})
+            QVERIFY2(labels.contains(QString::fromUtf8(l)), l);
         QVERIFY(labels.contains(sales ? "Покупатель:" : "Поставщик:"));
         QCOMPARE(labels.contains("Скидка %:"), sales);
         QCOMPARE(child<TextLineNumber>(d.get(), "TextLineNumber1")->isHidden(), !sales);
@@ -234,7 +234,7 @@ private slots:
 
     // The list's grid follows the main window's mark, read when the dialog loads.
     void gridFollowsTheMark() {
-        w->mnuViewGrid->trigger();
+        w->findChild<QAction*>(QStringLiteral("mnuViewGrid"))->trigger();
         QVERIFY(!child<ListView>(dialog(Kind::Sales).get(), "ListView1")->gridLines());
     }
 

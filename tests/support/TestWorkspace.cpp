@@ -34,13 +34,12 @@ bool TestWorkspace::show() {
 }
 
 void TestWorkspace::refresh(const QString& section) {
-    list_->beginRebuild();
+    ListView::Rebuild rebuild(*list_);
     list_->clear();
     const Fill fill = fills_.value(section);
     status_ = fill && db_ ? fill(*list_, *db_) : QString();
     // The first row is current after every refresh, as in the main window's lists.
     list_->setCurrentRow(list_->rowCount() > 0 ? 0 : -1);
-    list_->endRebuild();
 }
 
 void TestWorkspace::ProductsRefresh() {
