@@ -3,6 +3,7 @@
 #include "app/HelpWindows.h"
 #include "app/MainWindow.h"
 #include "catalogue/ProductCommands.h"
+#include "documents/CashReceiptDialog.h"
 #include "orders/OrderCommands.h"
 #include "parties/ClientCommands.h"
 #include "parties/CurrencyDialog.h"
@@ -28,6 +29,8 @@ void MainWindow::connectCommands() {
     for (const auto& [name, command] : commands)
         if (QAction* a = action(QString::fromLatin1(name)))
             connect(a, &QAction::triggered, this, [this, command] { command(*this); });
+    connect(action(QStringLiteral("mnuSalesPrintPko")), &QAction::triggered, this,
+            [this] { documents::mnuSalesPrintPko(*this); });
     connect(action(QStringLiteral("mnuHelpContents")), &QAction::triggered, this, [this] { showHelp(this); });
     connect(action(QStringLiteral("mnuHelpOnline")), &QAction::triggered, this, [this] { openOnline(this); });
     connect(action(QStringLiteral("mnuHelpAbout")), &QAction::triggered, this, [this] { showAbout(this); });
