@@ -32,109 +32,69 @@ constexpr double notePt = 6.5;
 constexpr double headPt = 6;
 constexpr double underPt = 5.5;
 constexpr double titlePt = 10;
+// A long value is set smaller down to this share of its size, and only then narrower.
+constexpr double minShrink = 0.75;
 
 struct Place {
     QRectF rect;
     bool centred; // in a box or a table cell; else left on a ruled line
 };
 
+// The receipt's left edge and width, short: every place of the receipt is measured from them.
+constexpr double r = receiptLeft;
+constexpr double rw = receiptWidth;
+
 // Every field's place, in the order of PrihField.
+const Place places[] = {
+    {{0, 18.5, 85, 5}, false},                              // Firm
+    {{0, 27.5, 85, 5}, false},                              // Subdivision
+    {{100, 20, 20, 5}, true},                               // Okpo
+    {{100, 25, 20, 5}, true},                               // ExtraCode
+    {{72, 45, 24, 5.5}, true},                              // Number
+    {{96, 45, 24, 5.5}, true},                              // Date
+    {{0, 68, 13, 6}, true},                                 // Debit
+    {{13, 68, 4, 6}, true},                                 // DebitExtra
+    {{17, 68, 15, 6}, true},                                // CreditUnit
+    {{32, 68, 18, 6}, true},                                // CreditAccount
+    {{50, 68, 18, 6}, true},                                // CreditAnalytic
+    {{68, 68, 22, 6}, true},                                // Sum
+    {{90, 68, 18, 6}, true},                                // Purpose
+    {{108, 68, 12, 6}, true},                               // LastCell
+    {{labelWidth, 76, orderRight - labelWidth, 5}, false},  // From
+    {{labelWidth, 82, orderRight - labelWidth, 5}, false},  // Basis1
+    {{0, 88, orderRight, 5}, false},                        // Basis2
+    {{labelWidth, 94, orderRight - labelWidth, 5}, false},  // Words1
+    {{0, 100.5, orderRight, 4.5}, false},                   // Words2
+    {{labelWidth, 106, orderRight - labelWidth, 5}, false}, // Vat
+    {{labelWidth, 112, orderRight - labelWidth, 5}, false}, // Attachment
+    {{62, 121, 58, 5}, false},                              // Accountant
+    {{62, 130, 58, 5}, false},                              // Cashier
+    {{r, 1, rw, 5}, false},                                 // ReceiptFirm
+    {{r + 31, 19, rw - 31, 5}, false},                      // ReceiptNumber
+    {{r + 31, 24.5, rw - 31, 5}, false},                    // ReceiptDate
+    {{r + 20, 31, rw - 20, 5}, false},                      // ReceiptFrom1
+    {{r, 36, rw, 5}, false},                                // ReceiptFrom2
+    {{r + 20, 41, rw - 20, 5}, false},                      // ReceiptBasis1
+    {{r, 46, rw, 5}, false},                                // ReceiptBasis2
+    {{r, 51, rw, 5}, false},                                // ReceiptBasis3
+    {{r + 14, 57, 22, 5}, true},                            // ReceiptRoubles
+    {{r + 44, 57, 7, 5}, true},                             // ReceiptKopecks
+    {{r, 64, rw, 5}, false},                                // ReceiptWords1
+    {{r, 69, rw, 5}, false},                                // ReceiptWords2
+    {{r, 74, rw, 5}, false},                                // ReceiptWords3
+    {{r, 79, rw, 5}, false},                                // ReceiptWords4
+    {{r, 84, rw, 5}, false},                                // ReceiptWords5
+    {{r + 21, 92, rw - 21, 5}, false},                      // ReceiptVat1
+    {{r, 97, rw, 5}, false},                                // ReceiptVat2
+    {{r, 102, rw, 5}, false},                               // ReceiptVat3
+    {{r, 107, rw, 5}, false},                               // ReceiptVat4
+    {{r + 19, 120, rw - 19, 5}, false},                     // ReceiptAccountant
+    {{r + 19, 131, rw - 19, 5}, false},                     // ReceiptCashier
+};
+static_assert(std::size(places) == size_t(prihFieldCount));
+
 Place placeOf(F field) {
-    constexpr double r = receiptLeft;
-    constexpr double rw = receiptWidth;
-    switch (field) {
-    case F::Firm:
-        return {{0, 18.5, 85, 5}, false};
-    case F::Subdivision:
-        return {{0, 27.5, 85, 5}, false};
-    case F::Okpo:
-        return {{100, 20, 20, 5}, true};
-    case F::ExtraCode:
-        return {{100, 25, 20, 5}, true};
-    case F::Number:
-        return {{72, 45, 24, 5.5}, true};
-    case F::Date:
-        return {{96, 45, 24, 5.5}, true};
-    case F::Debit:
-        return {{0, 68, 13, 6}, true};
-    case F::DebitExtra:
-        return {{13, 68, 4, 6}, true};
-    case F::CreditUnit:
-        return {{17, 68, 15, 6}, true};
-    case F::CreditAccount:
-        return {{32, 68, 18, 6}, true};
-    case F::CreditAnalytic:
-        return {{50, 68, 18, 6}, true};
-    case F::Sum:
-        return {{68, 68, 22, 6}, true};
-    case F::Purpose:
-        return {{90, 68, 18, 6}, true};
-    case F::LastCell:
-        return {{108, 68, 12, 6}, true};
-    case F::From:
-        return {{labelWidth, 76, orderRight - labelWidth, 5}, false};
-    case F::Basis1:
-        return {{labelWidth, 82, orderRight - labelWidth, 5}, false};
-    case F::Basis2:
-        return {{0, 88, orderRight, 5}, false};
-    case F::Words1:
-        return {{labelWidth, 94, orderRight - labelWidth, 5}, false};
-    case F::Words2:
-        return {{0, 100.5, orderRight, 4.5}, false};
-    case F::Vat:
-        return {{labelWidth, 106, orderRight - labelWidth, 5}, false};
-    case F::Attachment:
-        return {{labelWidth, 112, orderRight - labelWidth, 5}, false};
-    case F::Accountant:
-        return {{62, 121, 58, 5}, false};
-    case F::Cashier:
-        return {{62, 130, 58, 5}, false};
-    case F::ReceiptFirm:
-        return {{r, 1, rw, 5}, false};
-    case F::ReceiptNumber:
-        return {{r + 31, 19, rw - 31, 5}, false};
-    case F::ReceiptDate:
-        return {{r + 31, 24.5, rw - 31, 5}, false};
-    case F::ReceiptFrom1:
-        return {{r + 20, 31, rw - 20, 5}, false};
-    case F::ReceiptFrom2:
-        return {{r, 36, rw, 5}, false};
-    case F::ReceiptBasis1:
-        return {{r + 20, 41, rw - 20, 5}, false};
-    case F::ReceiptBasis2:
-        return {{r, 46, rw, 5}, false};
-    case F::ReceiptBasis3:
-        return {{r, 51, rw, 5}, false};
-    case F::ReceiptRoubles:
-        return {{r + 14, 57, 22, 5}, true};
-    case F::ReceiptKopecks:
-        return {{r + 44, 57, 7, 5}, true};
-    case F::ReceiptWords1:
-        return {{r, 64, rw, 5}, false};
-    case F::ReceiptWords2:
-        return {{r, 69, rw, 5}, false};
-    case F::ReceiptWords3:
-        return {{r, 74, rw, 5}, false};
-    case F::ReceiptWords4:
-        return {{r, 79, rw, 5}, false};
-    case F::ReceiptWords5:
-        return {{r, 84, rw, 5}, false};
-    case F::ReceiptVat1:
-        return {{r + 21, 92, rw - 21, 5}, false};
-    case F::ReceiptVat2:
-        return {{r, 97, rw, 5}, false};
-    case F::ReceiptVat3:
-        return {{r, 102, rw, 5}, false};
-    case F::ReceiptVat4:
-        return {{r, 107, rw, 5}, false};
-    case F::ReceiptAccountant:
-        return {{r + 23, 120, rw - 23, 5}, false};
-    case F::ReceiptCashier:
-        return {{r + 35, 129, rw - 35, 5}, false};
-    case F::Count:
-        break;
-    }
-    return {};
+    return field < F::Count ? places[size_t(field)] : Place{};
 }
 
 enum class Face { Sans, SansBold, Mono };
@@ -171,17 +131,22 @@ public:
         p_.drawText(at(r), flags, text);
     }
     // A caption on the left of its line, standing on the line.
-    void label(const QRectF& r, const QString& text) { this->text(r, text, labelPt, Qt::AlignLeft | Qt::AlignBottom); }
+    void label(const QRectF& r, const QString& text) {
+        this->text(r.adjusted(0, 0, 0, -0.4), text, labelPt, Qt::AlignLeft | Qt::AlignBottom);
+    }
     // The small caption under a line.
     void under(const QRectF& r, const QString& text, double pt = headPt) {
         this->text(r, text, pt, Qt::AlignHCenter | Qt::AlignTop);
     }
 
-    // A variable field. A text wider than its place is drawn narrower rather than cut, so nothing typed is lost.
+    // A variable field. A text wider than its place is drawn smaller, and past a point narrower, rather than cut:
+    // nothing typed is lost from the paper.
     void value(const Place& place, const QString& text) {
         if (text.isEmpty()) return;
-        const QFont f = font(Face::Mono, valuePt);
         const QRectF r = at(place.rect.adjusted(place.centred ? 0.3 : 0.8, 0, -0.3, -0.4));
+        const double full = QFontMetricsF(font(Face::Mono, valuePt), p_.device()).horizontalAdvance(text);
+        const double shrink = std::clamp(r.width() / full, minShrink, 1.0);
+        const QFont f = font(Face::Mono, valuePt * shrink);
         const double width = QFontMetricsF(f, p_.device()).horizontalAdvance(text);
         p_.setFont(f);
         p_.setPen(Qt::black);
@@ -190,10 +155,9 @@ public:
             p_.drawText(r, flags, text);
             return;
         }
-        const double squeeze = r.width() / width;
         p_.save();
         p_.translate(r.topLeft());
-        p_.scale(squeeze, 1);
+        p_.scale(r.width() / width, 1);
         p_.drawText(QRectF(0, 0, width, r.height()), flags, text);
         p_.restore();
     }
@@ -294,8 +258,6 @@ void drawOrderLines(Sheet& s) {
 }
 
 void drawReceipt(Sheet& s) {
-    constexpr double r = receiptLeft;
-    constexpr double rw = receiptWidth;
     constexpr double right = formWidth;
     const int rightAligned = Qt::AlignRight | Qt::AlignBottom;
     s.rule(r, right, 6);
@@ -332,16 +294,21 @@ void drawReceipt(Sheet& s) {
         s.rule(r, right, y);
 
     s.text({r, 113, rw, 4}, QStringLiteral("М.П. (штампа)"), labelPt, Qt::AlignLeft | Qt::AlignVCenter);
-    s.label({r, 116, rw, 4}, QStringLiteral("Главный бухгалтер"));
-    s.rule(r, r + 20, 125);
-    s.rule(r + 23, right, 125);
-    s.under({r, 125.1, 20, 2.5}, QStringLiteral("подпись"));
-    s.under({r + 23, 125.1, rw - 23, 2.5}, QStringLiteral("расшифровка подписи"));
-    s.label({r, 129, 12, 5}, QStringLiteral("Кассир"));
-    s.rule(r + 13, r + 32, 134);
-    s.rule(r + 35, right, 134);
-    s.under({r + 13, 134.1, 19, 2.5}, QStringLiteral("подпись"));
-    s.under({r + 35, 134.1, rw - 35, 2.5}, QStringLiteral("расшифровка"));
+    // Two signatures, each captioned on a line of its own over a signature line and a name line.
+    struct Signer {
+        double y;
+        QString who;
+        QString name;
+    };
+    const Signer signers[] = {{125, QStringLiteral("Главный бухгалтер"), QStringLiteral("расшифровка подписи")},
+                              {136, QStringLiteral("Кассир"), QStringLiteral("расшифровка")}};
+    for (const Signer& signer : signers) {
+        s.label({r, signer.y - 9, rw, 4}, signer.who);
+        s.rule(r, r + 16, signer.y);
+        s.rule(r + 19, right, signer.y);
+        s.under({r, signer.y + 0.1, 16, 2.5}, QStringLiteral("подпись"));
+        s.under({r + 19, signer.y + 0.1, rw - 19, 2.5}, signer.name);
+    }
 }
 
 } // namespace
