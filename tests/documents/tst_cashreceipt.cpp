@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using documents::CashReceipt;
@@ -385,10 +386,11 @@ private slots:
               QStringLiteral("ООО \"Ромашка\""), QStringLiteral("12345678"), QStringLiteral("12.03.2026"),
               QStringLiteral("Сидоров И.И."), QStringLiteral("Накладная N15 от 12.03.2026"), QStringLiteral("1234.56"),
               QStringLiteral("Одна тысяча двести тридцать четыре рубля 56"), QStringLiteral("четыре рубля 56 копеек"),
-              QStringLiteral("НДС: 188.32 руб."), QStringLiteral("1234"), QStringLiteral("Иванова А.П."),
-              QStringLiteral("Петров С.С.")})
+              QStringLiteral("НДС: 188.32 руб."), QStringLiteral("Иванова А.П."), QStringLiteral("Петров С.С.")})
             QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
-        for (const QString& strip : {QStringLiteral("НДС:   "), QStringLiteral("Отмена"), QStringLiteral("PDF")})
+        // The receipt's sum in figures.
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("1234\\s+руб\\.\\s+56\\s+коп\\."))));
+        for (const QString& strip : {QStringLiteral("Печать"), QStringLiteral("Отмена"), QStringLiteral("PDF")})
             QVERIFY2(!text.contains(strip), qPrintable(strip));
     }
 
