@@ -3,6 +3,7 @@
 #include "app/HelpWindows.h"
 #include "app/MainWindow.h"
 #include "catalogue/ProductCommands.h"
+#include "documents/CashReceiptDialog.h"
 #include "orders/OrderCommands.h"
 #include "parties/ClientCommands.h"
 #include "parties/CurrencyDialog.h"
@@ -29,6 +30,7 @@ void MainWindow::connectCommands() {
         Q_ASSERT(item);
         connect(item, &QAction::triggered, this, [this, command] { command(*this); });
     }
+    connect(mnuSalesPrintPko, &QAction::triggered, this, [this] { documents::mnuSalesPrintPko(*this); });
     connect(mnuHelpContents, &QAction::triggered, this, [this] { showHelp(this); });
     connect(mnuHelpOnline, &QAction::triggered, this, [this] { openOnline(this); });
     connect(mnuHelpAbout, &QAction::triggered, this, [this] { showAbout(this); });

@@ -46,8 +46,8 @@ void MainWindow::buildMenus() {
     mnuPrihPrint = mnuPrih->addMenu(QStringLiteral("Печать"));
     prihItems_[3] = addItem(mnuPrihPrint, "mnuPrihPrint1", QStringLiteral("Журнал заказов"));
     mnuPrihPrint->addSeparator();
-    addItem(mnuPrihPrint, "mnuPrihPrintNakl", QStringLiteral("Накладная..."));
-    addItem(mnuPrihPrint, "mnuPrihPrintCard", QStringLiteral("Карточка заказа"));
+    mnuPrihPrintNakl = addItem(mnuPrihPrint, "mnuPrihPrintNakl", QStringLiteral("Накладная..."));
+    mnuPrihPrintCard = addItem(mnuPrihPrint, "mnuPrihPrintCard", QStringLiteral("Карточка заказа"));
 
     mnuSales = addMenu(bar, "mnuSales", QStringLiteral("Запись"));
     salesItems_[0] = addItem(mnuSales, "mnuSalesAdd", QStringLiteral("Создать заказ..."));
@@ -57,11 +57,11 @@ void MainWindow::buildMenus() {
     mnuSalesPrint = mnuSales->addMenu(QStringLiteral("Печать"));
     salesItems_[3] = addItem(mnuSalesPrint, "mnuSalesPrint1", QStringLiteral("Журнал заказов"));
     mnuSalesPrint->addSeparator();
-    addItem(mnuSalesPrint, "mnuSalesPrintNakl", QStringLiteral("Накладная (обычная)..."));
-    addItem(mnuSalesPrint, "mnuSalesPrintShet", QStringLiteral("Счет на оплату..."));
-    addItem(mnuSalesPrint, "mnuSalesPrintShFact", QStringLiteral("Счет-фактура..."));
-    addItem(mnuSalesPrint, "mnuSalesPrintPko", QStringLiteral("Приходный кассовый ордер..."));
-    addItem(mnuSalesPrint, "mnuSalesPrintCard", QStringLiteral("Карточка заказа..."));
+    mnuSalesPrintNakl = addItem(mnuSalesPrint, "mnuSalesPrintNakl", QStringLiteral("Накладная (обычная)..."));
+    mnuSalesPrintShet = addItem(mnuSalesPrint, "mnuSalesPrintShet", QStringLiteral("Счет на оплату..."));
+    mnuSalesPrintShFact = addItem(mnuSalesPrint, "mnuSalesPrintShFact", QStringLiteral("Счет-фактура..."));
+    mnuSalesPrintPko = addItem(mnuSalesPrint, "mnuSalesPrintPko", QStringLiteral("Приходный кассовый ордер..."));
+    mnuSalesPrintCard = addItem(mnuSalesPrint, "mnuSalesPrintCard", QStringLiteral("Карточка заказа..."));
 
     mnuProducts = addMenu(bar, "mnuProducts", QStringLiteral("Запись"));
     productsItems_[0] = addItem(mnuProducts, "mnuProductsAdd", QStringLiteral("Добавить группу/товар..."));
@@ -70,7 +70,7 @@ void MainWindow::buildMenus() {
     mnuProducts->addSeparator();
     mnuProductsPrint = mnuProducts->addMenu(QStringLiteral("Печать"));
     productsItems_[3] = addItem(mnuProductsPrint, "mnuProductsPrintPriceList", QStringLiteral("Прайс-лист..."));
-    addItem(mnuProductsPrint, "mnuProductsPrintCard", QStringLiteral("Карточка товара..."));
+    mnuProductsPrintCard = addItem(mnuProductsPrint, "mnuProductsPrintCard", QStringLiteral("Карточка товара..."));
 
     mnuClient = addMenu(bar, "mnuClient", QStringLiteral("Запись"));
     clientItems_[0] = addItem(mnuClient, "mnuClientAdd", QStringLiteral("Добавить..."));
@@ -80,7 +80,7 @@ void MainWindow::buildMenus() {
     mnuClientPrint = mnuClient->addMenu(QStringLiteral("Печать"));
     clientItems_[3] = addItem(mnuClientPrint, "mnuClientPrint1", QStringLiteral("Журнал"));
     mnuClientPrint->addSeparator();
-    addItem(mnuClientPrint, "mnuClientPrintCard", QStringLiteral("Карточка"));
+    mnuClientPrintCard = addItem(mnuClientPrint, "mnuClientPrintCard", QStringLiteral("Карточка"));
 
     mnuView = addMenu(bar, "mnuView", QStringLiteral("Вид"));
     mnuViewAutoView = addItem(mnuView, "mnuViewAutoView", QStringLiteral("Автопросмотр"));
@@ -125,11 +125,11 @@ void MainWindow::buildMenus() {
     }
 
     mnuReports = addMenu(bar, "mnuReports", QStringLiteral("Отчеты и графики"));
-    addItem(mnuReports, "mnuReportsSales", QStringLiteral("Расход..."));
-    addItem(mnuReports, "mnuReportsPrih", QStringLiteral("Приход..."));
+    mnuReportsSales = addItem(mnuReports, "mnuReportsSales", QStringLiteral("Расход..."));
+    mnuReportsPrih = addItem(mnuReports, "mnuReportsPrih", QStringLiteral("Приход..."));
     mnuReports->addSeparator();
-    addItem(mnuReports, "mnuReportsClients", QStringLiteral("Покупатели..."));
-    addItem(mnuReports, "mnuReportsPost", QStringLiteral("Поставщики..."));
+    mnuReportsClients = addItem(mnuReports, "mnuReportsClients", QStringLiteral("Покупатели..."));
+    mnuReportsPost = addItem(mnuReports, "mnuReportsPost", QStringLiteral("Поставщики..."));
 
     mnuSettings = addMenu(bar, "mnuSettings", QStringLiteral("Настройки"));
     mnuSettingsFirm = addItem(mnuSettings, "mnuSettingsFirm", QStringLiteral("Информация о фирме..."));

@@ -175,6 +175,20 @@ private:
     QActionGroup* orderFilter_ = nullptr;
     // The items each record menu offers the dispatcher: add, change, delete, print or journal.
     std::array<QAction*, 4> prihItems_{}, salesItems_{}, productsItems_{}, clientItems_{};
+    // The print and report items.
+    QAction* mnuPrihPrintNakl = nullptr;
+    QAction* mnuPrihPrintCard = nullptr;
+    QAction* mnuSalesPrintNakl = nullptr;
+    QAction* mnuSalesPrintShet = nullptr;
+    QAction* mnuSalesPrintShFact = nullptr;
+    QAction* mnuSalesPrintPko = nullptr;
+    QAction* mnuSalesPrintCard = nullptr;
+    QAction* mnuProductsPrintCard = nullptr;
+    QAction* mnuClientPrintCard = nullptr;
+    QAction* mnuReportsSales = nullptr;
+    QAction* mnuReportsPrih = nullptr;
+    QAction* mnuReportsClients = nullptr;
+    QAction* mnuReportsPost = nullptr;
     QAction* mnuSettingsFirm = nullptr;
     QAction* mnuSettingsCurrency = nullptr;
     QAction* mnuHelpContents = nullptr;

@@ -9,6 +9,7 @@
 #include "controls/ListView.h"
 #include "controls/Modal.h"
 #include "controls/NumberBox.h"
+#include "documents/CashReceiptDialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -204,7 +205,8 @@ void OrderDialog::buildMenus(QMenu* print, QMenu* product, QMenu* settings) {
     if (kind_ == Kind::Sales) {
         item(print, QStringLiteral("Счет..."), "mnuPrintShet");
         item(print, QStringLiteral("Счет-фактура..."), "mnuPrintShFact");
-        item(print, QStringLiteral("Приходный кассовый ордер..."), "mnuPrintPrih");
+        connect(item(print, QStringLiteral("Приходный кассовый ордер..."), "mnuPrintPrih"), &QAction::triggered, this,
+                [this] { documents::printPrihFromOrder(ws_, *this, this); });
     }
     item(print, QStringLiteral("Карточка заказа..."), "mnuPrintCard");
 

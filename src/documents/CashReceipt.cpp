@@ -1,0 +1,149 @@
+#include "documents/CashReceipt.h"
+
+#include "base/Conventions.h"
+#include "data/OwnRecords.h"
+#include "documents/AmountInWords.h"
+
+#include <QStringList>
+#include <initializer_list>
+
+namespace documents {
+
+namespace {
+
+using F = PrihField;
+
+// A field of the order that the receipt repeats, with the receipt's lines it fills: the first takes the text, the
+// others are emptied.
+struct Repeat {
+    F field;
+    std::initializer_list<F> receipt;
+};
+const Repeat repeats[] = {
+    {F::Firm, {F::ReceiptFirm}},
+    {F::Number, {F::ReceiptNumber}},
+    {F::Date, {F::ReceiptDate}},
+    {F::From, {F::ReceiptFrom1, F::ReceiptFrom2}},
+    {F::Basis1, {F::ReceiptBasis1, F::ReceiptBasis2, F::ReceiptBasis3}},
+    {F::Words1, {F::ReceiptWords1, F::ReceiptWords2, F::ReceiptWords3, F::ReceiptWords4, F::ReceiptWords5}},
+    {F::Vat, {F::ReceiptVat1, F::ReceiptVat2, F::ReceiptVat3, F::ReceiptVat4}},
+    {F::Accountant, {F::ReceiptAccountant}},
+    {F::Cashier, {F::ReceiptCashier}},
+};
+
+// The run-ons, in the order they are made: a field, its next line and the limit of the field.
+struct RunOn {
+    F field;
+    F next;
+    int limit;
+};
+const RunOn runOns[] = {
+    {F::Words1, F::Words2, 45},
+    {F::Basis1, F::Basis2, 45},
+    {F::ReceiptWords1, F::ReceiptWords2, 17},
+    {F::ReceiptWords2, F::ReceiptWords3, 22},
+    {F::ReceiptWords3, F::ReceiptWords4, 22},
+    {F::ReceiptWords4, F::ReceiptWords5, 22},
+    {F::ReceiptFrom1, F::ReceiptFrom2, 15},
+    {F::ReceiptBasis1, F::ReceiptBasis2, 15},
+    {F::ReceiptBasis2, F::ReceiptBasis3, 22},
+    {F::ReceiptVat1, F::ReceiptVat2, 15},
+    {F::ReceiptVat2, F::ReceiptVat3, 22},
+    {F::ReceiptVat3, F::ReceiptVat4, 22},
+};
+
+F firstLineOf(F field) {
+    for (const Repeat& repeat : repeats)
+        if (repeat.field == field) return *repeat.receipt.begin();
+    return F::Count;
+}
+
+void setFigures(CashReceipt& r) {
+    const MoneyParts parts = splitMoney(r[F::Sum]);
+    r[F::ReceiptRoubles] = parts.units;
+    r[F::ReceiptKopecks] = parts.cents;
+}
+
+} // namespace
+
+void WrapCaption(QString& field, QString& next, int limit) {
+    if (limit < 1 || field.size() <= limit) return;
+    qsizetype keep = limit;
+    for (qsizetype k = limit; k >= 1; --k) {
+        if (field.at(k - 1) == QLatin1Char(' ')) {
+            keep = k;
+            break;
+        }
+    }
+    next = field.mid(keep);
+    field.truncate(keep);
+}
+
+MoneyParts splitMoney(const QString& money) {
+    const QString text = conv::money(money);
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    return {text.left(dot), text.mid(dot + 1)};
+}
+
+QString vatLine(const QString& sum, const QString& rate, const QString& currencyShort) {
+    if (rate == QLatin1String("0")) return {};
+    const auto r = conv::toNumber(rate);
+    const auto s = conv::toNumber(sum);
+    if (!r || !s || 100 + *r == 0) return {};
+    return QStringLiteral("НДС: ") + conv::money(*s / (100 + *r) * *r) + QLatin1Char(' ') + currencyShort;
+}
+
+void loadPrih(CashReceipt& r, const PrihSource& source, const ownrecords::FirmDetails& firm, const QString& rate,
+              const ownrecords::CurrencyForms& currency) {
+    using Firm = ownrecords::FirmDetails;
+    for (F f : {F::Words1, F::Words2, F::ReceiptWords1, F::ReceiptWords2, F::ReceiptWords3, F::ReceiptWords4,
+                F::ReceiptWords5, F::ReceiptVat1, F::ReceiptVat2, F::ReceiptVat3, F::ReceiptVat4})
+        r[f].clear();
+    r[F::Firm] = r[F::ReceiptFirm] = firm[Firm::Name];
+    r[F::Okpo] = firm[Firm::Okpo];
+    r[F::Number] = source.number;
+    r[F::Date] = r[F::ReceiptDate] = source.date;
+    r[F::Sum] = source.sum;
+    setFigures(r);
+    r[F::From] = source.buyer;
+    r[F::Basis1] = QStringLiteral("Накладная N") + source.number + QStringLiteral(" от ") + source.date;
+    r.spelledSum = conv::money(source.sum);
+    r[F::Accountant] = r[F::ReceiptAccountant] = firm[Firm::Accountant];
+    r[F::Cashier] = r[F::ReceiptCashier] = firm[Firm::Cashier];
+    refr(r, rate, currency);
+}
+
+void refr(CashReceipt& r, const QString& rate, const ownrecords::CurrencyForms& currency) {
+    const qsizetype comma = r.spelledSum.indexOf(QLatin1Char(','));
+    if (comma >= 0) r.spelledSum[comma] = QLatin1Char('.');
+    QStringList forms;
+    for (const QString& form : currency.fields)
+        forms << form;
+    r[F::Words1] = AmountInWords(r.spelledSum, CurrencyWords::fromFields(forms));
+    r[F::Vat] = vatLine(r[F::Sum], rate, currency[ownrecords::CurrencyForms::MajorShort]);
+    for (F copied : {F::From, F::Basis1, F::Words1, F::Vat, F::Number})
+        r[firstLineOf(copied)] = r[copied];
+    for (const RunOn& runOn : runOns)
+        WrapCaption(r[runOn.field], r[runOn.next], runOn.limit);
+}
+
+bool isEditable(PrihField field) {
+    return field != F::Basis2 && field != F::Count;
+}
+
+void editField(CashReceipt& r, PrihField field, const QString& text) {
+    if (text.isEmpty() || !isEditable(field)) return;
+    r[field] = field == F::Sum ? conv::money(text) : text;
+    if (field == F::Sum) setFigures(r);
+    // The order's own continuation would repeat a part of the new text.
+    if (field == F::Basis1) r[F::Basis2].clear();
+    if (field == F::Words1) r[F::Words2].clear();
+    for (const Repeat& repeat : repeats) {
+        if (repeat.field != field) continue;
+        for (F line : repeat.receipt)
+            r[line].clear();
+        r[*repeat.receipt.begin()] = text;
+    }
+}
+
+} // namespace documents
