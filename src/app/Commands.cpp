@@ -7,6 +7,7 @@
 #include "parties/ClientCommands.h"
 #include "parties/CurrencyDialog.h"
 #include "parties/FirmDialog.h"
+#include "reports/ReportCommands.h"
 
 #include <QAction>
 #include <functional>
@@ -24,6 +25,10 @@ void MainWindow::connectCommands() {
         {"mnuSalesAdd", orders::mnuSalesAdd},          {"mnuSalesEdit", orders::mnuSalesEdit},
         {"mnuSalesDel", orders::mnuSalesDel},          {"mnuPrihAdd", orders::mnuPrihAdd},
         {"mnuPrihEdit", orders::mnuPrihEdit},          {"mnuPrihDel", orders::mnuPrihDel},
+        {"mnuSalesPrint1", reports::mnuSalesPrint1},   {"mnuPrihPrint1", reports::mnuPrihPrint1},
+        {"mnuClientPrint1", reports::mnuClientPrint1}, {"mnuReportsSales", reports::mnuReportsSales},
+        {"mnuReportsPrih", reports::mnuReportsPrih},   {"mnuReportsClients", reports::mnuReportsClients},
+        {"mnuReportsPost", reports::mnuReportsPost},
     };
     for (const auto& [name, command] : commands)
         if (QAction* a = action(QString::fromLatin1(name)))
