@@ -30,6 +30,10 @@ void showBars(QChart* chart, const BarChart& data) {
     series->append(set);
     chart->addSeries(series);
     chart->setTitle(data.title);
+    QFont titleFont = chart->titleFont();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
+    chart->setTitleFont(titleFont);
     chart->legend()->hide();
     chart->setAnimationOptions(QChart::NoAnimation);
 
