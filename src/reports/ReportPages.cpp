@@ -3,56 +3,73 @@
 #include "base/Conventions.h"
 #include "documents/Html.h"
 
+#include <QStringEncoder>
+#include <algorithm>
+#include <cstring>
+
 namespace reports {
 namespace {
 
-const QString tableLine = QStringLiteral("<TABLE style=border-Collapse:Collapse bgcolor=#ffffff bordercolor=#000000 "
-                                         "cellspacing=0 cellpadding=2 BORDER=1 WIDTH=100%>");
-const QString leftCell = QStringLiteral("<TD VALIGN=TOP ALIGN=LEFT>");
-const QString rightCell = QStringLiteral("<TD width=20% VALIGN=TOP ALIGN=RIGHT>");
-const QString font = QStringLiteral("<FONT FACE=Arial SIZE=2>");
-const QString boldFont = QStringLiteral("<FONT FACE=Arial SIZE=2><b>");
-const QString cellEnd = QStringLiteral("</FONT></B></TD>");
-const QString spacedCellEnd = QStringLiteral("&nbsp;</FONT></B></TD>");
-const QString nbsp = QStringLiteral("&nbsp;");
+// Markup as UTF-8: a journal of a year is millions of characters, so the page is made in the bytes it is written in.
+constexpr QByteArrayView tableLine = "<TABLE style=border-Collapse:Collapse bgcolor=#ffffff bordercolor=#000000 "
+                                     "cellspacing=0 cellpadding=2 BORDER=1 WIDTH=100%>";
+constexpr QByteArrayView leftCell = "<TD VALIGN=TOP ALIGN=LEFT>";
+constexpr QByteArrayView rightCell = "<TD width=20% VALIGN=TOP ALIGN=RIGHT>";
+constexpr QByteArrayView font = "<FONT FACE=Arial SIZE=2>";
+constexpr QByteArrayView boldFont = "<FONT FACE=Arial SIZE=2><b>";
+constexpr QByteArrayView cellEnd = "</FONT></B></TD>";
+constexpr QByteArrayView spacedCellEnd = "&nbsp;</FONT></B></TD>";
+constexpr QByteArrayView nbsp = "&nbsp;";
+constexpr QByteArrayView rowStart = "<TR>";
 
-// A page written line by line into one text: a journal of a year holds hundreds of thousands of lines.
+// A page written line by line, each line ended by CR LF. Values go straight into the page's bytes: a journal of a
+// year has a hundred thousand of them, and a string of its own for each took longer than the rest of the page.
 class Page {
 public:
     explicit Page(qsizetype expected) {
-        text_.reserve(expected);
+        bytes_.resize(expected);
         // The first line carries the page's encoding and the print rules into its head.
-        line(documents::withDocumentHead({QStringLiteral("<html><body>")}).constFirst());
+        text(documents::withDocumentHead({QStringLiteral("<html><body>")}).constFirst()).end();
     }
-    Page& add(const QString& piece) {
-        text_ += piece;
+    Page& put(QByteArrayView markup) {
+        std::memcpy(room(markup.size()), markup.data(), size_t(markup.size()));
+        used_ += markup.size();
+        return *this;
+    }
+    Page& text(QStringView t) {
+        char* out = room(encoder_.requiredSpace(t.size()));
+        used_ = encoder_.appendToBuffer(out, t) - bytes_.data();
         return *this;
     }
     // A value as text, never as markup; most values hold no sign to escape and go in as they are.
     Page& value(const QString& v) {
         for (QChar c : v) {
             const char16_t u = c.unicode();
-            if (u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'') {
-                text_ += documents::htmlEscape(v);
-                return *this;
-            }
+            if (u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'') return text(documents::htmlEscape(v));
         }
-        text_ += v;
-        return *this;
+        return text(v);
     }
-    Page& end() {
-        text_ += QLatin1String("\r\n");
-        return *this;
+    Page& end() { return put("\r\n"); }
+    Page& line(QByteArrayView markup) { return put(markup).end(); }
+    QByteArray take() {
+        bytes_.truncate(used_);
+        return std::move(bytes_);
     }
-    Page& line(const QString& whole) { return add(whole).end(); }
-    QString take() { return std::move(text_); }
 
 private:
-    QString text_;
+    // Space for n more bytes at the end of what is written.
+    char* room(qsizetype n) {
+        if (used_ + n > bytes_.size()) bytes_.resize(std::max(bytes_.size() * 2, used_ + n));
+        return bytes_.data() + used_;
+    }
+
+    QByteArray bytes_;
+    qsizetype used_ = 0;
+    QStringEncoder encoder_{QStringConverter::Utf8};
 };
 
 void headerCell(Page& page, const QString& header) {
-    page.line(leftCell).add(boldFont).add(header).line(cellEnd);
+    page.line(leftCell).put(boldFont).text(header).line(cellEnd);
 }
 
 } // namespace
@@ -61,7 +78,8 @@ JournalColumns defaultJournalColumns() {
     return {true, true, true, true, true, false, false};
 }
 
-QString journalPage(const JournalHeading& heading, const JournalColumns& ticked, const std::vector<JournalRow>& rows) {
+QByteArray journalPage(const JournalHeading& heading, const JournalColumns& ticked,
+                       const std::vector<JournalRow>& rows) {
     const bool sales = heading.kind == Kind::Sales;
     JournalColumns columns = ticked;
     if (!sales) columns[colDiscount] = false;
@@ -74,32 +92,30 @@ QString journalPage(const JournalHeading& heading, const JournalColumns& ticked,
         sales ? QStringLiteral("Отгружен") : QStringLiteral("Получен"),
         QStringLiteral("Оплачен")};
     // The endings of the value cells: the number's closes no bold, the date's value begins with a blank.
-    const std::array<QString, journalColumnCount> endings = {
-        QStringLiteral("</FONT></TD>"), cellEnd, cellEnd, cellEnd, spacedCellEnd, spacedCellEnd, spacedCellEnd};
+    const std::array<QByteArrayView, journalColumnCount> endings = {
+        "</FONT></TD>", cellEnd, cellEnd, cellEnd, spacedCellEnd, spacedCellEnd, spacedCellEnd};
 
-    Page page(qsizetype(rows.size()) * 420 + 2048);
-    page.line(sales ? QStringLiteral("<font face=Arial size=3><b>Журнал расхода</b><HR>")
-                    : QStringLiteral("<font face=Arial size=3><b>Журнал прихода</b><HR>"));
-    page.add(QStringLiteral("<font size=2>За период: с "))
-        .add(conv::date(heading.from))
-        .add(QStringLiteral(" по "))
-        .add(conv::date(heading.to))
+    Page page(qsizetype(rows.size()) * 440 + 2048);
+    page.line(sales ? "<font face=Arial size=3><b>Журнал расхода</b><HR>"
+                    : "<font face=Arial size=3><b>Журнал прихода</b><HR>");
+    page.put("<font size=2>За период: с ")
+        .text(conv::date(heading.from))
+        .put(" по ")
+        .text(conv::date(heading.to))
         .end();
-    page.add(sales ? QStringLiteral("<br>Покупатель: ") : QStringLiteral("<br>Поставщик: "))
-        .value(heading.counterparty)
-        .end();
-    page.add(QStringLiteral("<br>Статус: ")).add(statusText(heading.status)).end();
-    page.add(QStringLiteral("<br><br>")).line(tableLine);
+    page.put(sales ? "<br>Покупатель: " : "<br>Поставщик: ").value(heading.counterparty).end();
+    page.put("<br>Статус: ").text(statusText(heading.status)).end();
+    page.put("<br><br>").line(tableLine);
     for (int c = 0; c < journalColumnCount; ++c)
         if (columns[size_t(c)]) headerCell(page, headers[size_t(c)]);
 
     double total = 0;
     for (const JournalRow& row : rows) {
         total += row.sum;
-        page.line(QStringLiteral("<TR>"));
-        const auto cell = [&](JournalColumn c, const QString& prefix, const QString& value) {
+        page.line(rowStart);
+        const auto cell = [&](JournalColumn c, QByteArrayView prefix, const QString& value) {
             if (!columns[c]) return;
-            page.line(leftCell).add(font).add(prefix).value(value).line(endings[c]);
+            page.line(leftCell).put(font).put(prefix).value(value).line(endings[c]);
         };
         cell(colNumber, {}, row.number);
         cell(colDate, nbsp, row.date);
@@ -109,31 +125,31 @@ QString journalPage(const JournalHeading& heading, const JournalColumns& ticked,
         cell(colShipped, {}, row.shipped);
         cell(colPaid, {}, row.paid);
     }
-    page.line(QStringLiteral("</table></center><br>"));
-    page.add(QStringLiteral("Итого на сумму: ")).add(conv::money(total)).line(QStringLiteral("<br>"));
+    page.line("</table></center><br>");
+    page.put("Итого на сумму: ").text(conv::money(total)).line("<br>");
     return page.take();
 }
 
-QString sumsPage(const QString& headingLine, const QString& periodLine, const QString& keyHeader,
-                 const std::vector<SumRow>& rows) {
+QByteArray sumsPage(const QString& headingLine, const QString& periodLine, const QString& keyHeader,
+                    const std::vector<SumRow>& rows) {
     Page page(qsizetype(rows.size()) * 200 + 2048);
-    page.line(headingLine);
-    page.line(periodLine);
-    page.add(QStringLiteral("<br><br>")).line(tableLine);
+    page.text(headingLine).end();
+    page.text(periodLine).end();
+    page.put("<br><br>").line(tableLine);
     headerCell(page, keyHeader);
-    page.line(rightCell).add(boldFont).add(QStringLiteral("Сумма заказов")).line(cellEnd);
+    page.line(rightCell).put(boldFont).put("Сумма заказов").line(cellEnd);
     double total = 0;
     for (const SumRow& row : rows) {
         total += row.sum;
-        page.line(QStringLiteral("<TR>"));
-        page.line(leftCell).add(font).add(nbsp).value(row.text).line(cellEnd);
-        page.line(rightCell).add(font).add(conv::money(row.sum)).line(cellEnd);
+        page.line(rowStart);
+        page.line(leftCell).put(font).put(nbsp).value(row.text).line(cellEnd);
+        page.line(rightCell).put(font).text(conv::money(row.sum)).line(cellEnd);
     }
-    page.add(QStringLiteral("<tr>")).line(leftCell);
-    page.add(font).add(nbsp).add(QStringLiteral("<b>Итого</b>")).line(cellEnd);
+    page.put("<tr>").line(leftCell);
+    page.put(font).put(nbsp).put("<b>Итого</b>").line(cellEnd);
     page.line(rightCell);
-    page.add(boldFont).add(conv::money(total)).add(QStringLiteral("</b>")).add(cellEnd).line(QStringLiteral("</tr>"));
-    page.line(QStringLiteral("</table></center>"));
+    page.put(boldFont).text(conv::money(total)).put("</b>").put(cellEnd).line("</tr>");
+    page.line("</table></center>");
     return page.take();
 }
 
@@ -164,7 +180,7 @@ DirectoryColumns defaultDirectoryColumns() {
     return {true, false, false, false, false, false, true, true, true, false, false, false, false};
 }
 
-QString directoryPage(bool suppliers, const DirectoryColumns& columns, const std::vector<DirectoryRow>& rows) {
+QByteArray directoryPage(bool suppliers, const DirectoryColumns& columns, const std::vector<DirectoryRow>& rows) {
     static const std::array<QString, directoryFields> headers = {
         QStringLiteral("Наименование"), QStringLiteral("ИНН"),      QStringLiteral("КПП"),
         QStringLiteral("ОКПО"),         QStringLiteral("ОКВЭД"),    QStringLiteral("Юр.адрес"),
@@ -172,26 +188,26 @@ QString directoryPage(bool suppliers, const DirectoryColumns& columns, const std
         QStringLiteral("Расч.счет"),    QStringLiteral("Кор.счет"), QStringLiteral("Банк"),
         QStringLiteral("БИК")};
     Page page(qsizetype(rows.size()) * 400 + 2048);
-    page.line(suppliers ? QStringLiteral("<font face=Arial size=3><b>Журнал поставщиков</b><HR>")
-                        : QStringLiteral("<font face=Arial size=3><b>Журнал покупателей</b><HR>"));
+    page.line(suppliers ? "<font face=Arial size=3><b>Журнал поставщиков</b><HR>"
+                        : "<font face=Arial size=3><b>Журнал покупателей</b><HR>");
     page.line(tableLine);
     for (size_t c = 0; c < headers.size(); ++c)
         if (columns[c]) headerCell(page, headers[c]);
     for (const DirectoryRow& row : rows) {
-        page.line(QStringLiteral("<TR>"));
+        page.line(rowStart);
         for (size_t c = 0; c < headers.size(); ++c) {
             if (!columns[c]) continue;
-            page.line(leftCell).add(font);
+            page.line(leftCell).put(font);
             // The name stands after a blank, the tax numbers plain, every other field before one.
             if (c == 0)
-                page.add(nbsp).value(row[c]).line(cellEnd);
+                page.put(nbsp).value(row[c]).line(cellEnd);
             else if (c <= 2)
                 page.value(row[c]).line(cellEnd);
             else
                 page.value(row[c]).line(spacedCellEnd);
         }
     }
-    page.line(QStringLiteral("</table></center>"));
+    page.line("</table></center>");
     return page.take();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The pages of the journals and reports, line by line, every value escaped. Each page starts with its encoding and
-// the common print rules, and its lines end with CR LF.
+// The pages of the journals and reports, line by line, every value escaped, in UTF-8. Each page starts with its
+// encoding and the common print rules, and its lines end with CR LF.
 
 #include "reports/ReportRecords.h"
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <vector>
@@ -24,12 +25,13 @@ struct JournalHeading {
     StatusFilter status;
 };
 
-QString journalPage(const JournalHeading& heading, const JournalColumns& columns, const std::vector<JournalRow>& rows);
+QByteArray journalPage(const JournalHeading& heading, const JournalColumns& columns,
+                       const std::vector<JournalRow>& rows);
 
 // A report of sums: its heading line and period line as the report gives them, the first column's header, then
 // one row per group and the total of all groups.
-QString sumsPage(const QString& headingLine, const QString& periodLine, const QString& keyHeader,
-                 const std::vector<SumRow>& rows);
+QByteArray sumsPage(const QString& headingLine, const QString& periodLine, const QString& keyHeader,
+                    const std::vector<SumRow>& rows);
 // The heading and period lines of the month, year and counterparty reports.
 QString periodHeading(Kind kind);
 QString partiesHeading(Kind kind);
@@ -41,6 +43,6 @@ QString rangePeriod(const QDate& from, const QDate& to);
 using DirectoryColumns = std::array<bool, directoryFields>;
 // Name, actual address, telephone and fax, as the dialog starts.
 DirectoryColumns defaultDirectoryColumns();
-QString directoryPage(bool suppliers, const DirectoryColumns& columns, const std::vector<DirectoryRow>& rows);
+QByteArray directoryPage(bool suppliers, const DirectoryColumns& columns, const std::vector<DirectoryRow>& rows);
 
 } // namespace reports

@@ -7,7 +7,7 @@
 namespace reports {
 namespace {
 
-Outcome write(const QString& path, const QString& page) {
+Outcome write(const QString& path, const QByteArray& page) {
     Outcome out;
     out.message = documents::writeTextFile(path, page, true);
     out.written = out.message.isEmpty();

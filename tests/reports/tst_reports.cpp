@@ -84,6 +84,10 @@ QStringList body(const QString& page) {
     return lines;
 }
 
+QStringList body(const QByteArray& page) {
+    return body(QString::fromUtf8(page));
+}
+
 QString readPage(const QString& path) {
     QString text;
     return documents::readTextFile(path, &text) ? text : QString();
@@ -197,7 +201,7 @@ private slots:
         const std::vector<JournalRow> rows = {{"9", "11.03.2024", "A&B <x>", "5", "ДА", "НЕТ", 50.25},
                                               {"10", "05.03.2024", "", "0", "НЕТ", "ДА", 30}};
         const JournalHeading heading{Kind::Sales, march1, march31, QStringLiteral("Все"), {false, true, false}};
-        const QString page = journalPage(heading, defaultJournalColumns(), rows);
+        const QString page = QString::fromUtf8(journalPage(heading, defaultJournalColumns(), rows));
         const QStringList head = documents::withDocumentHead({QStringLiteral("<html><body>")});
         QVERIFY(page.startsWith(documents::joinLines(head)));
         QVERIFY(page.contains(QStringLiteral("<meta charset=\"utf-8\">")));
