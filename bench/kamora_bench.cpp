@@ -16,18 +16,29 @@
 #include "controls/Modal.h"
 #include "data/Database.h"
 #include "data/Dialect.h"
+#include "documents/HtmlPane.h"
+#include "documents/RepPreview.h"
+#include "documents/ReportWindow.h"
 #include "orders/OrderCommands.h"
 #include "orders/OrderDialog.h"
+#include "reports/OrderList.h"
+#include "reports/PartiesReport.h"
+#include "reports/ReportChart.h"
+#include "reports/SalesReport.h"
 
 #include <QApplication>
 #include <QCollator>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QWebEngineView>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -534,6 +545,81 @@ int main(int argc, char** argv) {
         settle();
         refreshCase(QStringLiteral("postRefresh (Поставщики)"), [&] { w.postRefresh(); },
                     {bench::translated(bench::counterpartySource(true))});
+    }
+
+    // Journals and reports: "OK" in the dialog until the page is written, against the same statement on the raw
+    // connection; then, for information, the viewer until its page has loaded (Chromium's layout of the table).
+    if (wanted(QStringLiteral("report"))) {
+        Database& db = *w.database();
+        const QDate today = Clock::today();
+        const int lastYear = today.year() - 1;
+        const auto pageLoaded = [](QWebEngineView* view, const std::function<void()>& show) {
+            // Wall-clock time, always: the page is laid out by the web view's own processes.
+            QEventLoop loop;
+            QObject::connect(view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+            QElapsedTimer timer;
+            timer.start();
+            show();
+            loop.exec();
+            return double(timer.nsecsElapsed()) / 1e6;
+        };
+        const auto reportCase = [&](const QString& name, QDialog& dialog, const char* okName, const QString& sql,
+                                    const QString& page, const std::function<double()>& viewer) {
+            Result r(name);
+            auto* ok = dialog.findChild<QPushButton*>(QLatin1String(okName));
+            r.note = sameSql(&db, {bench::translated(sql)}, [&] { ok->click(); });
+            r.ours = timeRuns(
+                runs, [&] { ok->click(); }, [&] { QFile::remove(page); });
+            r.rows = raw.run(bench::translated(sql));
+            r.floor = timeRuns(runs, [&] { raw.run(bench::translated(sql)); });
+            const bool met = r.ours < 100 && r.ours <= 1.5 * r.floor;
+            r.target = QStringLiteral("%1 (<100 ms, <=1.5x)").arg(met ? "ok" : "MISSED");
+            if (!QFile::exists(page)) r.note += QStringLiteral(" no page written");
+            std::vector<double> shown;
+            for (int i = 0; i < std::min(runs, 3); ++i)
+                shown.push_back(viewer());
+            r.note += QStringLiteral(" viewer shows it in %1 ms (%2 KB)")
+                          .arg(median(shown), 0, 'f', 0)
+                          .arg(QFileInfo(page).size() / 1024);
+            add(r);
+        };
+
+        reports::OrderList journal(db, reports::Kind::Sales, &w);
+        journal.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(QDate(lastYear, 1, 1));
+        journal.findChild<QDateEdit*>(QStringLiteral("DTPicker2"))->setDate(QDate(lastYear, 12, 31));
+        reportCase(QStringLiteral("report: sales journal, a year"), journal, "Command1",
+                   reports::journalQuery(reports::Kind::Sales, QDate(lastYear, 1, 1), QDate(lastYear, 12, 31),
+                                         std::nullopt, {}),
+                   reports::journalPath(), [&] {
+                       documents::ReportWindow viewer(&w);
+                       return pageLoaded(viewer.pane()->view(), [&] { viewer.show(); });
+                   });
+
+        reports::SalesReport year(db, reports::Kind::Sales, &w);
+        year.findChild<QRadioButton*>(QStringLiteral("Option2"))->setChecked(true);
+        year.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QString::number(lastYear));
+        reportCase(QStringLiteral("report: sales by month, a year"), year, "Command1",
+                   reports::yearQuery(reports::Kind::Sales, lastYear, {}), reports::reportPath(), [&] {
+                       documents::RepPreview viewer(&w);
+                       reports::showBars(viewer.chart(), year.chartData());
+                       return pageLoaded(viewer.reportPage()->view(), [&] {
+                           viewer.navigate(reports::reportPath());
+                           viewer.show();
+                       });
+                   });
+
+        reports::PartiesReport buyers(db, reports::Kind::Sales, &w);
+        buyers.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(today.addYears(-5));
+        reportCase(QStringLiteral("report: buyers, five years"), buyers, "Command2",
+                   reports::partiesQuery(reports::Kind::Sales, today.addYears(-5), today, {}), reports::reportPath(),
+                   [&] {
+                       documents::RepPreview viewer(&w);
+                       viewer.removeChartTab();
+                       return pageLoaded(viewer.reportPage()->view(), [&] {
+                           viewer.navigate(reports::reportPath());
+                           viewer.show();
+                       });
+                   });
     }
 
     printTable(results);

@@ -8,6 +8,7 @@
 #include "parties/ClientCommands.h"
 #include "parties/CurrencyDialog.h"
 #include "parties/FirmDialog.h"
+#include "reports/ReportCommands.h"
 
 #include <QAction>
 #include <functional>
@@ -25,6 +26,10 @@ void MainWindow::connectCommands() {
         {salesItems_[0], orders::mnuSalesAdd},          {salesItems_[1], orders::mnuSalesEdit},
         {salesItems_[2], orders::mnuSalesDel},          {prihItems_[0], orders::mnuPrihAdd},
         {prihItems_[1], orders::mnuPrihEdit},           {prihItems_[2], orders::mnuPrihDel},
+        {salesItems_[3], reports::mnuSalesPrint1},      {prihItems_[3], reports::mnuPrihPrint1},
+        {clientItems_[3], reports::mnuClientPrint1},    {mnuReportsSales, reports::mnuReportsSales},
+        {mnuReportsPrih, reports::mnuReportsPrih},      {mnuReportsClients, reports::mnuReportsClients},
+        {mnuReportsPost, reports::mnuReportsPost},
     };
     for (const auto& [item, command] : commands) {
         Q_ASSERT(item);

@@ -96,10 +96,14 @@ QString cannotWriteMessage(const QString& path) {
 }
 
 QString writeTextFile(const QString& path, const QString& text, bool byteOrderMark) {
+    return writeTextFile(path, text.toUtf8(), byteOrderMark);
+}
+
+QString writeTextFile(const QString& path, const QByteArray& utf8, bool byteOrderMark) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return cannotWriteMessage(path);
     if (byteOrderMark) f.write("\xEF\xBB\xBF");
-    f.write(text.toUtf8());
+    f.write(utf8);
     return f.commit() ? QString() : cannotWriteMessage(path);
 }
 

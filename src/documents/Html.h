@@ -27,6 +27,8 @@ QString joinLines(const QStringList& lines);
 // Writes the text as UTF-8, replacing the file whole or leaving it as it was. HTML files get a byte-order mark so
 // that any viewer reads them as UTF-8. Returns "" on success, else the message to show.
 [[nodiscard]] QString writeTextFile(const QString& path, const QString& text, bool byteOrderMark);
+// The same for a text already in UTF-8.
+[[nodiscard]] QString writeTextFile(const QString& path, const QByteArray& utf8, bool byteOrderMark);
 // Reads a UTF-8 text file, a byte-order mark dropped; false when it cannot be read.
 bool readTextFile(const QString& path, QString* text);
 // The message for a file that cannot be written.

@@ -1,0 +1,66 @@
+#include "reports/DialogParts.h"
+
+#include "base/Clock.h"
+#include "controls/Modal.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace reports {
+
+StatusBox::StatusBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {
+    all_ = new QCheckBox(QStringLiteral("Все"), this);
+    all_->setObjectName(QStringLiteral("Check10"));
+    all_->setChecked(true);
+    paid_ = new QCheckBox(QStringLiteral("Оплачен"), this);
+    paid_->setObjectName(QStringLiteral("Check2"));
+    shipped_ = new QCheckBox(QStringLiteral("Отгружен"), this);
+    shipped_->setObjectName(QStringLiteral("Check1"));
+    auto* layout = new QVBoxLayout(this);
+    for (QCheckBox* box : {all_, paid_, shipped_})
+        layout->addWidget(box);
+    const auto follow = [this] {
+        paid_->setEnabled(!all_->isChecked());
+        shipped_->setEnabled(!all_->isChecked());
+    };
+    connect(all_, &QCheckBox::toggled, this, follow);
+    follow();
+}
+
+StatusFilter StatusBox::filter() const {
+    return {all_->isChecked(), paid_->isChecked(), shipped_->isChecked()};
+}
+
+QDateEdit* datePicker(const QString& name, QWidget* parent) {
+    auto* picker = new QDateEdit(Clock::today(), parent);
+    picker->setObjectName(name);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    return picker;
+}
+
+void arrange(QDialog* dialog, std::initializer_list<QWidget*> frames, std::pair<QPushButton*, QPushButton*> buttons) {
+    auto* frameRow = new QHBoxLayout;
+    for (QWidget* frame : frames)
+        frameRow->addWidget(frame);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(buttons.first);
+    buttonRow->addWidget(buttons.second);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(frameRow);
+    layout->addLayout(buttonRow);
+}
+
+bool written(QWidget* dialog, const Outcome& outcome) {
+    if (outcome.written) return true;
+    Modal::message(dialog, outcome.message, QStringLiteral("Kamora"),
+                   outcome.found ? QMessageBox::Warning : QMessageBox::NoIcon, QMessageBox::Ok);
+    return false;
+}
+
+} // namespace reports

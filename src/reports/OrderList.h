@@ -1,0 +1,39 @@
+#pragma once
+// "Журнал заказов": the sales or purchase orders of a period, filtered by counterparty and by state, with the
+// columns the user ticks. "OK" writes the journal's page and hides the dialog; with no order to list it says so
+// and stays.
+
+#include "controls/MarkerDialog.h"
+#include "reports/Reports.h"
+
+#include <array>
+
+class Database;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+
+namespace reports {
+
+class StatusBox;
+
+class OrderList : public MarkerDialog {
+    Q_OBJECT
+public:
+    OrderList(Database& db, Kind kind, QWidget* owner);
+    JournalRequest request() const;
+
+protected:
+    void ok() override;
+
+private:
+    Database& db_;
+    Kind kind_;
+    QDateEdit* from_ = nullptr;
+    QDateEdit* to_ = nullptr;
+    QComboBox* party_ = nullptr;
+    StatusBox* status_ = nullptr;
+    std::array<QCheckBox*, journalColumnCount> columns_{};
+};
+
+} // namespace reports

@@ -1,0 +1,48 @@
+#pragma once
+// The pages of the journals and reports, line by line, every value escaped, in UTF-8. Each page starts with its
+// encoding and the common print rules, and its lines end with CR LF.
+
+#include "reports/ReportRecords.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace reports {
+
+// The journal's columns in their order; in purchase mode there is no discount column.
+enum JournalColumn { colNumber, colDate, colParty, colSum, colDiscount, colShipped, colPaid, journalColumnCount };
+using JournalColumns = std::array<bool, journalColumnCount>;
+// Number, date, counterparty, sum and discount, as the dialog starts.
+JournalColumns defaultJournalColumns();
+
+struct JournalHeading {
+    Kind kind = Kind::Sales;
+    QDate from;
+    QDate to;
+    QString counterparty; // the chosen entry of the list, "Все" for every counterparty
+    StatusFilter status;
+};
+
+QByteArray journalPage(const JournalHeading& heading, const JournalColumns& columns,
+                       const std::vector<JournalRow>& rows);
+
+// A report of sums: its heading line and period line as the report gives them, the first column's header, then
+// one row per group and the total of all groups.
+QByteArray sumsPage(const QString& headingLine, const QString& periodLine, const QString& keyHeader,
+                    const std::vector<SumRow>& rows);
+// The heading and period lines of the month, year and counterparty reports.
+QString periodHeading(Kind kind);
+QString partiesHeading(Kind kind);
+QString monthPeriod(int month, int year);
+QString yearPeriod(int year);
+QString rangePeriod(const QDate& from, const QDate& to);
+
+// The counterparty journal's thirteen columns, name to bank code, in their order.
+using DirectoryColumns = std::array<bool, directoryFields>;
+// Name, actual address, telephone and fax, as the dialog starts.
+DirectoryColumns defaultDirectoryColumns();
+QByteArray directoryPage(bool suppliers, const DirectoryColumns& columns, const std::vector<DirectoryRow>& rows);
+
+} // namespace reports

@@ -1,0 +1,87 @@
+#pragma once
+// The SQL of the journals and reports and the reading of their rows. The texts are built from fixed pieces and
+// values; a name goes in only through sql::escape, so a name with an apostrophe, "*", "?" or "[" selects exactly
+// the rows of that name. Nothing here needs a window.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+class Database;
+
+namespace reports {
+
+enum class Kind { Sales, Purchases };
+
+// The "Статус" boxes: every order, or only the orders of one paid and one shipped (received) state.
+struct StatusFilter {
+    bool all = true;
+    bool paid = false;
+    bool shipped = false;
+};
+
+// " Like '*'" under "Все", else "='ДА'" or "='НЕТ'".
+QString paidCondition(const StatusFilter& status);
+QString shippedCondition(const StatusFilter& status);
+// "Все", or the paid state and the shipped state in words: "Оплачен, Не отгружен".
+QString statusText(const StatusFilter& status);
+
+// The month names of the report's month list, 1 to 12.
+QString monthName(int month);
+// The days of the month: the first of 31, 30, 29 and 28 that makes a date of that month and year.
+int monthDays(int month, int year);
+// The year box's text after it loses the focus: the year of the date today's day, today's month and the text make
+// ("24" is 2024), or today's year when they make no date.
+QString repairYear(const QString& text, const QDate& today);
+
+// The order journal. A counterparty of nullopt means every counterparty ("Все").
+QString journalQuery(Kind kind, const QDate& from, const QDate& to, const std::optional<QString>& counterparty,
+                     const StatusFilter& status);
+// The sums of the orders of one month per day and flags, and of one year per month and flags.
+QString monthQuery(Kind kind, int month, int year, const StatusFilter& status);
+QString yearQuery(Kind kind, int year, const StatusFilter& status);
+// The sums of the orders of a period per counterparty and flags.
+QString partiesQuery(Kind kind, const QDate& from, const QDate& to, const StatusFilter& status);
+// Every buyer (supplier) by name.
+QString directoryQuery(bool suppliers);
+
+// An order as the journal lists it: the texts of its cells and its sum.
+struct JournalRow {
+    QString number;
+    QString date; // dd.MM.yyyy
+    QString counterparty;
+    QString discount; // sales only, as stored
+    QString shipped;  // received, for purchases
+    QString paid;
+    double sum = 0;
+};
+
+// A report's row: its key (the day of the month, the month, or nothing for a counterparty), the key's text in the
+// table and the sum of its group.
+struct SumRow {
+    int key = 0;
+    QString text;
+    double sum = 0;
+};
+
+// Reads of the statements above; a statement that fails gives no rows.
+std::vector<JournalRow> readJournal(Database& db, Kind kind, const QString& sql);
+// The groups of a month in date order, the text of each its date.
+std::vector<SumRow> readMonth(Database& db, const QString& sql);
+// The groups of a year in the statement's order, the text of each its month's name.
+std::vector<SumRow> readYear(Database& db, const QString& sql);
+// The groups of the counterparties, the text of each its name or "---" for orders without one.
+std::vector<SumRow> readParties(Database& db, const QString& sql);
+
+// The thirteen fields of a buyer (supplier) after its key, from Наименование to БИК.
+constexpr int directoryFields = 13;
+using DirectoryRow = std::array<QString, directoryFields>;
+std::vector<DirectoryRow> readDirectory(Database& db, const QString& sql);
+
+// Every buyer's (supplier's) name in the table's own order.
+QStringList counterpartyNames(Database& db, Kind kind);
+
+} // namespace reports

@@ -1,0 +1,440 @@
+// The journals' and reports' statements run on a small file of orders, and the pages they write, line by line.
+#include "TestFiles.h"
+#include "base/Paths.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
+#include "documents/Html.h"
+#include "reports/Reports.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace reports;
+
+Q_DECLARE_METATYPE(reports::StatusFilter)
+Q_DECLARE_METATYPE(reports::Kind)
+
+namespace {
+
+struct Order {
+    QString number;
+    QString date;
+    QString party;
+    QString sum;
+    QString paid;
+    QString shipped;
+};
+
+// Sales: numbers 9 and 10 in one month, two flag groups on 10 March, a buyer whose name holds every sign a
+// pattern knows, one without a name, the leap day, and February 2023.
+const std::vector<Order> sales = {
+    {"1", "10.03.2024", "Альфа", "100.00", "ДА", "ДА"},
+    {"2", "10.03.2024", "Альфа", "200.50", "ДА", "НЕТ"},
+    {"9", "11.03.2024", "Бета", "50.25", "НЕТ", "ДА"},
+    {"10", "05.03.2024", "O'Brien [*?]", "30.00", "НЕТ", "НЕТ"},
+    {"11", "20.03.2024", "O'Brien [1]x", "4.00", "НЕТ", "НЕТ"},
+    {"12", "01.04.2024", "", "7.00", "ДА", "ДА"},
+    {"13", "29.02.2024", "Бета", "1.50", "ДА", "ДА"},
+    {"14", "28.02.2023", "Бета", "3.00", "ДА", "ДА"},
+};
+const std::vector<Order> purchases = {
+    {"1", "10.03.2024", "Поставщик А", "70.00", "ДА", "НЕТ"},
+    {"2", "11.03.2024", "Поставщик Б", "80.00", "НЕТ", "ДА"},
+};
+
+void addOrders(Database& db, Kind kind, const std::vector<Order>& orders) {
+    const bool s = kind == Kind::Sales;
+    for (const Order& o : orders) {
+        Recordset rs(db, s ? QStringLiteral("Расход") : QStringLiteral("Приход"));
+        QVERIFY(rs.addNew());
+        QVERIFY(rs.setField(1, o.number));
+        QVERIFY(rs.setField(2, o.date));
+        if (!o.party.isEmpty()) QVERIFY(rs.setField(3, o.party));
+        QVERIFY(rs.setField(4, o.sum));
+        if (s) QVERIFY(rs.setField(5, QStringLiteral("5")));
+        QVERIFY(rs.setField(s ? 6 : 5, o.paid));
+        QVERIFY(rs.setField(s ? 7 : 6, o.shipped));
+        QVERIFY(rs.update());
+    }
+}
+
+void addClient(Database& db, const QString& table, const QStringList& fields) {
+    Recordset rs(db, table);
+    QVERIFY(rs.addNew());
+    for (int i = 0; i < fields.size(); ++i)
+        if (!fields[i].isEmpty()) QVERIFY(rs.setField(i + 1, fields[i]));
+    QVERIFY(rs.update());
+}
+
+QStringList numbers(const std::vector<JournalRow>& rows) {
+    QStringList out;
+    for (const JournalRow& r : rows)
+        out << r.number;
+    return out;
+}
+
+// The page's lines after the head and its "<body>".
+QStringList body(const QString& page) {
+    QStringList lines = page.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    while (!lines.isEmpty() && !lines.first().endsWith(QStringLiteral("</head><body>")))
+        lines.removeFirst();
+    if (!lines.isEmpty()) lines.removeFirst();
+    return lines;
+}
+
+QStringList body(const QByteArray& page) {
+    return body(QString::fromUtf8(page));
+}
+
+QString readPage(const QString& path) {
+    QString text;
+    return documents::readTextFile(path, &text) ? text : QString();
+}
+
+const QDate march1(2024, 3, 1);
+const QDate march31(2024, 3, 31);
+const StatusFilter all;
+
+} // namespace
+
+class TestReports : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env_;
+    std::unique_ptr<Database> db_;
+
+private slots:
+    void initTestCase() {
+        env_ = std::make_unique<TestEnvironment>();
+        db_ = makeDatabase(env_->file(QStringLiteral("reports.hbd")));
+        QVERIFY(db_);
+        addOrders(*db_, Kind::Sales, sales);
+        addOrders(*db_, Kind::Purchases, purchases);
+        addClient(*db_, QStringLiteral("Покупатели"),
+                  {"Бета", "7701", "7702", "ОК-1", "51.1", "Москва", "Тверь <центр>", "111", "222", "4070", "3010",
+                   "Банк & Ко", "0445"});
+        addClient(*db_, QStringLiteral("Покупатели"), {"Альфа", "", "", "", "", "", "Рязань", "333"});
+    }
+
+    void statementsAsWritten() {
+        const StatusFilter paidOnly{false, true, false};
+        QCOMPARE(journalQuery(Kind::Sales, march1, march31, std::nullopt, all),
+                 QStringLiteral("SELECT Расход.N, Расход.Дата, Расход.Покупатель, Расход.Сумма, Расход.Скидка, "
+                                "Расход.Отгружен, Расход.Оплачен From Расход WHERE (((Расход.Дата) Between "
+                                "DateValue('01.03.2024') And DateValue(('31.03.2024'))) AND ((Расход.Покупатель) Like "
+                                "'*') AND ((Расход.Отгружен) Like '*') AND ((Расход.Оплачен) Like '*')) ORDER BY "
+                                "Расход.N DESC;"));
+        QCOMPARE(
+            journalQuery(Kind::Purchases, march1, march31, QStringLiteral("O'B"), paidOnly),
+            QStringLiteral("SELECT Приход.N, Приход.Дата, Приход.Поставщик, Приход.Сумма, Приход.Получен, "
+                           "Приход.Оплачен From Приход WHERE (((Приход.Дата) Between DateValue('01.03.2024') And "
+                           "DateValue(('31.03.2024'))) AND ((Приход.Поставщик)='O''B') AND ((Приход.Получен)='НЕТ') "
+                           "AND ((Приход.Оплачен)='ДА')) ORDER BY Приход.N DESC;"));
+        QCOMPARE(monthQuery(Kind::Sales, 3, 2024, paidOnly),
+                 QStringLiteral("SELECT Расход.Дата, Sum(Расход.Сумма) AS [Sum-Сумма], Расход.Отгружен, Расход.Оплачен "
+                                "From Расход GROUP BY Расход.Дата, Расход.Отгружен, Расход.Оплачен HAVING "
+                                "(((Расход.Дата) Between DateValue('31.3.2024') And DateValue(('01.3.2024'))) AND "
+                                "((Расход.Отгружен)='НЕТ') AND ((Расход.Оплачен)='ДА'));"));
+        QCOMPARE(yearQuery(Kind::Purchases, 2024, all),
+                 QStringLiteral("SELECT Month([Дата]) AS Месяц, Sum(Приход.Сумма) AS [Sum-Сумма], Приход.Получен, "
+                                "Приход.Оплачен From Приход GROUP BY Month([Дата]), Year([Дата]), Приход.Получен, "
+                                "Приход.Оплачен Having (((Year([Дата])) = 2024) And ((Приход.Получен)  Like '*') And "
+                                "((Приход.Оплачен)  Like '*')) ORDER BY Month([Дата]);"));
+        QCOMPARE(partiesQuery(Kind::Sales, march1, march31, all),
+                 QStringLiteral("SELECT Расход.Покупатель, Sum(Расход.Сумма) AS [Sum-Сумма] From Расход WHERE "
+                                "(((Расход.Дата) Between DateValue('01.03.2024') And DateValue(('31.03.2024')))) GROUP "
+                                "BY Расход.Покупатель, Расход.Отгружен, Расход.Оплачен HAVING (((Расход.Отгружен) Like "
+                                "'*') AND ((Расход.Оплачен) Like '*')) ORDER BY Расход.Покупатель;"));
+        QCOMPARE(directoryQuery(true), QStringLiteral("SELECT * FROM Поставщики ORDER BY Поставщики.Наименование;"));
+    }
+
+    // The orders a journal lists, by state, counterparty and period, in its order: "9" before "10" as texts.
+    void journalRows_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("party"); // "" for "Все"
+        QTest::addColumn<StatusFilter>("status");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("statusLine");
+        const auto row = [](const char* name, QDate from, QDate to, const QString& party, StatusFilter status,
+                            const QStringList& expected, const QString& line, Kind kind = Kind::Sales) {
+            QTest::newRow(name) << kind << from << to << party << status << expected << line;
+        };
+        row("every state", march1, march31, {}, all, {"9", "2", "11", "10", "1"}, "Все");
+        row("paid, not shipped", march1, march31, {}, {false, true, false}, {"2"}, "Оплачен, Не отгружен");
+        row("paid and shipped", march1, march31, {}, {false, true, true}, {"1"}, "Оплачен, Отгружен");
+        row("shipped, not paid", march1, march31, {}, {false, false, true}, {"9"}, "Не оплачен, Отгружен");
+        row("neither", march1, march31, {}, {false, false, false}, {"11", "10"}, "Не оплачен, Не отгружен");
+        row("period reversed", march31, march1, {}, all, {"9", "2", "11", "10", "1"}, "Все");
+        row("one day", QDate(2024, 3, 10), QDate(2024, 3, 10), {}, all, {"2", "1"}, "Все");
+        row("one buyer", march1, march31, "Альфа", all, {"2", "1"}, "Все");
+        row("name with signs", march1, march31, "O'Brien [*?]", all, {"10"}, "Все");
+        row("purchases received", march1, march31, {}, {false, false, true}, {"2"}, "Не оплачен, Отгружен",
+            Kind::Purchases);
+    }
+    void journalRows() {
+        QFETCH(Kind, kind);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, party);
+        QFETCH(StatusFilter, status);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, statusLine);
+        const std::optional<QString> chosen = party.isEmpty() ? std::nullopt : std::optional<QString>(party);
+        QCOMPARE(numbers(readJournal(*db_, kind, journalQuery(kind, from, to, chosen, status))), expected);
+
+        const QString path = Paths::workFile(QStringLiteral("journal.htm"));
+        const Outcome out = writeJournal(*db_, {kind, from, to, chosen, status, defaultJournalColumns()}, path);
+        QVERIFY(out.written);
+        const QStringList lines = body(readPage(path));
+        QCOMPARE(lines.value(3), QStringLiteral("<br>Статус: ") + statusLine);
+        QCOMPARE(lines.value(2),
+                 (kind == Kind::Sales ? QStringLiteral("<br>Покупатель: ") : QStringLiteral("<br>Поставщик: ")) +
+                     documents::htmlEscape(party.isEmpty() ? QStringLiteral("Все") : party));
+        QCOMPARE(lines.count(QStringLiteral("<TR>")), expected.size());
+    }
+
+    void journalPageLines() {
+        const std::vector<JournalRow> rows = {{"9", "11.03.2024", "A&B <x>", "5", "ДА", "НЕТ", 50.25},
+                                              {"10", "05.03.2024", "", "0", "НЕТ", "ДА", 30}};
+        const JournalHeading heading{Kind::Sales, march1, march31, QStringLiteral("Все"), {false, true, false}};
+        const QString page = QString::fromUtf8(journalPage(heading, defaultJournalColumns(), rows));
+        const QStringList head = documents::withDocumentHead({QStringLiteral("<html><body>")});
+        QVERIFY(page.startsWith(documents::joinLines(head)));
+        QVERIFY(page.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+        const QString cellStart = QStringLiteral("<TD VALIGN=TOP ALIGN=LEFT>");
+        const auto header = [&](const char* h) {
+            return QStringList{cellStart, QStringLiteral("<FONT FACE=Arial SIZE=2><b>%1</FONT></B></TD>").arg(h)};
+        };
+        const auto value = [&](const QString& v) {
+            return QStringList{cellStart, QStringLiteral("<FONT FACE=Arial SIZE=2>") + v};
+        };
+        QStringList expected = {
+            "<font face=Arial size=3><b>Журнал расхода</b><HR>", "<font size=2>За период: с 01.03.2024 по 31.03.2024",
+            "<br>Покупатель: Все", "<br>Статус: Оплачен, Не отгружен",
+            "<br><br><TABLE style=border-Collapse:Collapse bgcolor=#ffffff bordercolor=#000000 cellspacing=0 "
+            "cellpadding=2 BORDER=1 WIDTH=100%>"};
+        expected << header("Номер") << header("Дата") << header("Покупатель") << header("Сумма") << header("Скидка %");
+        expected << "<TR>" << value("9</FONT></TD>") << value("&nbsp;11.03.2024</FONT></B></TD>")
+                 << value("A&amp;B &lt;x&gt;</FONT></B></TD>") << value("50.25</FONT></B></TD>")
+                 << value("5&nbsp;</FONT></B></TD>");
+        expected << "<TR>" << value("10</FONT></TD>") << value("&nbsp;05.03.2024</FONT></B></TD>")
+                 << value("</FONT></B></TD>") << value("30.00</FONT></B></TD>") << value("0&nbsp;</FONT></B></TD>");
+        expected << "</table></center><br>"
+                 << "Итого на сумму: 80.25<br>";
+        QCOMPARE(body(page), expected);
+
+        // Only "Оплачен": one header cell and one value cell per order; the total stays without the sum column.
+        JournalColumns paidOnly{};
+        paidOnly[colPaid] = true;
+        const QStringList lines = body(journalPage(heading, paidOnly, rows));
+        QCOMPARE(lines.mid(5), QStringList() << header("Оплачен") << "<TR>" << value("НЕТ&nbsp;</FONT></B></TD>")
+                                             << "<TR>" << value("ДА&nbsp;</FONT></B></TD>") << "</table></center><br>"
+                                             << "Итого на сумму: 80.25<br>");
+
+        // Purchases have no discount column, even with its box ticked; the flag's header is "Получен".
+        const JournalHeading purchase{Kind::Purchases, march1, march31, QStringLiteral("O'B"), all};
+        const QStringList p = body(journalPage(purchase, {true, true, true, true, true, true, true}, rows));
+        QCOMPARE(p.value(0), QStringLiteral("<font face=Arial size=3><b>Журнал прихода</b><HR>"));
+        QCOMPARE(p.value(2), QStringLiteral("<br>Поставщик: O&#39;B"));
+        QCOMPARE(p.mid(5, 12), QStringList() << header("Номер") << header("Дата") << header("Поставщик")
+                                             << header("Сумма") << header("Получен") << header("Оплачен"));
+        QVERIFY(!p.join(QString()).contains(QStringLiteral("Скидка")));
+        QCOMPARE(p.count(cellStart), 6 + 2 * 6);
+    }
+
+    // A month's table keeps a row per group in date order; the day's bar is the day's total; "Итого" counts all.
+    void monthReport() {
+        const QString path = Paths::workFile(QStringLiteral("report.htm"));
+        BarChart chart;
+        const Outcome out = writePeriodReport(*db_, {Kind::Sales, false, 3, 2024, all}, path, &chart);
+        QVERIFY(out.written);
+        const QStringList lines = body(readPage(path));
+        QCOMPARE(lines.value(0), QStringLiteral("<font face=Arial size=3><b>Отчет по расходу</b><HR>"));
+        QCOMPARE(lines.value(1), QStringLiteral("<font size=2>Период: Март 2024год"));
+        QCOMPARE(lines.value(4), QStringLiteral("<FONT FACE=Arial SIZE=2><b>Дата</FONT></B></TD>"));
+        QStringList keys, sums;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i] != QStringLiteral("<TR>")) continue;
+            keys << lines.value(i + 2);
+            sums << lines.value(i + 4);
+        }
+        const auto key = [](const char* d) {
+            return QStringLiteral("<FONT FACE=Arial SIZE=2>&nbsp;%1</FONT></B></TD>").arg(d);
+        };
+        QCOMPARE(keys.size(), 5);
+        QCOMPARE(keys[0], key("05.03.2024"));
+        QCOMPARE(keys[1], key("10.03.2024"));
+        QCOMPARE(keys[2], key("10.03.2024"));
+        QCOMPARE(keys[3], key("11.03.2024"));
+        QCOMPARE(keys[4], key("20.03.2024"));
+        QVERIFY(sums.contains(QStringLiteral("<FONT FACE=Arial SIZE=2>200.50</FONT></B></TD>")));
+        QCOMPARE(lines.mid(lines.size() - 5), QStringList()
+                                                  << "<tr><TD VALIGN=TOP ALIGN=LEFT>"
+                                                  << "<FONT FACE=Arial SIZE=2>&nbsp;<b>Итого</b></FONT></B></TD>"
+                                                  << "<TD width=20% VALIGN=TOP ALIGN=RIGHT>"
+                                                  << "<FONT FACE=Arial SIZE=2><b>384.75</b></FONT></B></TD></tr>"
+                                                  << "</table></center>");
+        QCOMPARE(chart.title, QStringLiteral("График: Расход за Март 2024 год"));
+        QCOMPARE(chart.bars.size(), size_t(31));
+        QCOMPARE(chart.bars[9], 300.5);
+        QCOMPARE(chart.bars[4], 30.0);
+        QCOMPARE(chart.bars[0], 0.0);
+    }
+
+    void monthDaysOfFebruary_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("days");
+        QTest::newRow("leap") << 2024 << 29;
+        QTest::newRow("2023") << 2023 << 28;
+    }
+    void monthDaysOfFebruary() {
+        QFETCH(int, year);
+        QFETCH(int, days);
+        BarChart chart;
+        QVERIFY(writePeriodReport(*db_, {Kind::Sales, false, 2, year, all}, Paths::workFile("r1.htm"), &chart).written);
+        QCOMPARE(int(chart.bars.size()), days);
+        QCOMPARE(chart.bars[size_t(days - 1)], year == 2024 ? 1.5 : 3.0);
+        QVERIFY(
+            monthQuery(Kind::Sales, 2, year, all).contains(QStringLiteral("DateValue('%1.2.%2')").arg(days).arg(year)));
+    }
+
+    void yearReport() {
+        const QString path = Paths::workFile(QStringLiteral("year.htm"));
+        BarChart chart;
+        QVERIFY(writePeriodReport(*db_, {Kind::Sales, true, 7, 2024, all}, path, &chart).written);
+        const QStringList lines = body(readPage(path));
+        QCOMPARE(lines.value(1), QStringLiteral("<font size=2>Период: 2024 год"));
+        QCOMPARE(lines.value(4), QStringLiteral("<FONT FACE=Arial SIZE=2><b>Месяц</FONT></B></TD>"));
+        QCOMPARE(lines.count(QStringLiteral("<FONT FACE=Arial SIZE=2>&nbsp;Февраль</FONT></B></TD>")), 1);
+        QCOMPARE(lines.count(QStringLiteral("<FONT FACE=Arial SIZE=2>&nbsp;Март</FONT></B></TD>")), 4);
+        QCOMPARE(lines.count(QStringLiteral("<FONT FACE=Arial SIZE=2>&nbsp;Апрель</FONT></B></TD>")), 1);
+        QCOMPARE(chart.title, QStringLiteral("График: Заказы за 2024 год"));
+        QCOMPARE(chart.bars, (std::vector<double>{0, 1.5, 384.75, 7, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+        QVERIFY(writePeriodReport(*db_, {Kind::Purchases, false, 3, 2024, all}, path, &chart).written);
+        QCOMPARE(body(readPage(path)).value(0), QStringLiteral("<font face=Arial size=3><b>Отчет по приходу</b><HR>"));
+        QCOMPARE(chart.title, QStringLiteral("График: Приход за Март 2024 год"));
+    }
+
+    // Orders without a counterparty make a row "---"; a buyer's flag groups stand next to each other.
+    void partiesReport() {
+        const QString path = Paths::workFile(QStringLiteral("parties.htm"));
+        QVERIFY(writePartiesReport(*db_, {Kind::Sales, march1, QDate(2024, 4, 30), all}, path).written);
+        QStringList names;
+        const QStringList lines = body(readPage(path));
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i] == QStringLiteral("<TR>")) names << lines.value(i + 2);
+        const auto name = [](const QString& n) {
+            return QStringLiteral("<FONT FACE=Arial SIZE=2>&nbsp;") + n + QStringLiteral("</FONT></B></TD>");
+        };
+        QCOMPARE(names, QStringList() << name("---") << name("O&#39;Brien [*?]") << name("O&#39;Brien [1]x")
+                                      << name("Альфа") << name("Альфа") << name("Бета"));
+        QCOMPARE(lines.value(0), QStringLiteral("<font face=Arial size=3><b>Отчет по покупателям</b><HR>"));
+        QCOMPARE(lines.value(1), QStringLiteral("<font size=2>Период: с 01.03.2024 по 30.04.2024"));
+        QCOMPARE(lines.value(4), QStringLiteral("<FONT FACE=Arial SIZE=2><b>Наименование</FONT></B></TD>"));
+        QVERIFY(lines.contains(QStringLiteral("<FONT FACE=Arial SIZE=2><b>391.75</b></FONT></B></TD></tr>")));
+
+        QVERIFY(writePartiesReport(*db_, {Kind::Purchases, march1, march31, {false, true, false}}, path).written);
+        const QStringList p = body(readPage(path));
+        QCOMPARE(p.value(0), QStringLiteral("<font face=Arial size=3><b>Отчет по поставщикам</b><HR>"));
+        QCOMPARE(p.count(QStringLiteral("<TR>")), 1);
+        QVERIFY(p.contains(name("Поставщик А")));
+    }
+
+    // Nothing to list: the message, and no file; a file that cannot be written: its message.
+    void nothingWritten() {
+        const QString path = Paths::workFile(QStringLiteral("none.htm"));
+        const std::vector<Outcome> empty = {
+            writeJournal(*db_, {Kind::Sales, QDate(2020, 1, 1), QDate(2020, 1, 31), std::nullopt, all, {}}, path),
+            writeJournal(*db_, {Kind::Sales, march1, march31, QStringLiteral("O'Brien [*"), all, {}}, path),
+            writePeriodReport(*db_, {Kind::Sales, false, 5, 2024, all}, path, nullptr),
+            writePeriodReport(*db_, {Kind::Purchases, true, 1, 2023, all}, path, nullptr),
+            writePartiesReport(*db_, {Kind::Sales, QDate(2020, 1, 1), QDate(2020, 12, 31), all}, path),
+            writeDirectory(*db_, true, defaultDirectoryColumns(), path)};
+        for (const Outcome& out : empty) {
+            QVERIFY(!out.written);
+            QVERIFY(!out.found);
+            QCOMPARE(out.message, QStringLiteral("По вашему запросу заказов не найдено. Попробуйте настроить фильтр"));
+        }
+        QVERIFY(!QFile::exists(path));
+
+        const QString blocked = Paths::workFile(QStringLiteral("blocked"));
+        QVERIFY(QDir().mkpath(blocked));
+        const Outcome out = writeDirectory(*db_, false, defaultDirectoryColumns(), blocked);
+        QVERIFY(!out.written);
+        QVERIFY(out.found);
+        QCOMPARE(out.message, documents::cannotWriteMessage(blocked));
+    }
+
+    void directoryPages() {
+        const QString path = Paths::workFile(QStringLiteral("clients.htm"));
+        QVERIFY(writeDirectory(*db_, false, defaultDirectoryColumns(), path).written);
+        const QStringList lines = body(readPage(path));
+        const auto header = [](const char* h) {
+            return QStringList{"<TD VALIGN=TOP ALIGN=LEFT>",
+                               QStringLiteral("<FONT FACE=Arial SIZE=2><b>%1</FONT></B></TD>").arg(h)};
+        };
+        const auto value = [](const QString& v) {
+            return QStringList{"<TD VALIGN=TOP ALIGN=LEFT>", QStringLiteral("<FONT FACE=Arial SIZE=2>") + v};
+        };
+        QStringList expected = {"<font face=Arial size=3><b>Журнал покупателей</b><HR>",
+                                "<TABLE style=border-Collapse:Collapse bgcolor=#ffffff bordercolor=#000000 "
+                                "cellspacing=0 cellpadding=2 BORDER=1 WIDTH=100%>"};
+        expected << header("Наименование") << header("Физ.адрес") << header("Телефон") << header("Факс");
+        expected << "<TR>" << value("&nbsp;Альфа</FONT></B></TD>") << value("Рязань&nbsp;</FONT></B></TD>")
+                 << value("333&nbsp;</FONT></B></TD>") << value("&nbsp;</FONT></B></TD>");
+        expected << "<TR>" << value("&nbsp;Бета</FONT></B></TD>") << value("Тверь &lt;центр&gt;&nbsp;</FONT></B></TD>")
+                 << value("111&nbsp;</FONT></B></TD>") << value("222&nbsp;</FONT></B></TD>");
+        expected << "</table></center>";
+        QCOMPARE(lines, expected);
+
+        // Every box: the tax numbers plain, the rest before a blank.
+        DirectoryColumns every;
+        every.fill(true);
+        const QStringList full = body(directoryPage(true, every, readDirectory(*db_, directoryQuery(false))));
+        QCOMPARE(full.value(0), QStringLiteral("<font face=Arial size=3><b>Журнал поставщиков</b><HR>"));
+        QCOMPARE(full.count(QStringLiteral("<TD VALIGN=TOP ALIGN=LEFT>")), 13 * 3);
+        QVERIFY(full.contains(QStringLiteral("<FONT FACE=Arial SIZE=2>7701</FONT></B></TD>")));
+        QVERIFY(full.contains(QStringLiteral("<FONT FACE=Arial SIZE=2>Банк &amp; Ко&nbsp;</FONT></B></TD>")));
+
+        // No box: no cells, a row line per counterparty.
+        const QStringList none =
+            body(directoryPage(false, DirectoryColumns{}, readDirectory(*db_, directoryQuery(false))));
+        QCOMPARE(none.mid(2), QStringList() << "<TR>"
+                                            << "<TR>"
+                                            << "</table></center>");
+    }
+
+    void yearRepair_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("repaired");
+        const QDate spring(2025, 3, 15), leapDay(2024, 2, 29);
+        QTest::newRow("two digits") << "24" << spring << "2024";
+        QTest::newRow("last century") << "98" << spring << "1998";
+        QTest::newRow("four digits") << "2031" << spring << "2031";
+        QTest::newRow("blanks around") << " 2022 " << spring << "2022";
+        QTest::newRow("no year") << "20x4" << spring << "2025";
+        QTest::newRow("empty") << "" << spring << "2025";
+        QTest::newRow("29 February, not leap") << "2023" << leapDay << "2024";
+        QTest::newRow("29 February, leap") << "2028" << leapDay << "2028";
+    }
+    void yearRepair() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, today);
+        QFETCH(QString, repaired);
+        QCOMPARE(repairYear(typed, today), repaired);
+    }
+
+    void barsSumGroupsOfOneKey() {
+        const std::vector<SumRow> rows = {{3, "", 10}, {3, "", 2.5}, {1, "", 4}, {40, "", 99}, {0, "", 99}};
+        QCOMPARE(chartBars(rows, 3), (std::vector<double>{4, 0, 12.5}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReports)
+#include "tst_reports.moc"
