@@ -4,6 +4,8 @@
 #include "data/Database.h"
 #include "data/Dialect.h"
 #include "data/Schema.h"
+#include "data/SqlText.h"
+#include "data/Statement.h"
 
 #include <bit>
 #include <charconv>
@@ -123,15 +125,13 @@ bool Recordset::open(Database& db, const QString& source) {
     close();
     if (!db.isOpen()) return false;
     const dialect::Query q = dialect::translate(source);
-    sqlite3_stmt* st = nullptr;
-    const QByteArray text = q.sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), text.size(), &st, nullptr);
-    if (rc != SQLITE_OK || !st) {
-        if (rc != SQLITE_OK)
-            db.setErrorFromEngine(rc);
+    const Statement prepared(db.handle(), q.sql.toUtf8());
+    sqlite3_stmt* st = prepared.get();
+    if (prepared.code() != SQLITE_OK || !st) {
+        if (prepared.code() != SQLITE_OK)
+            db.setErrorFromEngine(prepared.code());
         else
             db.setError(QStringLiteral("пустой запрос"));
-        if (st) sqlite3_finalize(st);
         return false;
     }
     const int skip = q.rowidFirst ? 1 : 0;
@@ -162,7 +162,6 @@ bool Recordset::open(Database& db, const QString& source) {
         for (int i = 0; i < n; ++i)
             cells_.push_back(readCell(st, i + skip, kinds_[i], recent[size_t(i)]));
     }
-    sqlite3_finalize(st);
     if (step != SQLITE_DONE) {
         db.setErrorFromEngine(step);
         close();
@@ -287,17 +286,13 @@ bool Recordset::addNew() {
             QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = '%1'), 0), "
                            "coalesce((SELECT max(rowid) FROM \"%1\"), 0)) + 1")
                 .arg(table_);
-        sqlite3_stmt* st = nullptr;
-        const QByteArray text = sql.toUtf8();
-        qlonglong key = 0;
-        if (sqlite3_prepare_v2(db_->handle(), text.constData(), text.size(), &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            key = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        if (key <= 0) {
-            db_->setError(QStringLiteral("не удалось получить новый ключ"));
+        const Statement st(db_->handle(), sql.toUtf8());
+        int rc = st.code();
+        if (rc != SQLITE_OK || (rc = sqlite3_step(st.get())) != SQLITE_ROW) {
+            db_->setErrorFromEngine(rc);
             return false;
         }
+        const qlonglong key = sqlite3_column_int64(st.get(), 0);
         if (keyField_ >= 0) {
             buffer_[keyField_] = key;
             touched_[keyField_] = true;
@@ -343,7 +338,7 @@ bool Recordset::setField(int field, const QString& text) {
     }
     case schema::Kind::Text:
     case schema::Kind::Flag:
-        v = text;
+        v = sql::clean(text);
         break;
     case schema::Kind::Key:
         break;
@@ -387,20 +382,17 @@ bool Recordset::update() {
             c += QStringLiteral(" = ?");
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(table_), cols.join(QStringLiteral(", ")));
     }
-    sqlite3_stmt* st = nullptr;
-    const QByteArray text = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db_->handle(), text.constData(), text.size(), &st, nullptr);
+    const Statement st(db_->handle(), sql.toUtf8());
+    int rc = st.code();
     if (rc != SQLITE_OK) {
         db_->setErrorFromEngine(rc);
-        sqlite3_finalize(st);
         return false;
     }
     int b = 1;
     for (int f : fields)
-        bind(st, b++, buffer_[f]);
-    if (mode_ == Mode::Editing) sqlite3_bind_int64(st, b, rowids_[pos_]);
-    rc = sqlite3_step(st);
-    sqlite3_finalize(st);
+        bind(st.get(), b++, buffer_[f]);
+    if (mode_ == Mode::Editing) sqlite3_bind_int64(st.get(), b, rowids_[pos_]);
+    rc = sqlite3_step(st.get());
     if (rc != SQLITE_DONE) {
         db_->setErrorFromEngine(rc);
         return false;
@@ -420,14 +412,12 @@ bool Recordset::update() {
 
 bool Recordset::remove() {
     if (!db_ || table_.isEmpty() || mode_ != Mode::None || pos_ < 0 || pos_ >= rowCount()) return false;
-    sqlite3_stmt* st = nullptr;
-    const QByteArray text = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(table_)).toUtf8();
-    int rc = sqlite3_prepare_v2(db_->handle(), text.constData(), text.size(), &st, nullptr);
+    const Statement st(db_->handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(table_)).toUtf8());
+    int rc = st.code();
     if (rc == SQLITE_OK) {
-        sqlite3_bind_int64(st, 1, rowids_[pos_]);
-        rc = sqlite3_step(st);
+        sqlite3_bind_int64(st.get(), 1, rowids_[pos_]);
+        rc = sqlite3_step(st.get());
     }
-    sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
         db_->setErrorFromEngine(rc);
         return false;
