@@ -3,6 +3,7 @@
 #include "data/Dialect.h"
 #include "data/Schema.h"
 #include "data/SqlFunctions.h"
+#include "data/SqlText.h"
 #include "data/Statement.h"
 
 #include <QDir>
@@ -89,7 +90,7 @@ DbError notOurs(const QString& reason) {
 
 // What the file's first bytes say, read before any connection touches it: another program's file (in whatever
 // journal mode) and a file of a newer version are refused without being opened.
-DbError checkHeader(const QString& path) {
+DbError checkHeader(const QString& path, bool* wal) {
     const QFileInfo info(path);
     if (!info.exists()) return {Kind::Missing, QStringLiteral("файл не найден.")};
     if (!info.isFile()) return {Kind::NotAFile, QStringLiteral("это не файл.")};
@@ -105,6 +106,7 @@ DbError checkHeader(const QString& path) {
     const auto at = [&](int offset) { return qFromBigEndian<qint32>(header.constData() + offset); };
     if (at(68) != schema::applicationId) return notOurs(QStringLiteral("это не база данных Kamora."));
     if (at(60) > schema::userVersion) return notOurs(QStringLiteral("файл создан другой версией программы."));
+    *wal = header[18] == 2 || header[19] == 2;
     return {};
 }
 
@@ -204,15 +206,22 @@ private:
 // that may change the file: the engine must roll it back before anyone reads it, and it does so only on a file whose
 // first bytes are ours and that may be written.
 DbError checkFile(const QString& path) {
-    if (DbError e = checkHeader(path)) return e;
+    bool wal = false;
+    if (DbError e = checkHeader(path, &wal)) return e;
     const QByteArray p = QFile::encodeName(path);
+    // A file in WAL mode is read with its -wal indexed in memory, which takes a lock a read-only handle cannot
+    // hold: the lock is left out for these checks, so no -shm file is made beside the file, and no checkpoint at
+    // close carries the -wal into it.
+    const char* vfs = wal && sqlite3_vfs_find("unix-none") ? "unix-none" : nullptr;
     for (const int flags : {SQLITE_OPEN_READONLY, SQLITE_OPEN_READWRITE}) {
         Connection c;
-        const int rc = sqlite3_open_v2(p.constData(), &c.db, flags, nullptr);
+        const int rc = sqlite3_open_v2(p.constData(), &c.db, flags, flags == SQLITE_OPEN_READONLY ? vfs : nullptr);
         if (rc != SQLITE_OK) return openError(rc, engineMessage(c.db, rc));
         if (!harden(c.db)) return {Kind::Failed, QStringLiteral("не удаётся включить защиту файла.")};
         int on = 1;
-        sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on, nullptr);
+        if (sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on, nullptr) != SQLITE_OK ||
+            (vfs && sqlite3_exec(c.db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK))
+            return {Kind::Failed, QStringLiteral("не удаётся прочитать файл, не изменив его.")};
         DbError e = Checker(c.db).run();
         if (!e || flags == SQLITE_OPEN_READWRITE) return e;
         if (e.kind != Kind::ReadOnly || sqlite3_extended_errcode(c.db) != SQLITE_READONLY_ROLLBACK) return e;
@@ -337,7 +346,7 @@ bool Database::exec(const QString& sql, const QVariantList& values) {
         else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
             sqlite3_bind_int64(st.get(), i + 1, v.toLongLong());
         else {
-            const QByteArray s = v.toString().toUtf8();
+            const QByteArray s = sql::clean(v.toString()).toUtf8();
             sqlite3_bind_text(st.get(), i + 1, s.constData(), s.size(), SQLITE_TRANSIENT);
         }
     }
