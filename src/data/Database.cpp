@@ -30,7 +30,7 @@ DbError engineError(int code, const QString& message) {
     case SQLITE_READONLY_DBMOVED:
         return {Kind::Moved, QStringLiteral("файл базы данных перемещён или удалён")};
     case SQLITE_CONSTRAINT_TRIGGER: // the trigger's own words, as its author wrote them
-        return {Kind::Refused, message};
+        return {Kind::Refused, message.isEmpty() ? QStringLiteral("запись отклонена правилом файла") : message};
     case SQLITE_CONSTRAINT_CHECK: {
         const QString prefix = QStringLiteral("CHECK constraint failed: ");
         const QString rule = message.startsWith(prefix) ? message.mid(prefix.size()) : message;

@@ -80,6 +80,7 @@ class TestOpenFile : public QObject {
         if (kind == "missing") return true;
         if (kind == "folder") return QDir().mkpath(p);
         if (kind == "pipe") return mkfifo(QFile::encodeName(p).constData(), 0600) == 0;
+        if (kind == "device") return QFile::link(QStringLiteral("/dev/null"), p);
         if (kind == "empty") return write({});
         if (kind == "text") return write("Это просто текст, а не база данных.\n");
         if (kind == "other") return OtherProgram(p).run("CREATE TABLE t(a); INSERT INTO t VALUES (1);");
@@ -139,12 +140,12 @@ private slots:
         const QString notOurs = "это не база данных Kamora.";
         const QString foreign = "файл содержит посторонние объекты.";
         const QString newer = "файл создан другой версией программы.";
+        const QString notAFile = "это не файл.";
         QTest::newRow("missing") << "missing"
                                  << "файл не найден." << true;
-        QTest::newRow("a folder") << "folder"
-                                  << "это не файл." << true;
-        QTest::newRow("a pipe") << "pipe"
-                                << "это не файл." << true;
+        QTest::newRow("a folder") << "folder" << notAFile << true;
+        QTest::newRow("a pipe") << "pipe" << notAFile << true;
+        QTest::newRow("a device") << "device" << notAFile << true;
         QTest::newRow("empty") << "empty" << notOurs << true;
         QTest::newRow("text") << "text" << notOurs << true;
         QTest::newRow("other sqlite") << "other" << notOurs << true;
