@@ -10,7 +10,8 @@ struct sqlite3_stmt;
 class Statement {
 public:
     Statement() = default;
-    // Prepares the first statement of sql; code() then holds the engine's answer and tail() the text after it.
+    // Prepares the first statement of sql; code() then holds the engine's answer and tail() points at the text after
+    // it, inside sql.
     Statement(sqlite3* db, const QByteArray& sql);
     ~Statement();
     Statement(Statement&& other) noexcept { *this = std::move(other); }
