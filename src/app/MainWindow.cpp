@@ -271,7 +271,8 @@ void MainWindow::startUp() {
     QString path = Settings::get(Settings::Interface, QStringLiteral("bdname"));
     if (!path.isEmpty() && !QFileInfo::exists(path)) path.clear();
     showNoFileState();
-    if (!path.isEmpty()) openfile(path);
+    DbError why;
+    if (!path.isEmpty() && !openfile(path, &why) && !why.fileRefused()) keptFile_ = path;
     pane_->highlight(sections::root);
 }
 
@@ -285,7 +286,7 @@ void MainWindow::showAtStart() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     const int state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
     Settings::setInt(Settings::Interface, QStringLiteral("mainWindowState"), state);
-    Settings::set(Settings::Interface, QStringLiteral("bdname"), basename_);
+    Settings::set(Settings::Interface, QStringLiteral("bdname"), basename_.isEmpty() ? keptFile_ : basename_);
     if (state != 2) {
         const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
         Settings::setTwips(Settings::Interface, QStringLiteral("mainWidth"), Twips::fromPixelsX(g.width()));
@@ -303,15 +304,17 @@ void MainWindow::showBlankPage(const QByteArray& content) {
     webBrowser1_->setUrl(QUrl::fromLocalFile(f.fileName()));
 }
 
-bool MainWindow::openfile(const QString& path) {
+bool MainWindow::openfile(const QString& path, DbError* why) {
     auto next = std::make_unique<Database>();
     if (!next->open(path)) {
+        if (why) *why = next->lastError();
         Modal::message(this, next->openFailureMessage(), QStringLiteral("Kamora"), QMessageBox::Critical);
         return false;
     }
     db_ = std::move(next);
     basename_ = path;
     clearSearch();
+    keptFile_.clear();
     setWindowTitle(QStringLiteral("Kamora - ") + QDir::toNativeSeparators(path));
     sections::treeRefresh(sectionModel_);
     treeView1_->expandAll();
@@ -387,6 +390,8 @@ void MainWindow::createFile() {
     QString reason;
     if (!QFile::exists(templ)) {
         reason = QStringLiteral("не найден шаблон «%1».").arg(QDir::toNativeSeparators(templ));
+    } else if (const DbError bad = Database::inspect(templ)) {
+        reason = QStringLiteral("шаблон «%1»: %2").arg(QDir::toNativeSeparators(templ), bad.reason);
     } else if (!QFile::copy(templ, staging)) {
         reason = QStringLiteral("нет доступа к папке или на диске нет места.");
     } else {

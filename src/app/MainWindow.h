@@ -4,6 +4,7 @@
 
 #include "app/Layout.h"
 #include "base/Workspace.h"
+#include "data/DbError.h"
 
 #include <QMainWindow>
 #include <QStandardItemModel>
@@ -76,8 +77,9 @@ public slots:
     void createFile();     // "Создать..."
     void openFileDialog(); // "Открыть..."
     void closeFile();      // "Закрыть"
-    // Binds the program to path; refuses a file that is no Kamora database with a message and changes nothing.
-    bool openfile(const QString& path);
+    // Binds the program to path; refuses a file that is no Kamora database with a message and changes nothing, and
+    // tells why when asked.
+    bool openfile(const QString& path, DbError* why = nullptr);
     void goToSection(const QString& section);
     void goHome();
     // The record dispatcher: 1 add, 2 change, 3 delete, 5 print or journal, for the current section.
@@ -124,6 +126,7 @@ private:
 
     std::unique_ptr<Database> db_;
     QString basename_;
+    QString keptFile_; // "bdname" that did not open at start but may next time (busy, unreadable)
     QString edt_ = QStringLiteral("0");
     Qt::WindowState startState_ = Qt::WindowMaximized;
     bool searching_ = false;

@@ -103,7 +103,6 @@ int shortestFixed(double v, char (&buf)[512]) {
 
 } // namespace
 
-// Built in character buffers: a list of amounts calls this once per row.
 QString money(double value) {
     if (!std::isfinite(value)) return QStringLiteral("0.00");
     char s[512];
@@ -127,16 +126,15 @@ QString money(double value) {
     }
     const int from = digits[0] == '0' ? 1 : 0;
     const bool zero = std::all_of(digits + from, digits + len, [](char c) { return c == '0'; });
-    const bool negative = value < 0 && !zero;
-    QString out(int(negative) + (len - from) + 1, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    if (negative) *o++ = u'-';
+    char out[520];
+    int k = 0;
+    if (value < 0 && !zero) out[k++] = '-';
     for (int i = from; i < len - 2; ++i)
-        *o++ = char16_t(digits[i]);
-    *o++ = u'.';
-    *o++ = char16_t(digits[len - 2]);
-    *o = char16_t(digits[len - 1]);
-    return out;
+        out[k++] = digits[i];
+    out[k++] = '.';
+    out[k++] = digits[len - 2];
+    out[k++] = digits[len - 1];
+    return QString::fromLatin1(out, k);
 }
 
 QString money(const QString& text) {
@@ -204,9 +202,9 @@ template <typename C> bool plainDotted(const C* s, qsizetype n, int* y, int* m, 
     return *y >= 0 && *m >= 0 && *d >= 0;
 }
 
-void put(char16_t* p, int value, int width) {
+void put(QChar* p, int value, int width) {
     for (int i = width - 1; i >= 0; --i, value /= 10)
-        p[i] = char16_t(u'0' + value % 10);
+        p[i] = QChar(u'0' + value % 10);
 }
 
 } // namespace
@@ -217,11 +215,11 @@ QString date(const QDate& d) {
     if (!d.isValid()) return {};
     if (y < 1 || y > 9999) return d.toString(QStringLiteral("dd.MM.yyyy"));
     QString out(10, Qt::Uninitialized);
-    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    QChar* p = out.data();
     put(p, day, 2);
-    p[2] = u'.';
+    p[2] = QLatin1Char('.');
     put(p + 3, m, 2);
-    p[5] = u'.';
+    p[5] = QLatin1Char('.');
     put(p + 6, y, 4);
     return out;
 }
@@ -243,8 +241,7 @@ QDate toDateBySplitting(const QString& text) {
 
 QDate toDate(const QString& text) {
     int y = 0, m = 0, d = 0;
-    if (plainDotted(reinterpret_cast<const char16_t*>(text.constData()), text.size(), &y, &m, &d))
-        return QDate(y, m, d);
+    if (plainDotted(text.utf16(), text.size(), &y, &m, &d)) return QDate(y, m, d);
     return toDateBySplitting(text);
 }
 
@@ -254,11 +251,11 @@ QString isoDate(const QDate& d) {
     if (!d.isValid()) return {};
     if (y < 1 || y > 9999) return d.toString(Qt::ISODate);
     QString out(10, Qt::Uninitialized);
-    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    QChar* p = out.data();
     put(p, y, 4);
-    p[4] = u'-';
+    p[4] = QLatin1Char('-');
     put(p + 5, m, 2);
-    p[7] = u'-';
+    p[7] = QLatin1Char('-');
     put(p + 8, day, 2);
     return out;
 }
@@ -266,8 +263,7 @@ QString isoDate(const QDate& d) {
 QDate fromIsoDate(const QString& text) {
     if (text.size() != 10) return {};
     int y = 0, m = 0, d = 0;
-    if (plainIso(reinterpret_cast<const char16_t*>(text.constData()), text.size(), &y, &m, &d))
-        return y > 0 ? QDate(y, m, d) : QDate();
+    if (plainIso(text.utf16(), text.size(), &y, &m, &d)) return y > 0 ? QDate(y, m, d) : QDate();
     return QDate::fromString(text, Qt::ISODate);
 }
 

@@ -1,50 +1,235 @@
 #include "data/Database.h"
 
-#include "base/Conventions.h"
 #include "data/Dialect.h"
 #include "data/Schema.h"
 #include "data/SqlFunctions.h"
+#include "data/SqlText.h"
+#include "data/Statement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <cctype>
-#include <cmath>
 #include <sqlite3.h>
 
 namespace {
+
+int busyWait = 3000;
+
+using Kind = DbError::Kind;
 
 QString fromUtf8(const unsigned char* s, int n) {
     return QString::fromUtf8(reinterpret_cast<const char*>(s), n);
 }
 
-QString engineReason(int code) {
+// What a failed call of the engine means to the user, without the closing full stop: a write failure adds it to
+// its own sentence.
+DbError engineError(int code, const QString& message) {
+    switch (code) {
+    case SQLITE_READONLY_DBMOVED:
+        return {Kind::Moved, QStringLiteral("файл базы данных перемещён или удалён")};
+    case SQLITE_CONSTRAINT_TRIGGER: // the trigger's own words, as its author wrote them
+        return {Kind::Refused, message.isEmpty() ? QStringLiteral("запись отклонена правилом файла") : message};
+    case SQLITE_CONSTRAINT_CHECK: {
+        const QString prefix = QStringLiteral("CHECK constraint failed: ");
+        const QString rule = message.startsWith(prefix) ? message.mid(prefix.size()) : message;
+        return {Kind::Refused, QStringLiteral("значение не проходит проверку «%1»").arg(rule)};
+    }
+    default:
+        break;
+    }
     switch (code & 0xFF) {
     case SQLITE_READONLY:
-        return QStringLiteral("файл базы данных открыт только для чтения");
+        return {Kind::ReadOnly, QStringLiteral("файл базы данных открыт только для чтения")};
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("файл базы данных занят другой программой");
+        return {Kind::Busy, QStringLiteral("файл базы данных занят другой программой")};
     case SQLITE_FULL:
-        return QStringLiteral("на диске не осталось места");
+        return {Kind::Full, QStringLiteral("на диске не осталось места")};
     case SQLITE_IOERR:
-        return QStringLiteral("ошибка чтения или записи файла");
+        return {Kind::Failed, QStringLiteral("ошибка чтения или записи файла")};
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        return QStringLiteral("файл базы данных повреждён");
+        return {Kind::Corrupt, QStringLiteral("файл базы данных повреждён")};
     case SQLITE_CANTOPEN:
-        return QStringLiteral("файл не удаётся открыть");
+        return {Kind::Failed, QStringLiteral("файл не удаётся открыть")};
     case SQLITE_PERM:
-        return QStringLiteral("нет прав на запись в файл");
+        return {Kind::ReadOnly, QStringLiteral("нет прав на запись в файл")};
+    case SQLITE_CONSTRAINT:
+        return {Kind::Refused, QStringLiteral("запись нарушает правило файла: %1").arg(message)};
     default:
-        return QStringLiteral("ошибка базы данных (код %1)").arg(code);
+        return {Kind::Failed, QStringLiteral("ошибка базы данных: %1").arg(message)};
     }
 }
 
-bool looksLikeSqlite(const QString& path) {
+QString engineMessage(sqlite3* db, int code) {
+    return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+}
+
+// The same failure as the reason a file is not opened.
+DbError openError(int code, const QString& message) {
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {Kind::Busy, QStringLiteral("файл занят другой программой.")};
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return {Kind::Corrupt, QStringLiteral("файл повреждён.")};
+    default: {
+        DbError e = engineError(code, message);
+        e.reason += QLatin1Char('.');
+        return e;
+    }
+    }
+}
+
+DbError notOurs(const QString& reason) {
+    return {Kind::NotOurs, reason};
+}
+
+// What the file's first bytes say, read before any connection touches it: another program's file (in whatever
+// journal mode) and a file of a newer version are refused without being opened.
+DbError checkHeader(const QString& path, bool* wal) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {Kind::Missing, QStringLiteral("файл не найден.")};
+    if (!info.isFile()) return {Kind::NotAFile, QStringLiteral("это не файл.")};
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    return f.read(16) == QByteArray("SQLite format 3", 16);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (f.error() == QFileDevice::PermissionsError || !info.isReadable())
+            return {Kind::Unreadable, QStringLiteral("нет прав на чтение файла.")};
+        return {Kind::Failed, QStringLiteral("файл не удаётся прочитать.")};
+    }
+    const QByteArray header = f.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3", 16)))
+        return notOurs(QStringLiteral("это не база данных Kamora."));
+    const auto at = [&](int offset) { return qFromBigEndian<qint32>(header.constData() + offset); };
+    if (at(68) != schema::applicationId) return notOurs(QStringLiteral("это не база данных Kamora."));
+    if (at(60) > schema::userVersion) return notOurs(QStringLiteral("файл создан другой версией программы."));
+    *wal = header[18] == 2 || header[19] == 2;
+    return {};
+}
+
+// A file whose permissions give no one the right to write it counts as read-only, whoever runs the program.
+bool markedReadOnly(const QString& path) {
+    const QFileInfo info(path);
+    return !info.isWritable() || !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+}
+
+// A connection that closes itself.
+struct Connection {
+    sqlite3* db = nullptr;
+    ~Connection() { sqlite3_close_v2(db); }
+};
+
+// Every setting that keeps a file from anywhere from running code of its own; false when the engine refuses one.
+bool harden(sqlite3* db) {
+    int on = 1, off = 0, now = -1;
+    bool ok = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, on, &now) == SQLITE_OK && now == 1;
+    ok = ok && sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, off, &now) == SQLITE_OK && now == 0;
+    ok = ok && sqlite3_extended_result_codes(db, 1) == SQLITE_OK;
+    return ok && sqlite3_busy_timeout(db, busyWait) == SQLITE_OK;
+}
+
+class Checker {
+public:
+    explicit Checker(sqlite3* db) : db_(db) {}
+
+    DbError run() {
+        QString value;
+        if (!scalar("PRAGMA application_id", &value)) return failure_;
+        if (value.toInt() != schema::applicationId) return notOurs(QStringLiteral("это не база данных Kamora."));
+        if (!scalar("PRAGMA user_version", &value)) return failure_;
+        if (value.toInt() > schema::userVersion || value.toInt() < 1)
+            return notOurs(QStringLiteral("файл создан другой версией программы."));
+        if (DbError e = foreignObjects()) return e;
+        if (!scalar("PRAGMA quick_check", &value)) return failure_;
+        if (value != QLatin1String("ok")) return {Kind::Corrupt, QStringLiteral("файл повреждён.")};
+        return tables();
+    }
+
+private:
+    // The first column of the first row; false with failure_ set when the engine fails.
+    bool scalar(const char* sql, QString* out) {
+        Statement st(db_, sql);
+        int rc = st.code();
+        if (rc == SQLITE_OK && (rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            *out = fromUtf8(sqlite3_column_text(st.get(), 0), sqlite3_column_bytes(st.get(), 0));
+            return true;
+        }
+        failure_ = openError(rc, engineMessage(db_, rc));
+        return false;
+    }
+
+    // The template holds plain tables and their indexes alone. A trigger or a view would run hidden SQL on the
+    // program's own writes and reads; one of our names on anything but a plain table would stand in for our data.
+    DbError foreignObjects() {
+        Statement st(db_, "SELECT m.type, m.name, coalesce(l.type, ''), coalesce(l.wr, 0) FROM sqlite_schema AS m "
+                          "LEFT JOIN pragma_table_list AS l ON l.schema = 'main' AND l.name = m.name");
+        int rc = st.code();
+        const DbError foreign = notOurs(QStringLiteral("файл содержит посторонние объекты."));
+        while (st.code() == SQLITE_OK && (rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            const QString type = fromUtf8(sqlite3_column_text(st.get(), 0), sqlite3_column_bytes(st.get(), 0));
+            const QString name = fromUtf8(sqlite3_column_text(st.get(), 1), sqlite3_column_bytes(st.get(), 1));
+            const QString listed = fromUtf8(sqlite3_column_text(st.get(), 2), sqlite3_column_bytes(st.get(), 2));
+            const bool withoutRowid = sqlite3_column_int(st.get(), 3) != 0;
+            if (type == QLatin1String("trigger") || type == QLatin1String("view")) return foreign;
+            if (type == QLatin1String("table") && listed != QLatin1String("table")) return foreign; // virtual ones
+            if (schema::table(name) && (type != QLatin1String("table") || withoutRowid)) return foreign;
+        }
+        if (rc != SQLITE_DONE) return openError(rc, engineMessage(db_, rc));
+        return {};
+    }
+
+    DbError tables() {
+        for (const schema::Table& t : schema::tables()) {
+            Statement st(db_, QStringLiteral("PRAGMA table_info(\"%1\")").arg(t.name).toUtf8());
+            int rc = st.code();
+            QStringList names;
+            while (st.code() == SQLITE_OK && (rc = sqlite3_step(st.get())) == SQLITE_ROW)
+                names << fromUtf8(sqlite3_column_text(st.get(), 1), sqlite3_column_bytes(st.get(), 1));
+            if (rc != SQLITE_DONE) return openError(rc, engineMessage(db_, rc));
+            if (names.isEmpty()) return notOurs(QStringLiteral("в базе данных нет таблицы «%1».").arg(t.name));
+            bool same = names.size() == int(t.fields.size());
+            for (size_t i = 0; same && i < t.fields.size(); ++i)
+                same = names[int(i)] == t.fields[i].name;
+            if (!same) return notOurs(QStringLiteral("поля таблицы «%1» не те, что нужны программе.").arg(t.name));
+        }
+        return {};
+    }
+
+    sqlite3* db_;
+    DbError failure_;
+};
+
+// The checks of a file, on a connection that cannot write. A journal left by an interrupted write is the one thing
+// that may change the file: the engine must roll it back before anyone reads it, and it does so only on a file whose
+// first bytes are ours and that may be written.
+DbError checkFile(const QString& path) {
+    bool wal = false;
+    if (DbError e = checkHeader(path, &wal)) return e;
+    const QByteArray p = QFile::encodeName(path);
+    // A file in WAL mode is read with its -wal indexed in memory, which takes a lock a read-only handle cannot
+    // hold: the lock is left out for these checks, so no -shm file is made beside the file, and no checkpoint at
+    // close carries the -wal into it.
+    const char* vfs = wal && sqlite3_vfs_find("unix-none") ? "unix-none" : nullptr;
+    for (const int flags : {SQLITE_OPEN_READONLY, SQLITE_OPEN_READWRITE}) {
+        Connection c;
+        const int rc = sqlite3_open_v2(p.constData(), &c.db, flags, flags == SQLITE_OPEN_READONLY ? vfs : nullptr);
+        if (rc != SQLITE_OK) return openError(rc, engineMessage(c.db, rc));
+        if (!harden(c.db)) return {Kind::Failed, QStringLiteral("не удаётся включить защиту файла.")};
+        int on = 1;
+        if (sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on, nullptr) != SQLITE_OK ||
+            (vfs && sqlite3_exec(c.db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK))
+            return {Kind::Failed, QStringLiteral("не удаётся прочитать файл, не изменив его.")};
+        DbError e = Checker(c.db).run();
+        if (!e || flags == SQLITE_OPEN_READWRITE) return e;
+        if (e.kind != Kind::ReadOnly || sqlite3_extended_errcode(c.db) != SQLITE_READONLY_ROLLBACK) return e;
+        if (markedReadOnly(path))
+            return {Kind::ReadOnly,
+                    QStringLiteral("файл открыт только для чтения, а незавершённую запись нужно откатить.")};
+    }
+    return {};
 }
 
 } // namespace
@@ -54,71 +239,30 @@ Database::~Database() {
     close();
 }
 
+void Database::setBusyTimeout(int milliseconds) {
+    busyWait = milliseconds;
+}
+
+int Database::busyTimeout() {
+    return busyWait;
+}
+
 void Database::setErrorFromEngine(int code) {
-    error_ = engineReason(code);
+    error_ = engineError(code, engineMessage(db_, code));
 }
 
 bool Database::configure() {
-    int on = 1, off = 0;
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, on, nullptr);
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, off, nullptr);
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 3000);
+    if (!harden(db_)) {
+        setError(QStringLiteral("не удаётся включить защиту файла"));
+        return false;
+    }
     registerDialectFunctions(db_);
     return exec(QStringLiteral("PRAGMA cell_size_check = ON")) &&
            exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && exec(QStringLiteral("PRAGMA synchronous = FULL"));
 }
 
-bool Database::check() {
-    auto scalar = [&](const char* sql, QString* out) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) return false;
-        const bool ok = sqlite3_step(st) == SQLITE_ROW;
-        if (ok) *out = fromUtf8(sqlite3_column_text(st, 0), sqlite3_column_bytes(st, 0));
-        sqlite3_finalize(st);
-        return ok;
-    };
-    QString value;
-    if (!scalar("PRAGMA application_id", &value)) {
-        openReason_ = QStringLiteral("файл повреждён или это не база данных Kamora.");
-        return false;
-    }
-    if (value.toInt() != schema::applicationId) {
-        openReason_ = QStringLiteral("это не база данных Kamora.");
-        return false;
-    }
-    if (!scalar("PRAGMA user_version", &value) || value.toInt() > schema::userVersion || value.toInt() < 1) {
-        openReason_ = QStringLiteral("файл создан другой версией программы.");
-        return false;
-    }
-    if (!scalar("PRAGMA quick_check", &value) || value != QLatin1String("ok")) {
-        openReason_ = QStringLiteral("файл повреждён.");
-        return false;
-    }
-    for (const schema::Table& t : schema::tables()) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(t.name).toUtf8();
-        if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            openReason_ = QStringLiteral("файл повреждён.");
-            return false;
-        }
-        QStringList names;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            names << fromUtf8(sqlite3_column_text(st, 1), sqlite3_column_bytes(st, 1));
-        sqlite3_finalize(st);
-        if (names.isEmpty()) {
-            openReason_ = QStringLiteral("в базе данных нет таблицы «%1».").arg(t.name);
-            return false;
-        }
-        bool same = names.size() == int(t.fields.size());
-        for (size_t i = 0; same && i < t.fields.size(); ++i)
-            same = names[int(i)] == t.fields[i].name;
-        if (!same) {
-            openReason_ = QStringLiteral("поля таблицы «%1» не те, что нужны программе.").arg(t.name);
-            return false;
-        }
-    }
-    return true;
+DbError Database::inspect(const QString& path) {
+    return checkFile(path);
 }
 
 bool Database::isKamoraFile(const QString& path) {
@@ -133,46 +277,40 @@ bool Database::isKamoraFile(const QString& path) {
 
 bool Database::open(const QString& path) {
     close();
-    error_.clear();
-    openReason_.clear();
     path_ = path;
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) {
-        openReason_ = QStringLiteral("файл не найден.");
-    } else if (!looksLikeSqlite(path)) {
-        openReason_ = QStringLiteral("это не база данных Kamora.");
-    } else {
+    error_ = checkFile(path);
+    if (!error_) {
         const QByteArray p = QFile::encodeName(path);
-        int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        const int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK) {
-            openReason_ = engineReason(rc) + QLatin1Char('.');
-        } else if (!configure() || !check()) {
-            if (openReason_.isEmpty()) openReason_ = QStringLiteral("файл повреждён.");
+            error_ = openError(rc, engineMessage(db_, rc));
+        } else if (!configure()) {
+            error_.reason += QLatin1Char('.');
         }
     }
-    if (!openReason_.isEmpty()) {
-        if (db_) sqlite3_close_v2(db_);
+    if (error_) {
+        sqlite3_close_v2(db_);
         db_ = nullptr;
-        error_ = openReason_;
         return false;
     }
     return true;
 }
 
 QString Database::openFailureMessage() const {
-    return QStringLiteral("Не удалось открыть файл «%1»: %2").arg(QDir::toNativeSeparators(path_), openReason_);
+    return QStringLiteral("Не удалось открыть файл «%1»: %2").arg(QDir::toNativeSeparators(path_), error_.reason);
 }
 
 bool Database::create(const QString& path) {
     close();
-    error_.clear();
+    error_ = {};
     if (QFile::exists(path)) {
-        error_ = QStringLiteral("файл уже существует");
+        setError(QStringLiteral("файл уже существует"));
         return false;
     }
     const QByteArray p = QFile::encodeName(path);
-    if (sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        setErrorFromEngine(sqlite3_errcode(db_));
+    if (const int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        rc != SQLITE_OK) {
+        setErrorFromEngine(rc);
         close();
         return false;
     }
@@ -200,12 +338,11 @@ void Database::close() {
 
 bool Database::exec(const QString& sql, const QVariantList& values) {
     if (!db_) {
-        error_ = QStringLiteral("база данных не открыта");
+        setError(QStringLiteral("база данных не открыта"));
         return false;
     }
-    sqlite3_stmt* st = nullptr;
-    const QByteArray text = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &st, nullptr);
+    Statement st(db_, sql.toUtf8());
+    int rc = st.code();
     if (rc != SQLITE_OK) {
         setErrorFromEngine(rc);
         return false;
@@ -213,19 +350,18 @@ bool Database::exec(const QString& sql, const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i) {
         const QVariant& v = values[i];
         if (v.isNull())
-            sqlite3_bind_null(st, i + 1);
+            sqlite3_bind_null(st.get(), i + 1);
         else if (v.typeId() == QMetaType::Double)
-            sqlite3_bind_double(st, i + 1, v.toDouble());
+            sqlite3_bind_double(st.get(), i + 1, v.toDouble());
         else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-            sqlite3_bind_int64(st, i + 1, v.toLongLong());
+            sqlite3_bind_int64(st.get(), i + 1, v.toLongLong());
         else {
-            const QByteArray s = v.toString().toUtf8();
-            sqlite3_bind_text(st, i + 1, s.constData(), s.size(), SQLITE_TRANSIENT);
+            const QByteArray s = sql::clean(v.toString()).toUtf8();
+            sqlite3_bind_text(st.get(), i + 1, s.constData(), s.size(), SQLITE_TRANSIENT);
         }
     }
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
     }
-    sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
         setErrorFromEngine(rc);
         return false;
@@ -235,47 +371,40 @@ bool Database::exec(const QString& sql, const QVariantList& values) {
 
 int Database::countRows(const QString& source) {
     if (!db_) {
-        error_ = QStringLiteral("база данных не открыта");
+        setError(QStringLiteral("база данных не открыта"));
         return 0;
     }
     const QByteArray sql = dialect::translate(source).sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, &tail);
+    Statement st(db_, sql);
+    int rc = st.code();
     if (rc != SQLITE_OK || !st) {
         if (rc != SQLITE_OK)
             setErrorFromEngine(rc);
         else
             setError(QStringLiteral("пустой запрос"));
-        sqlite3_finalize(st);
         return 0;
     }
     qint64 rows = 0;
+    bool counted = false;
     // Counted by a query around the source's own: the engine then reads no columns it does not filter on, and counts
     // a whole table from its tree alone. A text that cannot stand in brackets (a pragma) has its rows stepped.
-    sqlite3_stmt* count = nullptr;
-    if (sqlite3_stmt_readonly(st) && sqlite3_column_count(st) > 0) {
+    if (sqlite3_stmt_readonly(st.get()) && sqlite3_column_count(st.get()) > 0) {
+        const char* tail = st.tail();
         QByteArray first(sql.constData(), tail ? qsizetype(tail - sql.constData()) : sql.size());
         while (!first.isEmpty() && (first.back() == ';' || std::isspace(static_cast<unsigned char>(first.back()))))
             first.chop(1);
         // Each bracket on a line of its own, so a comment at the end of the query cannot swallow it.
-        const QByteArray wrapped = "SELECT count(*) FROM (\n" + first + "\n)";
-        if (sqlite3_prepare_v2(db_, wrapped.constData(), int(wrapped.size()), &count, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(count);
-            count = nullptr;
+        Statement count(db_, "SELECT count(*) FROM (\n" + first + "\n)");
+        if (count.code() == SQLITE_OK && count) {
+            counted = true;
+            rc = sqlite3_step(count.get());
+            if (rc == SQLITE_ROW) rows = sqlite3_column_int64(count.get(), 0);
+            rc = rc == SQLITE_ROW ? sqlite3_step(count.get()) : rc;
         }
     }
-    if (count) {
-        sqlite3_finalize(st);
-        st = count;
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) rows = sqlite3_column_int64(st, 0);
-        rc = rc == SQLITE_ROW ? sqlite3_step(st) : rc;
-    } else {
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    if (!counted)
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
             ++rows;
-    }
-    sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
         setErrorFromEngine(rc);
         return 0;
@@ -302,7 +431,7 @@ bool Database::commit() {
         return exec(QStringLiteral("RELEASE k%1").arg(depth_));
     }
     if (!exec(QStringLiteral("COMMIT"))) {
-        const QString reason = error_;
+        const DbError reason = error_;
         rollback();
         error_ = reason;
         return false;
@@ -313,7 +442,7 @@ bool Database::commit() {
 
 void Database::rollback() {
     if (!db_ || depth_ == 0) return;
-    const QString reason = error_;
+    const DbError reason = error_;
     if (depth_ > 1) {
         --depth_;
         exec(QStringLiteral("ROLLBACK TO k%1").arg(depth_));

@@ -1,15 +1,14 @@
 #pragma once
-// One open database file. Opening is defensive: a file may come from anywhere, so it is checked before the program
-// trusts it, and refused with a reason the user can read.
+// One open database file. Opening is defensive: a file may come from anywhere, so it is checked on a connection that
+// cannot write before the program trusts it, refused with a reason the user can read, and only a file that passed
+// is set up for writing.
+
+#include "data/DbError.h"
 
 #include <QString>
-#include <QStringList>
 #include <QVariant>
-#include <memory>
-#include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 class Database {
 public:
@@ -18,18 +17,27 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens and checks a Kamora database file. On refusal returns false and error() names the reason.
+    // How long a connection waits for another program's lock before it gives up, for every connection opened from
+    // now on. The program waits 3 s; tests that lock files on purpose wait a few milliseconds.
+    static void setBusyTimeout(int milliseconds);
+    static int busyTimeout();
+
+    // Opens and checks a Kamora database file. On refusal returns false and lastError() names the reason; the
+    // refused file is left as it was.
     bool open(const QString& path);
     // Whether the file at path carries a Kamora database's header, read without opening it as a database.
     static bool isKamoraFile(const QString& path);
+    // The checks of open alone, on a connection that cannot write: what a file made from path would be refused for.
+    static DbError inspect(const QString& path);
     // Makes a new, empty Kamora database at path (which must not exist) and leaves it open.
     bool create(const QString& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
     QString path() const { return path_; }
 
-    // Why the last operation failed, in words for the user; "" when it did not.
-    QString error() const { return error_; }
+    // Why the last operation failed; kind None and reason "" when it did not.
+    const DbError& lastError() const { return error_; }
+    QString error() const { return error_.reason; }
     // The user-facing message for a refused file: "Не удалось открыть файл ..." with the reason.
     QString openFailureMessage() const;
 
@@ -48,17 +56,16 @@ public:
 
     // Engine access for the record sets of this folder only.
     sqlite3* handle() const { return db_; }
-    void setError(const QString& e) { error_ = e; }
+    void setError(const QString& reason) { error_ = {DbError::Kind::Failed, reason}; }
+    // The reason of a failed call of the engine, from its extended code and its own message.
     void setErrorFromEngine(int code);
 
 private:
     bool configure();
-    bool check();
 
     sqlite3* db_ = nullptr;
     QString path_;
-    QString error_;
-    QString openReason_;
+    DbError error_;
     int depth_ = 0;
 };
 

@@ -4,12 +4,10 @@
 #include "data/Database.h"
 #include "data/Dialect.h"
 #include "data/Schema.h"
+#include "data/SqlText.h"
+#include "data/Statement.h"
 
-#include <bit>
-#include <charconv>
-#include <cstring>
 #include <sqlite3.h>
-#include <string>
 
 namespace {
 
@@ -17,77 +15,36 @@ template <typename T> const T& held(const QVariant& v) {
     return *static_cast<const T*>(v.constData());
 }
 
-// Texts read lately from one column. Flags, comments, names and dates kept as text repeat from row to row; a repeat
-// then shares the string made for it before instead of decoding and allocating its own. A column whose texts do not
-// repeat (numbers of documents, tax numbers) is not searched for a while, so it pays almost nothing for this.
-class RecentStrings {
-public:
-    QVariant get(const char* s, int n) {
-        if (n <= 0) return QString::fromUtf8(s, n);
-        if (rest_ > 0) {
-            --rest_;
-            return QString::fromUtf8(s, n);
-        }
-        if (++tried_ == trial) {
-            if (hits_ < trial / 4) rest_ = 16 * trial;
-            tried_ = hits_ = 0;
-        }
-        for (const Entry& e : entries_)
-            if (int(e.bytes.size()) == n && std::memcmp(e.bytes.data(), s, size_t(n)) == 0) {
-                ++hits_;
-                return e.text;
-            }
-        Entry& e = entries_[next_];
-        next_ = (next_ + 1) % size;
-        e.bytes.assign(s, size_t(n));
-        e.text = QString::fromUtf8(s, n);
-        return e.text;
-    }
-    QVariant column(sqlite3_stmt* st, int i) {
-        const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        return get(s, sqlite3_column_bytes(st, i));
-    }
-
-private:
-    static constexpr int size = 4;
-    static constexpr int trial = 64;
-    struct Entry {
-        std::string bytes; // empty while unused: an empty text never comes here
-        QVariant text;
-    };
-    Entry entries_[size];
-    int next_ = 0;
-    int tried_ = 0;
-    int hits_ = 0;
-    int rest_ = 0;
-};
+QString columnText(sqlite3_stmt* st, int i) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+}
 
 // A stored value as the program sees it, by the field's kind.
-QVariant readCell(sqlite3_stmt* st, int i, int kind, RecentStrings& recent) {
+QVariant readCell(sqlite3_stmt* st, int i, int kind) {
     const int type = sqlite3_column_type(st, i);
     if (type == SQLITE_NULL) return {};
     switch (kind) {
     case int(schema::Kind::Number): {
         if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_column_double(st, i);
-        const QVariant s = recent.column(st, i);
-        if (auto v = conv::toNumber(held<QString>(s))) return *v;
+        const QString s = columnText(st, i);
+        if (auto v = conv::toNumber(s)) return *v;
         return s;
     }
     case int(schema::Kind::Date): {
         const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
         const int n = sqlite3_column_bytes(st, i);
         const QDate d = conv::storedDate(s, n);
-        return d.isValid() ? QVariant(d) : recent.get(s, n);
+        return d.isValid() ? QVariant(d) : QVariant(QString::fromUtf8(s, n));
     }
     case int(schema::Kind::Text):
     case int(schema::Kind::Flag):
-        return recent.column(st, i);
+        return columnText(st, i);
     default:
         break;
     }
     if (type == SQLITE_INTEGER) return static_cast<qlonglong>(sqlite3_column_int64(st, i));
     if (type == SQLITE_FLOAT) return sqlite3_column_double(st, i);
-    return recent.column(st, i);
+    return columnText(st, i);
 }
 
 void bind(sqlite3_stmt* st, int i, const QVariant& v) {
@@ -123,15 +80,13 @@ bool Recordset::open(Database& db, const QString& source) {
     close();
     if (!db.isOpen()) return false;
     const dialect::Query q = dialect::translate(source);
-    sqlite3_stmt* st = nullptr;
-    const QByteArray text = q.sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), text.size(), &st, nullptr);
-    if (rc != SQLITE_OK || !st) {
-        if (rc != SQLITE_OK)
-            db.setErrorFromEngine(rc);
+    const Statement prepared(db.handle(), q.sql.toUtf8());
+    sqlite3_stmt* st = prepared.get();
+    if (prepared.code() != SQLITE_OK || !st) {
+        if (prepared.code() != SQLITE_OK)
+            db.setErrorFromEngine(prepared.code());
         else
             db.setError(QStringLiteral("пустой запрос"));
-        if (st) sqlite3_finalize(st);
         return false;
     }
     const int skip = q.rowidFirst ? 1 : 0;
@@ -155,14 +110,12 @@ bool Recordset::open(Database& db, const QString& source) {
             if (t->fields[f].kind == schema::Kind::Key) keyField_ = i;
         }
     }
-    std::vector<RecentStrings> recent(static_cast<size_t>(n));
     int step;
     while ((step = sqlite3_step(st)) == SQLITE_ROW) {
         rowids_.push_back(skip ? sqlite3_column_int64(st, 0) : qint64(rowids_.size()));
         for (int i = 0; i < n; ++i)
-            cells_.push_back(readCell(st, i + skip, kinds_[i], recent[size_t(i)]));
+            cells_.push_back(readCell(st, i + skip, kinds_[i]));
     }
-    sqlite3_finalize(st);
     if (step != SQLITE_DONE) {
         db.setErrorFromEngine(step);
         close();
@@ -171,8 +124,6 @@ bool Recordset::open(Database& db, const QString& source) {
     db_ = &db;
     table_ = q.table;
     pos_ = rowids_.empty() ? -1 : 0;
-    recent_.assign(names_.size() * recentTexts, RecentText());
-    recentNext_.assign(names_.size(), 0);
     return true;
 }
 
@@ -187,8 +138,6 @@ void Recordset::close() {
     pos_ = -1;
     mode_ = Mode::None;
     keyField_ = -1;
-    recent_.clear();
-    recentNext_.clear();
 }
 
 QString Recordset::fieldName(int field) const {
@@ -228,33 +177,14 @@ QString Recordset::text(int field) const {
     case QMetaType::QString:
         return held<QString>(*c);
     case QMetaType::Double:
+        return conv::plain(held<double>(*c));
     case QMetaType::QDate:
-        return sharedText(field, *c);
-    case QMetaType::LongLong: {
-        // The keys of a long list: written directly rather than through the variant's conversions.
-        char buf[24];
-        const auto end = std::to_chars(buf, buf + sizeof buf, held<qlonglong>(*c)).ptr;
-        return QString::fromLatin1(buf, end - buf);
-    }
+        return conv::date(held<QDate>(*c));
+    case QMetaType::LongLong:
+        return QString::number(held<qlonglong>(*c));
     default:
         return c->toString();
     }
-}
-
-QString Recordset::sharedText(int field, const QVariant& v) const {
-    const int type = v.typeId();
-    const bool isDate = type == QMetaType::QDate;
-    const qint64 key = isDate ? held<QDate>(v).toJulianDay() : std::bit_cast<qint64>(held<double>(v));
-    RecentText* recent = &recent_[size_t(field) * recentTexts];
-    for (int i = 0; i < recentTexts; ++i)
-        if (recent[i].type == type && recent[i].key == key) return recent[i].text;
-    unsigned char& next = recentNext_[size_t(field)];
-    RecentText& e = recent[next];
-    next = (next + 1) % recentTexts;
-    e.type = type;
-    e.key = key;
-    e.text = isDate ? conv::date(held<QDate>(v)) : conv::plain(held<double>(v));
-    return e.text;
 }
 
 double Recordset::number(int field) const {
@@ -287,17 +217,13 @@ bool Recordset::addNew() {
             QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = '%1'), 0), "
                            "coalesce((SELECT max(rowid) FROM \"%1\"), 0)) + 1")
                 .arg(table_);
-        sqlite3_stmt* st = nullptr;
-        const QByteArray text = sql.toUtf8();
-        qlonglong key = 0;
-        if (sqlite3_prepare_v2(db_->handle(), text.constData(), text.size(), &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            key = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        if (key <= 0) {
-            db_->setError(QStringLiteral("не удалось получить новый ключ"));
+        const Statement st(db_->handle(), sql.toUtf8());
+        int rc = st.code();
+        if (rc != SQLITE_OK || (rc = sqlite3_step(st.get())) != SQLITE_ROW) {
+            db_->setErrorFromEngine(rc);
             return false;
         }
+        const qlonglong key = sqlite3_column_int64(st.get(), 0);
         if (keyField_ >= 0) {
             buffer_[keyField_] = key;
             touched_[keyField_] = true;
@@ -343,7 +269,7 @@ bool Recordset::setField(int field, const QString& text) {
     }
     case schema::Kind::Text:
     case schema::Kind::Flag:
-        v = text;
+        v = sql::clean(text);
         break;
     case schema::Kind::Key:
         break;
@@ -387,20 +313,17 @@ bool Recordset::update() {
             c += QStringLiteral(" = ?");
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(table_), cols.join(QStringLiteral(", ")));
     }
-    sqlite3_stmt* st = nullptr;
-    const QByteArray text = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db_->handle(), text.constData(), text.size(), &st, nullptr);
+    const Statement st(db_->handle(), sql.toUtf8());
+    int rc = st.code();
     if (rc != SQLITE_OK) {
         db_->setErrorFromEngine(rc);
-        sqlite3_finalize(st);
         return false;
     }
     int b = 1;
     for (int f : fields)
-        bind(st, b++, buffer_[f]);
-    if (mode_ == Mode::Editing) sqlite3_bind_int64(st, b, rowids_[pos_]);
-    rc = sqlite3_step(st);
-    sqlite3_finalize(st);
+        bind(st.get(), b++, buffer_[f]);
+    if (mode_ == Mode::Editing) sqlite3_bind_int64(st.get(), b, rowids_[pos_]);
+    rc = sqlite3_step(st.get());
     if (rc != SQLITE_DONE) {
         db_->setErrorFromEngine(rc);
         return false;
@@ -420,14 +343,12 @@ bool Recordset::update() {
 
 bool Recordset::remove() {
     if (!db_ || table_.isEmpty() || mode_ != Mode::None || pos_ < 0 || pos_ >= rowCount()) return false;
-    sqlite3_stmt* st = nullptr;
-    const QByteArray text = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(table_)).toUtf8();
-    int rc = sqlite3_prepare_v2(db_->handle(), text.constData(), text.size(), &st, nullptr);
+    const Statement st(db_->handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(table_)).toUtf8());
+    int rc = st.code();
     if (rc == SQLITE_OK) {
-        sqlite3_bind_int64(st, 1, rowids_[pos_]);
-        rc = sqlite3_step(st);
+        sqlite3_bind_int64(st.get(), 1, rowids_[pos_]);
+        rc = sqlite3_step(st.get());
     }
-    sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
         db_->setErrorFromEngine(rc);
         return false;

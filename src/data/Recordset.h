@@ -57,7 +57,6 @@ private:
     enum class Mode { None, Adding, Editing };
     const QVariant* cell(int field) const;
     int kindOf(int field) const;
-    QString sharedText(int field, const QVariant& v) const;
 
     Database* db_ = nullptr;
     QString table_;
@@ -71,14 +70,4 @@ private:
     Mode mode_ = Mode::None;
     std::vector<QVariant> buffer_;
     std::vector<bool> touched_;
-    // The texts of numbers and dates given out last, per field: the same value gives the same shared text, and a
-    // long list holds one copy of each repeated date or amount instead of one per row.
-    struct RecentText {
-        int type = 0;
-        qint64 key = 0;
-        QString text;
-    };
-    static constexpr int recentTexts = 4;
-    mutable std::vector<RecentText> recent_; // recentTexts entries per field
-    mutable std::vector<unsigned char> recentNext_;
 };

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <algorithm>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -52,53 +53,102 @@ void cdbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_null(ctx);
 }
 
-// The old wildcard rules: * any run, ? one character, # one digit, [abc] / [!abc] / [a-z] one of a set.
-// Letter case is ignored; a null value matches nothing.
-bool likeMatch(const QString& pat, int pi, const QString& s, int si) {
-    while (pi < pat.size()) {
-        const QChar p = pat[pi];
-        if (p == QLatin1Char('*')) {
-            while (pi < pat.size() && pat[pi] == QLatin1Char('*'))
-                ++pi;
-            if (pi == pat.size()) return true;
-            for (int k = si; k <= s.size(); ++k)
-                if (likeMatch(pat, pi, s, k)) return true;
-            return false;
-        }
-        if (si >= s.size()) return false;
-        const QChar c = s[si];
-        if (p == QLatin1Char('?')) {
-        } else if (p == QLatin1Char('#')) {
-            if (!c.isDigit()) return false;
-        } else if (p == QLatin1Char('[')) {
-            const int close = pat.indexOf(QLatin1Char(']'), pi + 1);
-            if (close < 0) {
-                if (c != p) return false;
+// The old wildcard rules: * any run, ? one character, # one digit, [abc] / [!abc] / [a-z] one of a set, a "[" without
+// its "]" stands for itself. Letter case is ignored; a null value matches nothing.
+class LikePattern {
+public:
+    explicit LikePattern(const QString& pattern) {
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            const QChar p = pattern[i];
+            Token t;
+            if (p == QLatin1Char('*')) {
+                t.kind = Token::Star;
+            } else if (p == QLatin1Char('?')) {
+                t.kind = Token::Any;
+            } else if (p == QLatin1Char('#')) {
+                t.kind = Token::Digit;
+            } else if (p == QLatin1Char('[') && pattern.indexOf(QLatin1Char(']'), i + 1) >= 0) {
+                const qsizetype close = pattern.indexOf(QLatin1Char(']'), i + 1);
+                t.kind = Token::Set;
+                t.set = lower(pattern.mid(i + 1, close - i - 1));
+                t.negate = t.set.startsWith(QLatin1Char('!'));
+                if (t.negate) t.set.remove(0, 1);
+                i = close;
             } else {
-                QString set = pat.mid(pi + 1, close - pi - 1);
-                const bool negate = set.startsWith(QLatin1Char('!'));
-                if (negate) set.remove(0, 1);
-                bool in = false;
-                for (int k = 0; k < set.size(); ++k) {
-                    if (k + 2 < set.size() && set[k + 1] == QLatin1Char('-')) {
-                        const QChar lo = set[k].toLower(), hi = set[k + 2].toLower(), lc = c.toLower();
-                        if (lc >= lo && lc <= hi) in = true;
-                        k += 2;
-                    } else if (set[k].toLower() == c.toLower()) {
-                        in = true;
-                    }
-                }
-                if (in == negate) return false;
-                pi = close;
+                t.kind = Token::Char;
+                t.c = p.toLower();
             }
-        } else if (p.toLower() != c.toLower()) {
+            tokens_.push_back(t);
+        }
+    }
+
+    // Each token but a star takes one character, so on a mismatch only the last star needs to take one more: the
+    // text is walked once per star at most, never once per way of splitting it.
+    bool matches(const QString& text) const {
+        const QString s = lower(text);
+        qsizetype ti = 0, si = 0, starToken = -1, starText = 0;
+        const qsizetype nt = qsizetype(tokens_.size());
+        while (si < s.size()) {
+            if (ti < nt && tokens_[ti].kind == Token::Star) {
+                starToken = ++ti;
+                starText = si;
+            } else if (ti < nt && tokens_[ti].takes(s[si])) {
+                ++ti;
+                ++si;
+            } else if (starToken >= 0) {
+                ti = starToken;
+                si = ++starText;
+            } else {
+                return false;
+            }
+        }
+        while (ti < nt && tokens_[ti].kind == Token::Star)
+            ++ti;
+        return ti == nt;
+    }
+
+private:
+    // Character by character, so that the text keeps its length and positions.
+    static QString lower(QString s) {
+        for (QChar& c : s)
+            c = c.toLower();
+        return s;
+    }
+
+    struct Token {
+        enum Kind { Char, Any, Digit, Set, Star } kind = Char;
+        QChar c;
+        QString set;
+        bool negate = false;
+        bool takes(QChar x) const {
+            switch (kind) {
+            case Char:
+                return x == c;
+            case Any:
+                return true;
+            case Digit:
+                return x.isDigit();
+            case Set:
+                return inSet(x) != negate;
+            case Star:
+                break;
+            }
             return false;
         }
-        ++pi;
-        ++si;
-    }
-    return si == s.size();
-}
+        bool inSet(QChar x) const {
+            for (qsizetype k = 0; k < set.size(); ++k) {
+                if (k + 2 < set.size() && set[k + 1] == QLatin1Char('-')) {
+                    if (x >= set[k] && x <= set[k + 2]) return true;
+                    k += 2;
+                } else if (set[k] == x) {
+                    return true;
+                }
+            }
+            return false;
+        }
+    };
+    std::vector<Token> tokens_;
+};
 
 void like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     // The engine calls like(pattern, value[, escape]).
@@ -111,7 +161,7 @@ void like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (n > 0 && std::all_of(p, p + n, [](char c) { return c == '*'; })) return sqlite3_result_int(ctx, 1);
     const QString pat = fromUtf8(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]));
     const QString val = fromUtf8(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]));
-    sqlite3_result_int(ctx, likeMatch(pat, 0, val, 0) ? 1 : 0);
+    sqlite3_result_int(ctx, LikePattern(pat).matches(val) ? 1 : 0);
 }
 
 int collate(void*, int la, const void* a, int lb, const void* b) {

@@ -199,6 +199,42 @@ private slots:
         QCOMPARE(Settings::get(Settings::Interface, "bdname", "unset"), QString());
     }
 
+    // A last file that does not open at start is named with its reason; a busy one is kept for the next start, one
+    // that is not ours is forgotten.
+    void lastFileThatDoesNotOpen_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("busy") << "busy"
+                              << "файл занят другой программой." << true;
+        QTest::newRow("with a trigger") << "trigger"
+                                        << "файл содержит посторонние объекты." << false;
+    }
+    void lastFileThatDoesNotOpen() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QFETCH(bool, kept);
+        const QString p = newFile("last.hbd", 1);
+        Database other;
+        QVERIFY(other.open(p));
+        QVERIFY(other.exec(kind == "busy"
+                               ? "BEGIN EXCLUSIVE"
+                               : "CREATE TRIGGER t AFTER UPDATE ON Группы BEGIN DELETE FROM Покупатели; END"));
+        Settings::set(Settings::Interface, "bdname", p);
+        ScriptedUser user;
+        {
+            MainWindow w;
+            w.startUp();
+            QCOMPARE(user.messages.size(), size_t(1));
+            QCOMPARE(user.messages[0].text,
+                     QStringLiteral("Не удалось открыть файл «%1»: %2").arg(QDir::toNativeSeparators(p), reason));
+            QVERIFY(w.welcomeShown());
+            QCOMPARE(w.basename(), QString());
+            w.close();
+        }
+        QCOMPARE(Settings::get(Settings::Interface, "bdname", "unset"), kept ? p : QString());
+    }
+
     void createAndOpenThroughDialogs() {
         ScriptedUser user;
         MainWindow w;
@@ -389,6 +425,28 @@ private slots:
         QVERIFY(!QFile::exists(target));
         QVERIFY(w.welcomeShown());
         QCOMPARE(w.basename(), QString());
+    }
+
+    // The template is checked as any file is: one with a view makes no file, and the file chosen stays as it was.
+    void createRefusesAForeignTemplate() {
+        {
+            Database templ;
+            QVERIFY(templ.open(programDir + "/normal.hbt"));
+            QVERIFY(templ.exec("CREATE VIEW Все AS SELECT * FROM Группы"));
+        }
+        ScriptedUser user;
+        MainWindow w;
+        w.startUp();
+        const QString target = newFile("target.hbd", 2);
+        user.fileAnswers = {target};
+        user.messageAnswers = {QMessageBox::Yes}; // replace the existing database
+        item(w, "mnuFileNew")->trigger();
+        QCOMPARE(user.messages.size(), size_t(2));
+        QCOMPARE(user.messages[1].text,
+                 QStringLiteral("Не удалось создать файл «%1»: шаблон «%2»: файл содержит посторонние объекты.")
+                     .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(programDir + "/normal.hbt")));
+        QCOMPARE(groupCount(target), 2);
+        QVERIFY(w.welcomeShown());
     }
 
     void sectionModelAfterOpen() {

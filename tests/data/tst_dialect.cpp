@@ -577,6 +577,57 @@ private slots:
         QFETCH(QStringList, expected);
         checkRows(sql, expected, -1);
     }
+
+    // The wildcards, a text against a pattern. A pattern made literal from a name matches that name and no other.
+    void likePatterns_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("matches");
+        const QString stars = "*a*a*a*a*a*a*b";
+        QTest::newRow("many stars, no match") << QString(64, 'a') << stars << false;
+        QTest::newRow("many stars, a match at the end") << QString(63, 'a') + "b" << stars << true;
+        QTest::newRow("a star takes nothing") << "чай"
+                                              << "чай*" << true;
+        QTest::newRow("a star takes a run") << "чай черный"
+                                            << "ч*й" << true;
+        QTest::newRow("a star does not skip the end") << "чай черный!"
+                                                      << "ч*й" << false;
+        QTest::newRow("? takes exactly one") << "ab"
+                                             << "ab?" << false;
+        QTest::newRow("# takes a digit") << "a1"
+                                         << "a#" << true;
+        QTest::newRow("# takes no letter") << "ab"
+                                           << "a#" << false;
+        QTest::newRow("a set") << "b"
+                               << "[abc]" << true;
+        QTest::newRow("a set turned over") << "b"
+                                           << "[!abc]" << false;
+        QTest::newRow("a range ignores case") << "Q"
+                                              << "[a-z]" << true;
+        QTest::newRow("an empty set takes nothing") << "a"
+                                                    << "[]a" << false;
+        QTest::newRow("[ without ] stands for itself") << "[x"
+                                                       << "[x" << true;
+        QTest::newRow("case ignored") << "ЧАЙ Ёрл"
+                                      << "чай ёрл" << true;
+
+        const QString name = "50*% [скидка]? #1";
+        QTest::newRow("a literal name matches itself") << name << sql::likeLiteral(name) << true;
+        QTest::newRow("a literal * is no run") << "50xx% [скидка]? #1" << sql::likeLiteral(name) << false;
+        QTest::newRow("a literal ? is no character") << "50*% [скидка]! #1" << sql::likeLiteral(name) << false;
+        QTest::newRow("a literal # is no digit") << "50*% [скидка]? 11" << sql::likeLiteral(name) << false;
+        QTest::newRow("a literal [ is no set") << "50*% с? #1" << sql::likeLiteral(name) << false;
+        QTest::newRow("literal, case still ignored") << "50*% [СКИДКА]? #1" << sql::likeLiteral(name) << true;
+    }
+    void likePatterns() {
+        QFETCH(QString, value);
+        QFETCH(QString, pattern);
+        QFETCH(bool, matches);
+        QCOMPARE(sql::likeLiteral("a*b?c#d[e]f"), QStringLiteral("a[*]b[?]c[#]d[[]e]f"));
+        Recordset rs(db_, "SELECT (" + sql::quote(value) + " Like " + sql::quote(pattern) + ");");
+        QVERIFY2(rs.isOpen(), qPrintable(db_.error()));
+        QCOMPARE(rs.text(0), matches ? QStringLiteral("1") : QStringLiteral("0"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDialect)

@@ -163,6 +163,42 @@ private slots:
         QCOMPARE(Recordset(db, QStringLiteral("Группы")).rowCount(), 2);
     }
 
+    // A text written through the record set and the same text quoted into a query follow one rule: a name with a
+    // control character in it is the name without it on both paths, so "N\0UL" is stored as "NUL" and a query for
+    // it finds exactly the rows of that name, never a row stored under another one.
+    void controlCharactersOneRule_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("NUL") << QStringLiteral("N") + QChar(0) + QStringLiteral("UL") << "NUL";
+        QTest::newRow("line breaks") << "одна\r\nдругая"
+                                     << "однадругая";
+        QTest::newRow("escape and delete") << "a\x1b[0mb\x7f"
+                                           << "a[0mb";
+        QTest::newRow("a control of the upper range") << QString("x") + QChar(0x85) + "y"
+                                                      << "xy";
+        QTest::newRow("tab stays") << "a\tb"
+                                   << "a\tb";
+        QTest::newRow("zero-width space is no control")
+            << QString("a") + QChar(0x200B) + "b" << QString("a") + QChar(0x200B) + "b";
+    }
+    void controlCharactersOneRule() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Database db;
+        QVERIFY(db.open(fresh("controls.hbd")));
+        QVERIFY(addGroup(db, "NUL"));
+        QVERIFY(addGroup(db, typed));
+        const QString byName =
+            "SELECT Группы.ID, Группы.Наименование From Группы WHERE (((Группы.Наименование)=" + sql::quote(typed) +
+            "));";
+        Recordset rs(db, byName);
+        QCOMPARE(rs.rowCount(), stored == "NUL" ? 2 : 1);
+        QVERIFY(rs.moveLast());
+        QCOMPARE(rs.text(0), QStringLiteral("2"));
+        QCOMPARE(rs.text(1), stored);
+        QCOMPARE(sql::escape(typed), stored);
+    }
+
     void transactionRollsBackTogether() {
         Database db;
         QVERIFY(db.open(fresh("tx.hbd")));
@@ -230,80 +266,6 @@ private slots:
         }
         QCOMPARE(countDb->countRows(source), rows);
         QCOMPARE(Recordset(*countDb, source).rowCount(), rows);
-    }
-
-    void badFilesAreRefused_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing"
-                                 << "файл не найден.";
-        QTest::newRow("empty") << "empty"
-                               << "это не база данных Kamora.";
-        QTest::newRow("text") << "text"
-                              << "это не база данных Kamora.";
-        QTest::newRow("other sqlite") << "other"
-                                      << "это не база данных Kamora.";
-        QTest::newRow("truncated") << "truncated"
-                                   << "файл повреждён.";
-        QTest::newRow("table missing") << "notable"
-                                       << "в базе данных нет таблицы «Валюта».";
-        QTest::newRow("fields out of order") << "fields"
-                                             << "поля таблицы «Группы» не те, что нужны программе.";
-    }
-
-    void badFilesAreRefused() {
-        QFETCH(QString, kind);
-        QFETCH(QString, reason);
-        const QString p = env.file("bad-" + kind + ".hbd");
-        QFile::remove(p);
-        auto raw = [&](const char* sql) {
-            sqlite3* h = nullptr;
-            sqlite3_open(QFile::encodeName(p).constData(), &h);
-            sqlite3_exec(h, sql, nullptr, nullptr, nullptr);
-            sqlite3_close(h);
-        };
-        if (kind == "empty") {
-            QFile f(p);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        } else if (kind == "text") {
-            QFile f(p);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("Это просто текст, а не база данных.\n");
-        } else if (kind == "other") {
-            raw("CREATE TABLE t(a); INSERT INTO t VALUES (1);");
-        } else if (kind != "missing") {
-            QVERIFY(makeDatabase(p));
-            if (kind == "truncated") {
-                // Grow the file past one page, then cut it in the middle of its data.
-                {
-                    Database db;
-                    QVERIFY(db.open(p));
-                    Transaction tx(db);
-                    for (int i = 0; i < 2000; ++i)
-                        QVERIFY(addGroup(db, QString("Группа номер %1").arg(i)));
-                    QVERIFY(tx.commit());
-                }
-                QFile f(p);
-                QVERIFY(f.open(QIODevice::ReadWrite));
-                QVERIFY(f.resize(f.size() / 2));
-            } else if (kind == "notable") {
-                raw("DROP TABLE Валюта;");
-            } else if (kind == "fields") {
-                raw("DROP TABLE Группы; CREATE TABLE Группы (ID INTEGER PRIMARY KEY, Комментарий TEXT, "
-                    "Наименование TEXT);");
-            }
-        }
-        const QByteArray before = [&] {
-            QFile f(p);
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }();
-        Database db;
-        QVERIFY(!db.open(p));
-        QVERIFY(!db.isOpen());
-        QCOMPARE(db.error(), reason);
-        QVERIFY(db.openFailureMessage().contains(QFileInfo(p).fileName()));
-        QFile f(p);
-        QCOMPARE(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), before);
     }
 };
 

@@ -8,6 +8,8 @@
 #include <QFile>
 
 TestEnvironment::TestEnvironment() {
+    // Tests lock files on purpose; a few milliseconds tell a held lock as surely as the program's seconds.
+    Database::setBusyTimeout(5);
     Settings::useFile(settingsFile());
     QDir(tmp_.path()).mkpath(QStringLiteral("work"));
     Paths::setWorkDir(tmp_.filePath(QStringLiteral("work")));

@@ -89,18 +89,18 @@ QString storedType(schema::Kind kind) {
     }
 }
 
-// Taxpayer number of a firm (10 digits) or of a sole trader (12), with its check digits.
+// Taxpayer number of a firm (10 digits) or of a sole trader (12), by the published rule: each check digit is the
+// sum of the digits before it, weighted by as many of the last weights of 3 7 2 4 10 3 5 9 4 6 8, mod 11, mod 10.
 bool validInn(const QString& s) {
     if (!matches("^\\d{10}(\\d{2})?$", s)) return false;
-    auto check = [&](std::initializer_list<int> weights) {
-        int sum = 0, i = 0;
-        for (int w : weights)
-            sum += s[i++].digitValue() * w;
-        return sum % 11 % 10;
+    static const int weights[] = {3, 7, 2, 4, 10, 3, 5, 9, 4, 6, 8};
+    auto checkDigitAt = [&](int n) {
+        int sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += s[i].digitValue() * weights[11 - n + i];
+        return sum % 11 % 10 == s[n].digitValue();
     };
-    if (s.size() == 10) return check({2, 4, 10, 3, 5, 9, 4, 6, 8}) == s[9].digitValue();
-    return check({7, 2, 4, 10, 3, 5, 9, 4, 6, 8}) == s[10].digitValue() &&
-           check({3, 7, 2, 4, 10, 3, 5, 9, 4, 6, 8}) == s[11].digitValue();
+    return s.size() == 10 ? checkDigitAt(9) : checkDigitAt(10) && checkDigitAt(11);
 }
 
 // A 20-digit account behind the three digits that stand for its bank: weighted 7, 1, 3 over and over, the last
@@ -422,11 +422,33 @@ private slots:
         QVERIFY(imported > 0 && imported < int(products.size()));
     }
 
+    // The tax number rule itself, on numbers of known firms and on numbers worked out by hand.
+    void taxNumberRule_data() {
+        QTest::addColumn<QString>("inn");
+        QTest::addColumn<bool>("valid");
+        // 7·2 + 7·4 + 0·10 + 7·3 + 0·5 + 8·9 + 3·4 + 8·6 + 9·8 = 267 = 24·11 + 3: the check digit is 3.
+        QTest::newRow("a bank") << "7707083893" << true;
+        QTest::newRow("a gas company") << "7736050003" << true;
+        QTest::newRow("another bank") << "7728168971" << true;
+        QTest::newRow("a sole trader") << "500100732259" << true;
+        QTest::newRow("another sole trader") << "773606580408" << true;
+        QTest::newRow("last digit off") << "7707083894" << false;
+        QTest::newRow("second check digit off") << "500100732258" << false;
+        QTest::newRow("first check digit off") << "500100732269" << false;
+        QTest::newRow("a firm's number with two more digits") << "770708389300" << false;
+        QTest::newRow("eleven digits") << "77070838931" << false;
+        QTest::newRow("nine digits") << "770708389" << false;
+        QTest::newRow("a letter") << "77070838a3" << false;
+    }
+    void taxNumberRule() {
+        QFETCH(QString, inn);
+        QFETCH(bool, valid);
+        QCOMPARE(validInn(inn), valid);
+    }
+
     void requisitesAreValid_data() { fixtures(); }
     void requisitesAreValid() {
-        // The checks themselves, on a bank's published details.
-        QVERIFY(validInn("7707083893"));
-        QVERIFY(!validInn("7707083894"));
+        // The account check itself, on a bank's published details.
         QVERIFY(validAccount("025", "30101810400000000225"));
         QVERIFY(!validAccount("025", "30101810500000000225"));
 
