@@ -3,6 +3,7 @@
 #include "app/HelpWindows.h"
 #include "app/MainWindow.h"
 #include "catalogue/ProductCommands.h"
+#include "documents/DocumentCommands.h"
 #include "orders/OrderCommands.h"
 #include "parties/ClientCommands.h"
 #include "parties/CurrencyDialog.h"
@@ -16,6 +17,7 @@ bool MainWindow::gridMarked() const {
 }
 
 void MainWindow::connectCommands() {
+    using namespace documents;
     const std::vector<std::pair<const char*, std::function<void(Workspace&)>>> commands = {
         {"mnuProductsAdd", catalogue::mnuProductsAdd}, {"mnuProductsEdit", catalogue::mnuProductsEdit},
         {"mnuProductsDel", catalogue::mnuProductsDel}, {"mnuClientAdd", parties::mnuClientAdd},
@@ -24,6 +26,8 @@ void MainWindow::connectCommands() {
         {"mnuSalesAdd", orders::mnuSalesAdd},          {"mnuSalesEdit", orders::mnuSalesEdit},
         {"mnuSalesDel", orders::mnuSalesDel},          {"mnuPrihAdd", orders::mnuPrihAdd},
         {"mnuPrihEdit", orders::mnuPrihEdit},          {"mnuPrihDel", orders::mnuPrihDel},
+        {"mnuSalesPrintNakl", mnuSalesPrintNakl},      {"mnuSalesPrintShet", mnuSalesPrintShet},
+        {"mnuSalesPrintShFact", mnuSalesPrintShFact},  {"mnuPrihPrintNakl", mnuPrihPrintNakl},
     };
     for (const auto& [name, command] : commands)
         if (QAction* a = action(QString::fromLatin1(name)))
