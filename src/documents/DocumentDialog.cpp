@@ -31,9 +31,6 @@ DocumentDialog::DocumentDialog(Workspace& ws, const OrderSource* source, const L
       order_(order) {
     form_ = new QFormLayout;
     form_->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rate_ = new TextLineNumber(this);
-    rate_->setObjectName(QStringLiteral("txtNDS"));
-    rate_->txtText()->installEventFilter(this);
 }
 
 QLineEdit* DocumentDialog::makeField(const QString& key, bool editable, int width) {
@@ -88,6 +85,10 @@ QLineEdit* DocumentDialog::addTitle() {
 }
 
 void DocumentDialog::finishLayout() {
+    // Made after the fields, so that the dialog opens in the first field and Tab reaches the rate last.
+    rate_ = new TextLineNumber(this);
+    rate_->setObjectName(QStringLiteral("txtNDS"));
+    rate_->txtText()->installEventFilter(this);
     auto* bottom = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("НДС:"), this);
     label->setBuddy(rate_);

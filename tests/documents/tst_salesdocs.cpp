@@ -16,6 +16,7 @@
 #include "documents/Html.h"
 #include "documents/HtmlPane.h"
 #include "documents/OrderSource.h"
+#include "documents/PaymentQr.h"
 #include "documents/ReportWindow.h"
 
 #include <QApplication>
@@ -81,8 +82,8 @@ void fillDatabase(Database& db) {
     add(db, "Расход_Т", {"1", tea, "упак.", "2", "118"});
     add(db, "Приход", {"3", "02.04.2026", supplierName, "177", "ДА", "ДА", ""});
     add(db, "Приход_Т", {"1", tea, "упак.", "3", "59"});
-    add(db, "Расход", {"6", "03.04.2026", buyerName, "0", "0", "ДА", "ДА", ""});
-    add(db, "Приход", {"4", "03.04.2026", supplierName, "0", "ДА", "ДА", ""});
+    add(db, "Расход", {"6", "03.04.2026", buyerName, "31605", "0", "ДА", "ДА", ""});
+    add(db, "Приход", {"4", "03.04.2026", supplierName, "21000", "ДА", "ДА", ""});
     for (int i = 1; i <= 20; ++i) {
         const QString name = QStringLiteral("Товар %1: кабель медный ВВГнг-LS 3×2,5 в бухте").arg(i);
         add(db, "Товары", {"Кабель", name, "Россия", "", "м", "100", "150.5", "1000", ""});
@@ -135,6 +136,11 @@ QString run(const QString& program, const QStringList& arguments) {
     p.start(program, arguments);
     if (!p.waitForFinished(patience) || p.exitCode() != 0) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of the QR code in a picture, as a reader app gets it.
+QString decodeQr(const QString& picture) {
+    return run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), picture}).trimmed();
 }
 
 QStringList dataFileLines() {
@@ -521,6 +527,132 @@ private slots:
         command(Document(document));
         QCOMPARE(user.dialogs.size(), size_t(0));
         QCOMPARE(user.messages.size(), size_t(1));
+    }
+
+    // The payment code carries the payee's details and the sum in kopecks; a "|" inside a value cannot end its field
+    // early; without an account or a БИК there is no code.
+    void paymentPayload_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("bik");
+        QTest::addColumn<QString>("kpp");
+        QTest::addColumn<QString>("expected");
+        const QString tail = "|BankName=ПАО Сбербанк|BIC=044525225|CorrespAcc=30101810400000000225|PayeeINN=7701234567";
+        const QString end = "|Sum=21240|Purpose=Оплата по счету № 5 от 01.04.2026";
+        QTest::newRow("all details") << "ООО «Альфа»"
+                                     << "40702810900000000001"
+                                     << "044525225"
+                                     << "770101001"
+                                     << "ST00012|Name=ООО «Альфа»|PersonalAcc=40702810900000000001" + tail +
+                                            "|KPP=770101001" + end;
+        QTest::newRow("| in the name, no КПП")
+            << "ИП Иванов | Склад"
+            << "40802810900000000002"
+            << "044525225"
+            << ""
+            << "ST00012|Name=ИП Иванов / Склад|PersonalAcc=40802810900000000002" + tail + end;
+        QTest::newRow("no account") << "ООО «Альфа»"
+                                    << ""
+                                    << "044525225"
+                                    << "770101001"
+                                    << "";
+        QTest::newRow("no БИК") << "ООО «Альфа»"
+                                << "40702810900000000001"
+                                << " "
+                                << "770101001"
+                                << "";
+    }
+    void paymentPayload() {
+        QFETCH(QString, name);
+        QFETCH(QString, account);
+        QFETCH(QString, bik);
+        QFETCH(QString, kpp);
+        const documents::PaymentDetails details{name,
+                                                account,
+                                                "ПАО Сбербанк",
+                                                bik,
+                                                "30101810400000000225",
+                                                "7701234567",
+                                                kpp,
+                                                "212.40",
+                                                "Оплата по счету № 5 от 01.04.2026"};
+        const QString payload = documents::paymentPayload(details);
+        QTEST(payload, "expected");
+        QCOMPARE(payload.split('|').size(), payload.isEmpty() ? 1 : 10 - int(kpp.isEmpty()));
+        QCOMPARE(documents::qrDataUri(payload).isEmpty(), payload.isEmpty());
+    }
+
+    // The drawn code reads back as the payload, Cyrillic and all.
+    void paymentCodeDecodes() {
+        const QString payload = documents::paymentPayload({firmName, "40702810900000000001", "ПАО Сбербанк",
+                                                           "044525225", "30101810400000000225", "7701234567",
+                                                           "770101001", "212.40", "Оплата по счету № 5 от 01.04.2026"});
+        const QString png = env->file("code.png");
+        QVERIFY(documents::qrImage(payload).save(png));
+        QCOMPARE(decodeQr(png), payload);
+    }
+
+    // Twenty lines of each document printed to PDF through the viewer: one A4 page, every value where the template
+    // puts it, no key or cell left as written. The invoice's payment code reads back from the printed page.
+    void printedPage_data() {
+        QTest::addColumn<int>("document");
+        QTest::addColumn<QStringList>("expected");
+        const QString sales = "31605.00", words = "Тридцать одна тысяча шестьсот пять рублей 00 копеек";
+        QTest::newRow("waybill") << int(Document::Waybill)
+                                 << QStringList{"Накладная № 6 от 03.04.2026",
+                                                "Поставщик: " + firmName,
+                                                "Покупатель: " + buyerName,
+                                                "Товар 20: кабель",
+                                                words,
+                                                sales + " руб.",
+                                                "5699.26 руб."};
+        QTest::newRow("invoice")
+            << int(Document::Invoice)
+            << QStringList{"Счет № 6 от 03.04.2026",    "ПАО Сбербанк",     "044525225", "40702810900000000001",
+                           "Москва, ул. Гасконская, 3", "Товар 20: кабель", words,       "Всего наименований 20"};
+        QTest::newRow("VAT invoice") << int(Document::VatInvoice)
+                                     << QStringList{"Счет-фактура № 6 от 03.04.2026",
+                                                    "7701234567/770101001",
+                                                    "7705000001/770501001",
+                                                    "Российский рубль, 643",
+                                                    "Товар 20: кабель",
+                                                    words,
+                                                    sales,
+                                                    "25905.73",
+                                                    "5699.27"};
+        QTest::newRow("purchase waybill") << int(Document::PurchaseWaybill)
+                                          << QStringList{"Приходная накладная № 4 от 03.04.2026",
+                                                         "Поставщик: " + supplierName,
+                                                         "Покупатель: " + firmName,
+                                                         "Товар 20: кабель",
+                                                         "Двадцать одна тысяча рублей 00 копеек",
+                                                         "21000.00",
+                                                         "17213.11",
+                                                         "3786.89",
+                                                         "Три тысячи семьсот восемьдесят шесть рублей 89 копеек"};
+    }
+    void printedPage() {
+        QFETCH(int, document);
+        QFETCH(QStringList, expected);
+        selectOrder(sectionOf(Document(document)), 1);
+        ScriptedUser user;
+        const QString pdf = env->file("page.pdf");
+        bool saved = false;
+        user.dialogActions = {print, saveAsPdf(user, pdf, &saved)};
+        command(Document(document));
+        QVERIFY(saved);
+        QCOMPARE(run("pdfinfo", {pdf}).section("Pages:", 1).section('\n', 0, 0).trimmed(), QStringLiteral("1"));
+        const QString text = run("pdftotext", {pdf, "-"}).simplified();
+        for (const QString& value : expected)
+            QVERIFY2(text.contains(value), qPrintable(value));
+        QVERIFY2(!text.contains('#'), qPrintable(text));
+
+        if (Document(document) != Document::Invoice) return;
+        run("pdftoppm", {"-png", "-r", "150", "-singlefile", pdf, env->file("page")});
+        const QString payload = decodeQr(env->file("page.png"));
+        QVERIFY2(payload.startsWith("ST00012|Name=ООО «Альфа / Трейд»|PersonalAcc=40702810900000000001|"),
+                 qPrintable(payload));
+        QVERIFY2(payload.endsWith("|Sum=3160500|Purpose=Оплата по счету № 6 от 03.04.2026"), qPrintable(payload));
     }
 };
 
