@@ -654,6 +654,26 @@ private slots:
                  qPrintable(payload));
         QVERIFY2(payload.endsWith("|Sum=3160500|Purpose=Оплата по счету № 6 от 03.04.2026"), qPrintable(payload));
     }
+
+    // Without the firm's account or БИК the invoice has no payment code, and says nothing about it.
+    void invoiceWithoutCode_data() {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("no account") << "Расч_счет";
+        QTest::newRow("no БИК") << "БИК";
+    }
+    void invoiceWithoutCode() {
+        QFETCH(QString, field);
+        QVERIFY(ws->database()->exec(QStringLiteral("UPDATE Фирма SET %1 = ''").arg(field)));
+        selectOrder(sections::sales, 0);
+        ScriptedUser user;
+        user.dialogActions = {print};
+        documents::mnuSalesPrintShet(*ws);
+        QVERIFY(user.messages.empty());
+        QVERIFY(dataFileLines().contains("#оплата_qr:"));
+        QString page;
+        QVERIFY(documents::readTextFile(documents::ReportWindow::pagePath(), &page));
+        QVERIFY(page.contains("<img src=\"\" alt=\"\">"));
+    }
 };
 
 QTEST_MAIN(TestSalesDocs)
