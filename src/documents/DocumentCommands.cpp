@@ -25,9 +25,9 @@ std::unique_ptr<DocumentDialog> makeDialog(Workspace& ws, Document document, con
     case Document::VatInvoice:
         return std::make_unique<Print_Sh_fact>(ws, source, order, owner);
     case Document::PurchaseWaybill:
-        break;
+        return std::make_unique<Printpr_Nakl>(ws, source, order, owner);
     }
-    return std::make_unique<Printpr_Nakl>(ws, source, order, owner);
+    return nullptr;
 }
 
 void printFromList(Workspace& ws, Document document) {
@@ -40,8 +40,8 @@ void printFromList(Workspace& ws, Document document) {
     ListOrder order{*id, list->text(row, cNumber), list->text(row, cDate), list->text(row, cCounterparty),
                     document == Document::PurchaseWaybill ? QString() : list->text(row, cDiscount)};
     ws.setEdt(QStringLiteral("0"));
-    const std::unique_ptr<DocumentDialog> dialog = makeDialog(ws, document, nullptr, order, ws.window());
-    printDocument(*dialog, ws.window());
+    if (const std::unique_ptr<DocumentDialog> dialog = makeDialog(ws, document, nullptr, order, ws.window()))
+        printDocument(*dialog, ws.window());
 }
 
 } // namespace
@@ -62,8 +62,8 @@ void mnuPrihPrintNakl(Workspace& ws) {
 void printFromOrder(Workspace& ws, Document document, const OrderSource& order, QWidget* orderDialog) {
     if (!ws.database()) return;
     ws.setEdt(QStringLiteral("1"));
-    const std::unique_ptr<DocumentDialog> dialog = makeDialog(ws, document, &order, {}, orderDialog);
-    printDocument(*dialog, orderDialog);
+    if (const std::unique_ptr<DocumentDialog> dialog = makeDialog(ws, document, &order, {}, orderDialog))
+        printDocument(*dialog, orderDialog);
 }
 
 } // namespace documents

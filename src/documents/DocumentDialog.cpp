@@ -162,7 +162,7 @@ QString DocumentDialog::inWords(const QString& amount, const ownrecords::Currenc
 }
 
 void DocumentDialog::addValue(DocumentData& data, const QString& key, const QString& suffix) const {
-    data.add(key, suffix.isEmpty() ? field(key) : field(key) + suffix);
+    data.add(key, field(key) + suffix);
 }
 
 void DocumentDialog::rateLeft() {
@@ -180,7 +180,7 @@ void DocumentDialog::ok() {
 bool DocumentDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == rate_->txtText() && event->type() == QEvent::FocusOut) {
         // The box takes its final form first, so that the rate stored is the one it shows.
-        static_cast<QObject*>(watched)->event(event);
+        watched->event(event);
         if (isVisible() && !closing_) rateLeft();
         return true;
     }

@@ -449,6 +449,22 @@ private slots:
         QCOMPARE(seen, (QStringList{"22", "38.30", "18", "32.40", "Курьер Петров", firmName, "212.40"}));
         QVERIFY(dataFileLines().contains("#ндс:32.40 руб."));
         QVERIFY(dataFileLines().contains("#через_кого:Курьер Петров"));
+
+        // Enter in the rate box prints at the rate typed there.
+        user.dialogActions = {[&](QDialog* d) {
+            d->show();
+            d->activateWindow();
+            if (!QTest::qWaitFor([d] { return QApplication::activeWindow() == d; })) return int(QDialog::Rejected);
+            QLineEdit* rate = d->findChild<TextLineNumber*>("txtNDS")->txtText();
+            focusInto(rate);
+            rate->selectAll();
+            QTest::keyClicks(rate, "0");
+            QTest::keyClick(rate, Qt::Key_Return);
+            return d->result();
+        }};
+        documents::mnuSalesPrintNakl(*ws);
+        QVERIFY(dataFileLines().contains("#ндс:0.00 руб."));
+        QCOMPARE(Settings::get(Settings::Values, "NDS", ""), QStringLiteral("0"));
     }
 
     // From an open order the documents read the order as it stands there: its number, date, counterparty, discount,
