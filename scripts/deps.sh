@@ -4,10 +4,10 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config clang-format git
     qt6-base-dev qt6-webengine-dev qt6-charts-dev qt6-pdf-dev qt6-svg-dev qt6-translations-l10n libgl-dev
-    libsqlite3-dev
+    libsqlite3-dev libqrencode-dev
     fonts-liberation breeze-icon-theme
     xvfb xauth openbox
-    poppler-utils
+    poppler-utils zbar-tools
 )
 missing=()
 for p in "${packages[@]}"; do

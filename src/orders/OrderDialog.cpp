@@ -10,6 +10,7 @@
 #include "controls/Modal.h"
 #include "controls/NumberBox.h"
 #include "documents/CashReceiptDialog.h"
+#include "documents/DocumentCommands.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -200,11 +201,16 @@ OrderDialog::OrderDialog(Workspace& ws, QWidget* owner, Kind kind)
 }
 
 void OrderDialog::buildMenus(QMenu* print, QMenu* product, QMenu* settings) {
-    // The documents are printed from the open order once their dialogs exist; until then the entries do nothing.
-    item(print, QStringLiteral("Накладная (обычная)..."), "mnuPrintNakl");
+    // The documents print the order as it stands here, saved or not.
+    const auto printing = [this](QAction* entry, documents::Document document) {
+        connect(entry, &QAction::triggered, this,
+                [this, document] { documents::printFromOrder(ws_, document, *this, this); });
+    };
+    printing(item(print, QStringLiteral("Накладная (обычная)..."), "mnuPrintNakl"),
+             kind_ == Kind::Sales ? documents::Document::Waybill : documents::Document::PurchaseWaybill);
     if (kind_ == Kind::Sales) {
-        item(print, QStringLiteral("Счет..."), "mnuPrintShet");
-        item(print, QStringLiteral("Счет-фактура..."), "mnuPrintShFact");
+        printing(item(print, QStringLiteral("Счет..."), "mnuPrintShet"), documents::Document::Invoice);
+        printing(item(print, QStringLiteral("Счет-фактура..."), "mnuPrintShFact"), documents::Document::VatInvoice);
         connect(item(print, QStringLiteral("Приходный кассовый ордер..."), "mnuPrintPrih"), &QAction::triggered, this,
                 [this] { documents::printPrihFromOrder(ws_, *this, this); });
     }

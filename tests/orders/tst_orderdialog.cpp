@@ -232,6 +232,41 @@ private slots:
         QVERIFY(l->gridLines());
     }
 
+    // The print entries show the document of the order as it stands in the dialog, not yet saved.
+    void printEntries_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("waybill") << int(Kind::Sales) << "mnuPrintNakl"
+                                 << "Print_Nakl"
+                                 << "Накладная № 5 от 01.02.2024";
+        QTest::newRow("invoice") << int(Kind::Sales) << "mnuPrintShet"
+                                 << "Print_Shet"
+                                 << "Счет № 5 от 01.02.2024";
+        QTest::newRow("VAT invoice") << int(Kind::Sales) << "mnuPrintShFact"
+                                     << "Print_Sh_fact"
+                                     << "Счет-фактура № 5 от 01.02.2024";
+        QTest::newRow("purchase waybill") << int(Kind::Purchase) << "mnuPrintNakl"
+                                          << "Printpr_Nakl"
+                                          << "Приходная накладная № 5 от 01.02.2024";
+    }
+    void printEntries() {
+        QFETCH(int, kind);
+        QFETCH(QString, entry);
+        QFETCH(QString, title);
+        section(Kind(kind));
+        auto d = dialog(Kind(kind));
+        d->setFields(sampleOrder(Kind(kind) == Kind::Sales ? "Альфа" : "Завод"), true);
+        QString shown;
+        expect([&](QDialog* doc) { shown = doc->findChild<QLineEdit*>("#документ")->text(); });
+        child<QAction>(d.get(), qPrintable(entry))->trigger();
+        QFETCH(QString, document);
+        QCOMPARE(user->dialogs, std::vector<QString>{document});
+        QCOMPARE(shown, title);
+        QCOMPARE(w->edt(), QString("1"));
+    }
+
     // The list's grid follows the main window's mark, read when the dialog loads.
     void gridFollowsTheMark() {
         w->findChild<QAction*>(QStringLiteral("mnuViewGrid"))->trigger();

@@ -1,0 +1,69 @@
+#include "documents/DocumentCommands.h"
+
+#include "base/Workspace.h"
+#include "controls/ListView.h"
+#include "documents/PurchaseWaybill.h"
+#include "documents/SalesDocuments.h"
+#include "documents/VatInvoice.h"
+
+#include <memory>
+
+namespace documents {
+
+namespace {
+
+// Columns of the order lists: number, date, counterparty, then the sales list's discount.
+enum ListColumn { cNumber = 0, cDate = 1, cCounterparty = 2, cDiscount = 3 };
+
+std::unique_ptr<DocumentDialog> makeDialog(Workspace& ws, Document document, const OrderSource* source,
+                                           const ListOrder& order, QWidget* owner) {
+    switch (document) {
+    case Document::Waybill:
+        return std::make_unique<Print_Nakl>(ws, source, order, owner);
+    case Document::Invoice:
+        return std::make_unique<Print_Shet>(ws, source, order, owner);
+    case Document::VatInvoice:
+        return std::make_unique<Print_Sh_fact>(ws, source, order, owner);
+    case Document::PurchaseWaybill:
+        return std::make_unique<Printpr_Nakl>(ws, source, order, owner);
+    }
+    return nullptr;
+}
+
+void printFromList(Workspace& ws, Document document) {
+    ListView* list = ws.recordList();
+    if (!ws.database() || !list || list->rowCount() == 0) return;
+    const int row = list->currentRow();
+    if (row < 0) return;
+    const std::optional<qlonglong> id = list->keyOf(row);
+    if (!id) return;
+    ListOrder order{*id, list->text(row, cNumber), list->text(row, cDate), list->text(row, cCounterparty),
+                    document == Document::PurchaseWaybill ? QString() : list->text(row, cDiscount)};
+    ws.setEdt(QStringLiteral("0"));
+    if (const std::unique_ptr<DocumentDialog> dialog = makeDialog(ws, document, nullptr, order, ws.window()))
+        printDocument(*dialog, ws.window());
+}
+
+} // namespace
+
+void mnuSalesPrintNakl(Workspace& ws) {
+    printFromList(ws, Document::Waybill);
+}
+void mnuSalesPrintShet(Workspace& ws) {
+    printFromList(ws, Document::Invoice);
+}
+void mnuSalesPrintShFact(Workspace& ws) {
+    printFromList(ws, Document::VatInvoice);
+}
+void mnuPrihPrintNakl(Workspace& ws) {
+    printFromList(ws, Document::PurchaseWaybill);
+}
+
+void printFromOrder(Workspace& ws, Document document, const OrderSource& order, QWidget* orderDialog) {
+    if (!ws.database()) return;
+    ws.setEdt(QStringLiteral("1"));
+    if (const std::unique_ptr<DocumentDialog> dialog = makeDialog(ws, document, &order, {}, orderDialog))
+        printDocument(*dialog, orderDialog);
+}
+
+} // namespace documents

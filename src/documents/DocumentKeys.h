@@ -1,0 +1,48 @@
+#pragma once
+// The data file keys of the documents, each the object name of the dialog field that holds its value.
+
+#include <QString>
+
+namespace documents::keys {
+
+inline const QString title = QStringLiteral("#документ");
+inline const QString seller = QStringLiteral("#продавец_название");
+inline const QString sellerAddress = QStringLiteral("#продавец_адрес");
+inline const QString sellerInn = QStringLiteral("#продавец_инн");
+inline const QString sellerKpp = QStringLiteral("#продавец_кпп");
+inline const QString sellerAccount = QStringLiteral("#продавец_рс");
+inline const QString sellerCorrAccount = QStringLiteral("#продавец_кс");
+inline const QString sellerBank = QStringLiteral("#продавец_банк");
+inline const QString sellerBik = QStringLiteral("#продавец_бик");
+inline const QString sellerOkpo = QStringLiteral("#продавец_окпо");
+inline const QString sellerOkved = QStringLiteral("#продавец_оквэд");
+inline const QString consignor = QStringLiteral("#грузоотправитель");
+inline const QString consignee = QStringLiteral("#грузополучатель");
+inline const QString paymentNumber = QStringLiteral("#к_док_номер");
+inline const QString paymentDate = QStringLiteral("#к_док_дата");
+inline const QString buyer = QStringLiteral("#покупатель_название");
+inline const QString buyerAddress = QStringLiteral("#покупатель_адрес");
+inline const QString buyerInn = QStringLiteral("#покупатель_инн");
+inline const QString buyerKpp = QStringLiteral("#покупатель_кпп");
+inline const QString through = QStringLiteral("#через_кого");
+inline const QString proxy = QStringLiteral("#довереность_номер");
+inline const QString basis = QStringLiteral("#основание");
+inline const QString sum = QStringLiteral("#всего_сумма");
+inline const QString sumWithCurrency = QStringLiteral("#всего_сумма_вал");
+inline const QString discount = QStringLiteral("#скидка");
+inline const QString total = QStringLiteral("#итого_к_оплате");
+inline const QString vat = QStringLiteral("#ндс");
+inline const QString lineCount = QStringLiteral("#наименований");
+inline const QString head = QStringLiteral("#продавец_руководитель");
+inline const QString accountant = QStringLiteral("#продавец_бухгалтер");
+inline const QString entrepreneur = QStringLiteral("#продавец_ип");
+inline const QString released = QStringLiteral("#отпустил");
+inline const QString received = QStringLiteral("#получил");
+inline const QString totalInWords = QStringLiteral("#сумма_прописью");
+inline const QString vatInWords = QStringLiteral("#ндс_прописью");
+// Beyond the keys every template knows: the cost without VAT added up, for the totals row of the VAT tables, and
+// the invoice's payment QR code as a "data:" address.
+inline const QString net = QStringLiteral("#всего_без_ндс");
+inline const QString paymentQr = QStringLiteral("#оплата_qr");
+
+} // namespace documents::keys

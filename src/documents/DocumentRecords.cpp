@@ -1,0 +1,85 @@
+#include "documents/DocumentRecords.h"
+
+#include "data/Recordset.h"
+#include "data/SqlText.h"
+
+namespace documents {
+
+namespace {
+
+QString originLinesQuery(const QString& lines, qlonglong id) {
+    return QStringLiteral("SELECT %1.ID_заказа, Товары.Наименование, %1.Ед_изм, %1.Кол_во, %1.Цена, Товары.Страна, "
+                          "Товары.[N декларации] FROM Товары INNER JOIN %1 ON Товары.Наименование = "
+                          "%1.Наименование WHERE (((%1.ID_заказа)=")
+               .arg(lines) +
+           QString::number(id) + QStringLiteral("));");
+}
+
+QString orderQuery(const QString& table, qlonglong id) {
+    return QStringLiteral("SELECT * From %1 WHERE (((%1.ID)=").arg(table) + QString::number(id) + QStringLiteral("));");
+}
+
+} // namespace
+
+QString salesLinesQuery(qlonglong id) {
+    return QStringLiteral("SELECT * From Расход_Т WHERE (((Расход_Т.ID_заказа)=") + QString::number(id) +
+           QStringLiteral("));");
+}
+
+QString salesOriginLinesQuery(qlonglong id) {
+    return originLinesQuery(QStringLiteral("Расход_Т"), id);
+}
+
+QString purchaseOriginLinesQuery(qlonglong id) {
+    return originLinesQuery(QStringLiteral("Приход_Т"), id);
+}
+
+QString salesOrderQuery(qlonglong id) {
+    return orderQuery(QStringLiteral("Расход"), id);
+}
+
+QString purchaseOrderQuery(qlonglong id) {
+    return orderQuery(QStringLiteral("Приход"), id);
+}
+
+QString buyerQuery(const QString& name) {
+    return QStringLiteral("SELECT * From Покупатели WHERE ((Покупатели.Наименование)='") + sql::escape(name) +
+           QStringLiteral("');");
+}
+
+QString productOriginQuery(const QString& name) {
+    return QStringLiteral("SELECT Товары.Наименование, Товары.Страна, Товары.[N декларации] from Товары WHERE "
+                          "(((Товары.Наименование)='") +
+           sql::escape(name) + QStringLiteral("'));");
+}
+
+std::optional<QStringList> firstRecord(Database& db, const QString& query) {
+    Recordset rs;
+    if (!rs.open(db, query) || rs.rowCount() == 0) return std::nullopt;
+    QStringList fields;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        fields << rs.text(i);
+    return fields;
+}
+
+std::vector<DocumentLine> readLines(Database& db, const QString& query, int namePos, bool withOrigin) {
+    std::vector<DocumentLine> lines;
+    Recordset rs;
+    if (!rs.open(db, query)) return lines;
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+        DocumentLine line{rs.text(namePos), rs.text(namePos + 1), rs.text(namePos + 2), rs.text(namePos + 3), {}, {}};
+        if (withOrigin) {
+            line.country = rs.text(namePos + 4);
+            line.declaration = rs.text(namePos + 5);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+QStringList productOrigin(Database& db, const QString& name) {
+    const std::optional<QStringList> product = firstRecord(db, productOriginQuery(name));
+    return product ? QStringList{product->value(1), product->value(2)} : QStringList{QString(), QString()};
+}
+
+} // namespace documents

@@ -1,0 +1,38 @@
+#pragma once
+// The queries of the sales documents and the purchase waybill: the order, its lines, the buyer's details and a
+// product's origin. Names go in escaped, so a name with an apostrophe finds its own record only.
+
+#include "documents/DocumentRows.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class Database;
+
+namespace documents {
+
+// The lines of a sales order: every field of Расход_Т (2 name, 3 unit, 4 quantity, 5 price).
+QString salesLinesQuery(qlonglong id);
+// The lines of a sales or purchase order joined to the catalogue by name: 1 name, 2 unit, 3 quantity, 4 price,
+// 5 country, 6 declaration number. A line whose product is gone has no row.
+QString salesOriginLinesQuery(qlonglong id);
+QString purchaseOriginLinesQuery(qlonglong id);
+// The order itself, every field: 1 number, 2 date, 3 counterparty, 4 total, 5 discount (sales).
+QString salesOrderQuery(qlonglong id);
+QString purchaseOrderQuery(qlonglong id);
+// The buyer of that name: 2 ИНН, 3 КПП, 7 physical address.
+QString buyerQuery(const QString& name);
+// The product of that name: 1 country, 2 declaration number.
+QString productOriginQuery(const QString& name);
+
+// The first record of a query, all its fields as text; nothing when there is none or the query fails.
+std::optional<QStringList> firstRecord(Database& db, const QString& query);
+// Every record of a query as order lines: name, unit, quantity and price in the fields from namePos on, then the
+// country and the declaration number when withOrigin.
+std::vector<DocumentLine> readLines(Database& db, const QString& query, int namePos, bool withOrigin);
+// Country and declaration number of the product of that name; two empty texts when there is none.
+QStringList productOrigin(Database& db, const QString& name);
+
+} // namespace documents
