@@ -2,6 +2,7 @@
 // dispatcher all end here, through the items.
 #include "app/HelpWindows.h"
 #include "app/MainWindow.h"
+#include "catalogue/PriceList.h"
 #include "catalogue/ProductCommands.h"
 #include "orders/OrderCommands.h"
 #include "parties/ClientCommands.h"
@@ -28,6 +29,8 @@ void MainWindow::connectCommands() {
     for (const auto& [name, command] : commands)
         if (QAction* a = action(QString::fromLatin1(name)))
             connect(a, &QAction::triggered, this, [this, command] { command(*this); });
+    connect(action(QStringLiteral("mnuProductsPrintPriceList")), &QAction::triggered, this,
+            [this] { catalogue::mnuProductsPrintPriceList(*this); });
     connect(action(QStringLiteral("mnuHelpContents")), &QAction::triggered, this, [this] { showHelp(this); });
     connect(action(QStringLiteral("mnuHelpOnline")), &QAction::triggered, this, [this] { openOnline(this); });
     connect(action(QStringLiteral("mnuHelpAbout")), &QAction::triggered, this, [this] { showAbout(this); });
