@@ -158,10 +158,12 @@ PriceListSettings Print_Price::fields() const {
 void Print_Price::setFields(const PriceListSettings& s) {
     for (size_t i = 0; i < 3; ++i) {
         line_[i]->setText(s.lines[i]);
+        line_[i]->setCursorPosition(0); // a long line shows its beginning
         bold_[i]->setChecked(s.bold[i]);
         italic_[i]->setChecked(s.italic[i]);
     }
     title_->setText(s.title);
+    title_->setCursorPosition(0);
     for (size_t c = PriceName + 1; c < PriceColumnCount; ++c)
         column_[c]->setChecked(s.columns[c]);
     (s.byGroups ? byGroups_ : byProducts_)->setChecked(true);
