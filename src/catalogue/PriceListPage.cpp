@@ -116,6 +116,7 @@ PriceListSettings loadPriceListSettings(const ownrecords::FirmDetails& firm, con
 }
 
 void savePriceListSettings(const PriceListSettings& s) {
+    const Settings::Batch batch;
     for (int i = 0; i < 3; ++i)
         Settings::set(Settings::Interface, lineKeys[i], s.lines[size_t(i)]);
     Settings::set(Settings::Interface, titleKey, s.title);
