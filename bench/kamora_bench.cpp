@@ -605,14 +605,25 @@ int main(int argc, char** argv) {
         user.print = false;
         Result fill(QStringLiteral("price list: menu to filled dialog"));
         fill.note = sameSql(w.database(), sql, [&] { catalogue::mnuProductsPrintPriceList(w); });
+        // The dialog filled and closed with "Отмена", apart from the printing runs: a viewer just closed leaves its
+        // renderer busy for a while, and that would be counted here. Each run is followed by one of the floor, so
+        // that both see the same machine.
+        std::vector<double> filled, fillFloor, written, shown;
+        for (int i = 0; i < runs; ++i) {
+            user.start.start();
+            catalogue::mnuProductsPrintPriceList(w);
+            settle();
+            filled.push_back(user.filled);
+            const Stopwatch timer;
+            floorSql();
+            fillFloor.push_back(timer.ms());
+        }
         user.print = true;
-        std::vector<double> filled, written, shown;
         for (int i = 0; i <= runs; ++i) {
             user.start.start();
             catalogue::mnuProductsPrintPriceList(w);
             settle();
             if (i == 0) continue;
-            filled.push_back(user.filled);
             written.push_back(user.written);
             shown.push_back(user.shown);
         }
@@ -622,7 +633,7 @@ int main(int argc, char** argv) {
         const QString floorFile = tmp.filePath(QStringLiteral("floor.htm"));
         fill.rows = user.rows;
         fill.ours = median(filled);
-        fill.floor = timeRuns(runs, floorSql);
+        fill.floor = median(fillFloor);
         fill.target = priceTarget(fill.ours, fill.floor);
         add(fill);
         Result print(QStringLiteral("price list: Печать to file written"), int(bytes.size() / 1024));
