@@ -636,7 +636,7 @@ int main(int argc, char** argv) {
         fill.floor = median(fillFloor);
         fill.target = priceTarget(fill.ours, fill.floor);
         add(fill);
-        Result print(QStringLiteral("price list: Печать to file written"), int(bytes.size() / 1024));
+        Result print(QStringLiteral("price list: Печать to file written"), user.rows);
         print.ours = median(written);
         print.floor = timeRuns(runs, [&] {
             floorSql();
@@ -644,9 +644,9 @@ int main(int argc, char** argv) {
             if (f.open(QIODevice::WriteOnly)) f.write(bytes);
         });
         print.target = priceTarget(print.ours, print.floor);
-        print.note = QStringLiteral("rows: KB written");
+        print.note = QStringLiteral("%1 KB written").arg(bytes.size() / 1024);
         add(print);
-        Result view(QStringLiteral("price list: Печать to page shown"));
+        Result view(QStringLiteral("price list: Печать to page shown"), user.rows);
         view.ours = median(shown);
         view.note = QStringLiteral("wall clock, for information: the viewer's page laid out by its own process");
         add(view);
