@@ -11,6 +11,7 @@
 #include "base/Clock.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
+#include "catalogue/PriceList.h"
 #include "controls/ListSorter.h"
 #include "controls/ListView.h"
 #include "controls/Modal.h"
@@ -31,6 +32,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -270,6 +272,51 @@ public:
 QString orderTarget(double ours, double refresh) {
     const bool ok = ours < 300 && refresh > 0 && ours <= 1.5 * refresh;
     return QStringLiteral("%1 (<300 ms, <=1.5x refresh)").arg(ok ? QStringLiteral("ok") : QStringLiteral("MISSED"));
+}
+
+// The price list's user: waits for the filled dialog to be drawn, presses "Печать" (or "Отмена"), and waits for the
+// viewer to show the page. Times are taken from start, the moment the command was given.
+class PriceListUser : public ConfirmingUser {
+public:
+    bool print = true;
+    Stopwatch start;
+    double filled = 0, written = 0, shown = 0; // ms; shown by the wall clock, the page being laid out elsewhere
+    int rows = 0;
+    QElapsedTimer wall;
+    int dialog(QDialog* d) override {
+        if (auto* viewer = qobject_cast<documents::ReportWindow*>(d)) {
+            bool loaded = false;
+            QEventLoop loop;
+            QObject::connect(viewer->pane()->view(), &QWebEngineView::loadFinished, &loop, [&] {
+                loaded = true;
+                loop.quit();
+            });
+            viewer->show();
+            QElapsedTimer limit;
+            limit.start();
+            while (!loaded && limit.elapsed() < 60000)
+                loop.exec();
+            shown = loaded ? double(wall.nsecsElapsed()) / 1e6 : -1;
+            viewer->reject();
+            return QDialog::Rejected;
+        }
+        d->show();
+        settle();
+        filled = start.ms();
+        if (auto* l = d->findChild<ListView*>(QStringLiteral("ListView1"))) rows = l->rowCount();
+        const Stopwatch timer;
+        wall.start();
+        if (auto* b = d->findChild<QPushButton*>(print ? QStringLiteral("Command1") : QStringLiteral("Command2")))
+            b->click();
+        written = timer.ms();
+        return d->result();
+    }
+};
+
+// The price list: under 100 ms and within 1.5x of the floor.
+QString priceTarget(double ours, double floor) {
+    const bool ok = ours < 100 && floor > 0 && ours <= 1.5 * floor;
+    return QStringLiteral("%1 (<100 ms, <=1.5x)").arg(ok ? QStringLiteral("ok") : QStringLiteral("MISSED"));
 }
 
 int usage() {
@@ -620,6 +667,71 @@ int main(int argc, char** argv) {
                            viewer.show();
                        });
                    });
+    }
+
+    // The price list by groups: "Прайс-лист..." up to the filled dialog drawn, then "Печать" up to "out.htm" written
+    // (the settings kept on the way), and up to the page shown in the viewer. The floor reads the same statements;
+    // for "Печать" it also writes the same bytes to a file.
+    if (wanted(QStringLiteral("price list"))) {
+        w.goToSection(sections::products);
+        settle();
+        const dialect::Query groupsQuery = dialect::translate(bench::groupsSql());
+        std::vector<QByteArray> sql = {bench::translated(QStringLiteral("Фирма")), groupsQuery.sql.toUtf8()};
+        for (const QString& g : raw.column(groupsQuery.sql.toUtf8(), groupsQuery.rowidFirst ? 2 : 1))
+            sql.push_back(bench::translated(bench::productsSql(g)));
+        auto floorSql = [&] {
+            for (const QByteArray& s : sql)
+                raw.run(s);
+        };
+        PriceListUser user;
+        user.print = false;
+        Result fill(QStringLiteral("price list: menu to filled dialog"));
+        fill.note = sameSql(w.database(), sql, [&] { catalogue::mnuProductsPrintPriceList(w); });
+        // The dialog filled and closed with "Отмена", apart from the printing runs: a viewer just closed leaves its
+        // renderer busy for a while, and that would be counted here. Each run is followed by one of the floor, so
+        // that both see the same machine.
+        std::vector<double> filled, fillFloor, written, shown;
+        for (int i = 0; i < runs; ++i) {
+            user.start.start();
+            catalogue::mnuProductsPrintPriceList(w);
+            settle();
+            filled.push_back(user.filled);
+            const Stopwatch timer;
+            floorSql();
+            fillFloor.push_back(timer.ms());
+        }
+        user.print = true;
+        for (int i = 0; i <= runs; ++i) {
+            user.start.start();
+            catalogue::mnuProductsPrintPriceList(w);
+            settle();
+            if (i == 0) continue;
+            written.push_back(user.written);
+            shown.push_back(user.shown);
+        }
+        const QString page = documents::ReportWindow::pagePath();
+        QFile out(page);
+        const QByteArray bytes = out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+        const QString floorFile = tmp.filePath(QStringLiteral("floor.htm"));
+        fill.rows = user.rows;
+        fill.ours = median(filled);
+        fill.floor = median(fillFloor);
+        fill.target = priceTarget(fill.ours, fill.floor);
+        add(fill);
+        Result print(QStringLiteral("price list: Печать to file written"), user.rows);
+        print.ours = median(written);
+        print.floor = timeRuns(runs, [&] {
+            floorSql();
+            QFile f(floorFile);
+            if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+        });
+        print.target = priceTarget(print.ours, print.floor);
+        print.note = QStringLiteral("%1 KB written").arg(bytes.size() / 1024);
+        add(print);
+        Result view(QStringLiteral("price list: Печать to page shown"), user.rows);
+        view.ours = median(shown);
+        view.note = QStringLiteral("wall clock, for information: the viewer's page laid out by its own process");
+        add(view);
     }
 
     printTable(results);

@@ -2,6 +2,7 @@
 // dispatcher all end here, through the items.
 #include "app/HelpWindows.h"
 #include "app/MainWindow.h"
+#include "catalogue/PriceList.h"
 #include "catalogue/ProductCommands.h"
 #include "documents/CashReceiptDialog.h"
 #include "documents/DocumentCommands.h"
@@ -46,6 +47,7 @@ void MainWindow::connectCommands() {
         {mnuSalesPrintShFact, documents::mnuSalesPrintShFact},
         {mnuPrihPrintNakl, documents::mnuPrihPrintNakl},
         {mnuSalesPrintPko, documents::mnuSalesPrintPko},
+        {productsItems_[3], catalogue::mnuProductsPrintPriceList},
     };
     for (const auto& [item, command] : commands) {
         Q_ASSERT(item);

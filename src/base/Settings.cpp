@@ -7,10 +7,13 @@
 
 namespace {
 QString storeFile;
+std::shared_ptr<QSettings> batch; // the store while a Settings::Batch lives
 
-std::unique_ptr<QSettings> open() {
-    if (!storeFile.isEmpty()) return std::make_unique<QSettings>(storeFile, QSettings::IniFormat);
-    return std::make_unique<QSettings>(QStringLiteral("Kamora"), QStringLiteral("Kamora"));
+// Each use opens the store and writes it back when done, unless a batch holds it open.
+std::shared_ptr<QSettings> open() {
+    if (batch) return batch;
+    if (!storeFile.isEmpty()) return std::make_shared<QSettings>(storeFile, QSettings::IniFormat);
+    return std::make_shared<QSettings>(QStringLiteral("Kamora"), QStringLiteral("Kamora"));
 }
 
 QString path(const QString& section, const QString& key) {
@@ -81,4 +84,12 @@ void Settings::setTwips(const QString& section, const QString& key, double value
 
 void Settings::useFile(const QString& path) {
     storeFile = path;
+}
+
+Settings::Batch::Batch() : outermost_(!batch) {
+    if (outermost_) batch = open();
+}
+
+Settings::Batch::~Batch() {
+    if (outermost_) batch.reset();
 }

@@ -28,6 +28,19 @@ void setTwips(const QString& section, const QString& key, double value);
 // Tests keep their settings in a file of their own.
 void useFile(const QString& path);
 
+// The values set while one lives reach the store together when the outermost ends: one write of the store instead of
+// one per value, for a command that keeps many settings at once.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+private:
+    bool outermost_ = false;
+};
+
 inline const QString Interface = QStringLiteral("Interface");
 inline const QString Values = QStringLiteral("Values");
 

@@ -32,6 +32,10 @@ QString groupProductsQuery(const QString& group) {
            QStringLiteral("')) ORDER BY Товары.Наименование;");
 }
 
+QString productsQuery() {
+    return productFields + QStringLiteral("ORDER BY Товары.Наименование;");
+}
+
 QString groupQuery(qlonglong id) {
     return QStringLiteral("SELECT Группы.ID, Группы.Наименование, Группы.Комментарий From Группы WHERE "
                           "(((Группы.ID)=") +

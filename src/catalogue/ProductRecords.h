@@ -47,6 +47,8 @@ enum ProductField {
 QString groupsQuery();
 // Every product of the group, all fields, in name order: the rows under the group's row.
 QString groupProductsQuery(const QString& group);
+// Every product, all fields, in name order: the price list without groups.
+QString productsQuery();
 QString groupQuery(qlonglong id);
 QString productQuery(qlonglong id);
 QString productKeyQuery(qlonglong id);

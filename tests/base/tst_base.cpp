@@ -3,6 +3,7 @@
 #include "base/Conventions.h"
 #include "base/Settings.h"
 
+#include <QFile>
 #include <QTest>
 
 class TestBase : public QObject {
@@ -211,6 +212,28 @@ private slots:
         Settings::set(Settings::Values, "NDS", "18");
         QCOMPARE(Settings::getInt(Settings::Values, "NDS", 0), 18);
         QVERIFY(!Settings::contains(I, "NDS"));
+    }
+
+    // A batch's values are read back at once and reach the store's file together when the outermost batch ends.
+    void settingsBatch() {
+        TestEnvironment env;
+        const QString I = Settings::Interface;
+        const auto onDisk = [&] {
+            QFile f(env.settingsFile());
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        {
+            const Settings::Batch batch;
+            Settings::set(I, "PriceLine1", "один");
+            {
+                const Settings::Batch inner;
+                Settings::setBool(I, "PriceGroup", true);
+            }
+            QCOMPARE(Settings::get(I, "PriceGroup"), QStringLiteral("True"));
+            QVERIFY(!onDisk().contains(QStringLiteral("PriceGroup")));
+        }
+        QVERIFY(onDisk().contains(QStringLiteral("PriceGroup=True")));
+        QCOMPARE(Settings::get(I, "PriceLine1"), QStringLiteral("один"));
     }
 };
 

@@ -1,0 +1,206 @@
+#include "catalogue/PriceListPage.h"
+
+#include "base/Conventions.h"
+#include "base/Settings.h"
+#include "catalogue/ProductRecords.h"
+#include "data/OwnRecords.h"
+#include "data/Recordset.h"
+#include "documents/Html.h"
+
+namespace catalogue {
+namespace {
+
+const QString titlePrefix = QStringLiteral("Прайс-лист от ");
+const QString lineKeys[3] = {QStringLiteral("PriceLine1"), QStringLiteral("PriceLine2"), QStringLiteral("PriceLine3")};
+const QString titleKey = QStringLiteral("PriceTitle");
+// The style boxes line by line, bold then italic. The keys were named before the boxes settled in their rows, and
+// stored settings depend on them as they are.
+const QString styleKeys[6] = {QStringLiteral("PriceLine1b"), QStringLiteral("PriceLine2b"),
+                              QStringLiteral("PriceLine3b"), QStringLiteral("PriceLine1i"),
+                              QStringLiteral("PriceLine2i"), QStringLiteral("PriceLine3i")};
+const bool styleDefaults[6] = {true, false, false, false, false, false};
+const bool columnDefaults[PriceColumnCount] = {true, false, false, true, true, true};
+const QString groupKey = QStringLiteral("PriceGroup");
+const QString productKey = QStringLiteral("PriceProduct");
+
+const QString font = QStringLiteral("<font face=Arial size=2>");
+const QString table = QStringLiteral("<TABLE style=border-Collapse:Collapse bgcolor=#ffffff bordercolor=#000000 "
+                                     "cellspacing=0 cellpadding=2 BORDER=1 WIDTH=100%>");
+const QString nameCell = QStringLiteral("<TD VALIGN=TOP ALIGN=LEFT>");
+const QString otherCell = QStringLiteral("<TD width=15% VALIGN=TOP ALIGN=LEFT>");
+const QString headers[PriceColumnCount] = {QStringLiteral("&nbsp;Наименование"), QStringLiteral("&nbsp;Страна"),
+                                           QStringLiteral("&nbsp;№ декларации"), QStringLiteral("&nbsp;Ед.изм."),
+                                           QStringLiteral("&nbsp;Цена"),         QStringLiteral("&nbsp;На складе")};
+
+QString columnKey(int column) {
+    return QStringLiteral("PriceCol") + QString::number(column + 1);
+}
+
+bool readBox(const QString& key, bool fallback) {
+    return Settings::getInt(Settings::Interface, key, fallback ? 1 : 0) != 0;
+}
+
+// Option buttons are kept as "True" or "False"; an older "1" also means chosen.
+std::optional<bool> readOption(const QString& key) {
+    if (const auto b = Settings::readBool(Settings::Interface, key)) return b;
+    if (const auto n = Settings::readInt(Settings::Interface, key)) return *n != 0;
+    return std::nullopt;
+}
+
+void writeBox(const QString& key, bool on) {
+    Settings::set(Settings::Interface, key, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString moneyCell(const Recordset& rs, int field) {
+    return rs.isNull(field) ? QString() : conv::money(rs.number(field));
+}
+
+QStringList productCells(const Recordset& rs) {
+    return {rs.text(ProductName), rs.text(ProductCountry),         rs.text(ProductDeclaration),
+            rs.text(ProductUnit), moneyCell(rs, ProductSalePrice), rs.text(ProductStock)};
+}
+
+void addProducts(Database& db, const QString& sql, std::vector<PriceRow>* rows) {
+    Recordset rs(db, sql);
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+        rows->push_back({false, productCells(rs)});
+}
+
+class PageWriter {
+public:
+    explicit PageWriter(QString* out) : out_(*out) {}
+    PageWriter& operator<<(const QString& piece) {
+        out_ += piece;
+        return *this;
+    }
+    PageWriter& operator<<(QLatin1StringView piece) {
+        out_ += piece;
+        return *this;
+    }
+    // Ends the line as the page's lines end.
+    void end() { out_ += QLatin1String("\r\n"); }
+    void line(const QString& text) {
+        out_ += text;
+        end();
+    }
+
+private:
+    QString& out_;
+};
+
+} // namespace
+
+QString currentTitle(const QString& title, const QDate& today) {
+    if (!title.startsWith(titlePrefix)) return title;
+    return titlePrefix + conv::date(today);
+}
+
+PriceListSettings loadPriceListSettings(const ownrecords::FirmDetails& firm, const QDate& today) {
+    using F = ownrecords::FirmDetails;
+    const QString defaults[3] = {firm[F::Name], QStringLiteral("Адрес: ") + firm[F::Address],
+                                 QStringLiteral("Телефон: ") + firm[F::Phone] + QStringLiteral(" Факс: ") +
+                                     firm[F::Fax]};
+    PriceListSettings s;
+    for (int i = 0; i < 3; ++i)
+        s.lines[size_t(i)] = Settings::get(Settings::Interface, lineKeys[i], defaults[i]);
+    s.title = currentTitle(Settings::get(Settings::Interface, titleKey, titlePrefix + conv::date(today)), today);
+    for (int box = 0; box < 6; ++box) {
+        const bool on = readBox(styleKeys[box], styleDefaults[box]);
+        (box % 2 ? s.italic : s.bold)[size_t(box / 2)] = on;
+    }
+    for (int c = 0; c < PriceColumnCount; ++c)
+        s.columns[size_t(c)] = readBox(columnKey(c), columnDefaults[c]);
+    // The later of the two buttons wins when both are stored as chosen, and groups stay when neither is.
+    s.byGroups = !readOption(productKey).value_or(false);
+    return s;
+}
+
+void savePriceListSettings(const PriceListSettings& s) {
+    const Settings::Batch batch;
+    for (int i = 0; i < 3; ++i)
+        Settings::set(Settings::Interface, lineKeys[i], s.lines[size_t(i)]);
+    Settings::set(Settings::Interface, titleKey, s.title);
+    for (int box = 0; box < 6; ++box)
+        writeBox(styleKeys[box], (box % 2 ? s.italic : s.bold)[size_t(box / 2)]);
+    for (int c = 0; c < PriceColumnCount; ++c)
+        writeBox(columnKey(c), s.columns[size_t(c)]);
+    Settings::setBool(Settings::Interface, groupKey, s.byGroups);
+    Settings::setBool(Settings::Interface, productKey, !s.byGroups);
+}
+
+std::vector<PriceRow> priceListRows(Database& db, bool byGroups) {
+    std::vector<PriceRow> rows;
+    if (!byGroups) {
+        addProducts(db, productsQuery(), &rows);
+        return rows;
+    }
+    Recordset groups(db, groupsQuery());
+    for (groups.moveFirst(); !groups.atEnd(); groups.moveNext()) {
+        const QString name = groups.text(1);
+        rows.push_back({true, {name, QString(), QString(), groups.text(2), QString(), QString()}});
+        addProducts(db, groupProductsQuery(name), &rows);
+    }
+    return rows;
+}
+
+QString priceListPage(const PriceListSettings& s, const std::vector<PriceRow>& rows) {
+    QString out;
+    out.reserve(qsizetype(rows.size()) * 400 + 4096);
+    PageWriter w(&out);
+    // Values are escaped, so the page's only <html> tag and only encoding are in its first line.
+    w.line(documents::withDocumentHead({QStringLiteral("<html><body>")}).join(QString()));
+    w.line(font);
+    for (int i = 0; i < 3; ++i) {
+        const bool bold = s.bold[size_t(i)], italic = s.italic[size_t(i)];
+        if (bold) w.line(QStringLiteral("<b>"));
+        if (italic) w.line(QStringLiteral("<i>"));
+        w.line(documents::htmlEscape(s.lines[size_t(i)]));
+        if (bold) w.line(QStringLiteral("</b>"));
+        if (italic) w.line(QStringLiteral("</i>"));
+        if (i < 2) {
+            w.line(QStringLiteral("<br>"));
+            w.line(font);
+        } else {
+            w.line(QStringLiteral("<br><br>"));
+        }
+    }
+    w << QLatin1String("<center><font face=Arial size=4><b>") << documents::htmlEscape(s.title)
+      << QLatin1String("</b></font><center>");
+    w.end();
+    w << QLatin1String("<br>") << table;
+    w.end();
+    for (int c = 0; c < PriceColumnCount; ++c) {
+        if (!s.columns[size_t(c)]) continue;
+        w.line(c == PriceName ? nameCell : otherCell);
+        w << QLatin1String("<FONT FACE=Arial SIZE=2><b>") << headers[c] << QLatin1String("</FONT></B></TD>");
+        w.end();
+    }
+    for (const PriceRow& row : rows) {
+        if (row.group) {
+            w << QLatin1String("</table>") << table << QLatin1String("<TR><TD VALIGN=TOP ALIGN=LEFT bgcolor=#CCCCCC>");
+            w.end();
+            w << QLatin1String("<FONT FACE=Arial SIZE=2><b>&nbsp;") << documents::htmlEscape(row.cells.value(0))
+              << QLatin1String("<b></FONT></TD></table>") << table;
+            w.end();
+            continue;
+        }
+        if (s.columns[PriceName]) {
+            w << QLatin1String("<TR>") << nameCell;
+            w.end();
+            w << QLatin1String("<FONT FACE=Arial SIZE=2>&nbsp;") << documents::htmlEscape(row.cells.value(PriceName))
+              << QLatin1String("</FONT></TD>");
+            w.end();
+        }
+        for (int c = PriceName + 1; c < PriceColumnCount; ++c) {
+            if (!s.columns[size_t(c)]) continue;
+            w.line(otherCell);
+            w << QLatin1String("<FONT FACE=Arial SIZE=2>&nbsp;") << documents::htmlEscape(row.cells.value(c))
+              << QLatin1String("</FONT></B></TD>");
+            w.end();
+        }
+    }
+    w.line(QStringLiteral("</table></center><br>"));
+    return out;
+}
+
+} // namespace catalogue
