@@ -2,13 +2,16 @@
 // dispatcher all end here, through the items.
 #include "app/HelpWindows.h"
 #include "app/MainWindow.h"
+#include "catalogue/ProductCard.h"
 #include "catalogue/ProductCommands.h"
 #include "documents/CashReceiptDialog.h"
 #include "documents/DocumentCommands.h"
+#include "orders/OrderCards.h"
 #include "orders/OrderCommands.h"
 #include "parties/ClientCommands.h"
 #include "parties/CurrencyDialog.h"
 #include "parties/FirmDialog.h"
+#include "reports/ClientCard.h"
 #include "reports/ReportCommands.h"
 
 #include <QAction>
@@ -46,6 +49,10 @@ void MainWindow::connectCommands() {
         {mnuSalesPrintShFact, documents::mnuSalesPrintShFact},
         {mnuPrihPrintNakl, documents::mnuPrihPrintNakl},
         {mnuSalesPrintPko, documents::mnuSalesPrintPko},
+        {mnuProductsPrintCard, catalogue::mnuProductsPrintCard},
+        {mnuClientPrintCard, reports::mnuClientPrintCard},
+        {mnuSalesPrintCard, orders::mnuSalesPrintCard},
+        {mnuPrihPrintCard, orders::mnuPrihPrintCard},
     };
     for (const auto& [item, command] : commands) {
         Q_ASSERT(item);
