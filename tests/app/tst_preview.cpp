@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QWebEngineView>
@@ -197,15 +198,22 @@ private slots:
         QCOMPARE(read("temp.htm"), QStringLiteral("stale"));
     }
 
-    // A card that cannot be written is told, and no viewer shows an older page instead.
-    void cardWriteFailureIsTold() {
+    // A card that cannot be written is told, and neither the pane nor a viewer shows an older page instead.
+    void writeFailuresAreTold() {
         ScriptedUser user;
         w->goToSection("Поставщики");
-        QVERIFY(QDir().mkpath(workPath("out.htm")));
+        QCOMPARE(w->previewPane()->url(), QUrl::fromLocalFile(workPath("temp.htm")));
+        for (const char* name : {"temp.htm", "out.htm"}) {
+            QVERIFY(QFile::remove(workPath(name)) || !QFile::exists(workPath(name)));
+            QVERIFY(QDir().mkpath(workPath(name)));
+        }
+        clickRow(0);
         item("mnuClientPrintCard")->trigger();
-        QCOMPARE(user.messages.size(), size_t(1));
-        QCOMPARE(user.messages[0].text,
-                 QStringLiteral("Не удалось записать файл «%1».").arg(QDir::toNativeSeparators(workPath("out.htm"))));
+        QCOMPARE(user.messages.size(), size_t(2));
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(user.messages[i].text, QStringLiteral("Не удалось записать файл «%1».")
+                                                .arg(QDir::toNativeSeparators(workPath(i ? "out.htm" : "temp.htm"))));
+        QCOMPARE(w->previewPane()->url(), QUrl("about:blank"));
         QVERIFY(user.dialogs.empty());
     }
 };
