@@ -3,13 +3,16 @@
 #include "app/HelpWindows.h"
 #include "app/MainWindow.h"
 #include "catalogue/PriceList.h"
+#include "catalogue/ProductCard.h"
 #include "catalogue/ProductCommands.h"
 #include "documents/CashReceiptDialog.h"
 #include "documents/DocumentCommands.h"
+#include "orders/OrderCards.h"
 #include "orders/OrderCommands.h"
 #include "parties/ClientCommands.h"
 #include "parties/CurrencyDialog.h"
 #include "parties/FirmDialog.h"
+#include "reports/ClientCard.h"
 #include "reports/ReportCommands.h"
 
 #include <QAction>
@@ -48,6 +51,10 @@ void MainWindow::connectCommands() {
         {mnuPrihPrintNakl, documents::mnuPrihPrintNakl},
         {mnuSalesPrintPko, documents::mnuSalesPrintPko},
         {productsItems_[3], catalogue::mnuProductsPrintPriceList},
+        {mnuProductsPrintCard, catalogue::mnuProductsPrintCard},
+        {mnuClientPrintCard, reports::mnuClientPrintCard},
+        {mnuSalesPrintCard, orders::mnuSalesPrintCard},
+        {mnuPrihPrintCard, orders::mnuPrihPrintCard},
     };
     for (const auto& [item, command] : commands) {
         Q_ASSERT(item);

@@ -7,8 +7,12 @@
 #include "app/SectionModel.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
+#include "catalogue/ProductCard.h"
 #include "controls/ListSorter.h"
 #include "controls/ListView.h"
+#include "documents/Cards.h"
+#include "orders/OrderCards.h"
+#include "reports/ClientCard.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -178,13 +182,30 @@ void MainWindow::chooseOrderFilter(int item) {
 void MainWindow::listClicked() {
     if (!mnuViewAutoView->isChecked()) return;
     if (listView1_->rowCount() == 0)
-        showBlankPage("<html></html>");
+        showPage(documents::emptyListPage());
     else
         preview();
 }
 
+void MainWindow::rowSelected() {
+    // Moving through the list with the keys shows each row as a click would; a click shows its row once the button
+    // is up, a rebuild is followed by a click of its own, and a row found by the search box is not shown.
+    if (pressing_ || listView1_->rebuilding() || !listView1_->hasFocus()) return;
+    listClicked();
+}
+
 void MainWindow::preview() {
-    // The record's card in the preview pane comes with the record cards; until then the pane stays as it is.
+    if (!db_) return;
+    const QString s = section();
+    std::optional<QStringList> card;
+    if (s == sections::products)
+        card = catalogue::selectedProductCard(*db_, *listView1_);
+    else if (s == sections::buyers || s == sections::suppliers)
+        card = reports::selectedClientCard(*db_, *listView1_, s == sections::suppliers);
+    else if (s == sections::sales || s == sections::purchases)
+        card = orders::selectedOrderCard(*db_, *listView1_,
+                                         s == sections::sales ? orders::Kind::Sales : orders::Kind::Purchase);
+    if (card) showPage(documents::cardPage(*card));
 }
 
 void MainWindow::searchChanged(const QString& text) {
@@ -206,6 +227,8 @@ void MainWindow::typedIntoList(const QString& text) {
 bool MainWindow::sectionEvent(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove && (watched == listView1_->viewport() || watched == dashboard_))
         pane_->clearHover();
+    if (watched == listView1_->viewport() && event->type() == QEvent::MouseButtonPress) pressing_ = true;
+    if (watched == listView1_->viewport() && event->type() == QEvent::MouseButtonRelease) pressing_ = false;
     if (watched == text1_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {

@@ -12,6 +12,8 @@
 #include "controls/ListView.h"
 #include "controls/Modal.h"
 #include "data/Database.h"
+#include "documents/Html.h"
+#include "documents/LocalView.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -28,8 +30,6 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <algorithm>
 #include <cstdio>
@@ -42,16 +42,6 @@ QIcon programIcon(const QString& name) {
     return QIcon(Paths::programFile(QStringLiteral("icons/") + name));
 }
 
-// The preview only ever shows our own pages: links the user clicks are not followed.
-class LocalPage : public QWebEnginePage {
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool) override {
-        return type != NavigationTypeLinkClicked && url.isLocalFile();
-    }
-};
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
@@ -96,8 +86,9 @@ void MainWindow::buildCentral() {
     listView1_->setGridLines(true);
     sorter_ = std::make_unique<uSc_ListView_Xtended_Sort>();
     connect(listView1_, &ListView::headerClicked, this, &MainWindow::headerClicked);
-    connect(listView1_, &ListView::rowClicked, this, [this](int) { preview(); });
+    // A click on a row is also a click in the list, which shows the row: one preview a click.
     connect(listView1_, &ListView::listClicked, this, &MainWindow::listClicked);
+    connect(listView1_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &MainWindow::rowSelected);
     connect(listView1_, &ListView::rowDoubleClicked, this, [this](int) { recDblClick(2); });
     connect(listView1_, &ListView::keyInsert, this, [this] { recDblClick(1); });
     connect(listView1_, &ListView::keyEnter, this, [this] { recDblClick(2); });
@@ -109,10 +100,7 @@ void MainWindow::buildCentral() {
 
     webBrowser1_ = new QWebEngineView(client_);
     webBrowser1_->setObjectName(QStringLiteral("WebBrowser1"));
-    webBrowser1_->setPage(new LocalPage(webBrowser1_));
-    webBrowser1_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    webBrowser1_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    webBrowser1_->setContextMenuPolicy(Qt::NoContextMenu);
+    documents::makeLocalView(webBrowser1_);
     // The pane draws on a surface of its own, which it makes with its first page. Made once the window is shown,
     // it has the window built anew, and a window manager then puts that up at its smallest size instead of
     // maximised: the pane starts now, on an empty page.
@@ -297,11 +285,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MainWindow::showBlankPage(const QByteArray& content) {
-    QFile f(Paths::workFile(QStringLiteral("temp.htm")));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write("\xEF\xBB\xBF" + content);
-    f.close();
-    webBrowser1_->setUrl(QUrl::fromLocalFile(f.fileName()));
+void MainWindow::showPage(const QString& page) {
+    const QString path = Paths::workFile(QStringLiteral("temp.htm"));
+    const QString failure = documents::writeTextFile(path, page, true);
+    if (!failure.isEmpty()) {
+        // The file still holds another record's card: the pane shows nothing rather than that.
+        webBrowser1_->setUrl(QUrl(QStringLiteral("about:blank")));
+        Modal::message(this, failure, QStringLiteral("Kamora"), QMessageBox::Warning);
+        return;
+    }
+    webBrowser1_->setUrl(QUrl::fromLocalFile(path));
 }
 
 bool MainWindow::openfile(const QString& path, DbError* why) {
@@ -318,7 +311,7 @@ bool MainWindow::openfile(const QString& path, DbError* why) {
     setWindowTitle(QStringLiteral("Kamora - ") + QDir::toNativeSeparators(path));
     sections::treeRefresh(sectionModel_);
     treeView1_->expandAll();
-    showBlankPage("\r\n");
+    showPage(QStringLiteral("\r\n"));
     dashboard_->restoreOption();
     showHomeState();
     return true;

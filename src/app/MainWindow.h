@@ -104,10 +104,12 @@ private:
     void showHomeState();
     void showNoFileState();
     void hideRecordMenus();
-    void showBlankPage(const QByteArray& content);
+    // Writes page into "temp.htm" and shows it in the preview pane.
+    void showPage(const QString& page);
     void refreshSection(const QString& section);
     void headerClicked(int column);
     void listClicked();
+    void rowSelected();
     void preview();
     void searchChanged(const QString& text);
     void typedIntoList(const QString& text);
@@ -130,6 +132,7 @@ private:
     QString edt_ = QStringLiteral("0");
     Qt::WindowState startState_ = Qt::WindowMaximized;
     bool searching_ = false;
+    bool pressing_ = false; // a mouse button is down in the list: its release previews the row
     QString countPrefix_;
 
     QStandardItemModel sectionModel_;

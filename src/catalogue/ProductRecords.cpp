@@ -74,6 +74,14 @@ int groupProductCount(Database& db, const QString& group) {
     return db.countRows(groupProductKeysQuery(group));
 }
 
+QStringList readProduct(Database& db, qlonglong id) {
+    Recordset rs(db, productQuery(id));
+    QStringList fields;
+    for (int field = ProductId; field <= ProductComment; ++field)
+        fields << rs.text(field);
+    return fields;
+}
+
 QStringList groupNames(Database& db) {
     QStringList names;
     Recordset rs(db, QStringLiteral("Группы"));

@@ -63,6 +63,9 @@ QString groupProductKeysQuery(const QString& group);
 // How many products the group holds.
 int groupProductCount(Database& db, const QString& group);
 
+// The product's fields 0 to 9 by position; each "" when there is no such product or it cannot be read.
+QStringList readProduct(Database& db, qlonglong id);
+
 // Every group's name, in the table's order.
 QStringList groupNames(Database& db);
 // The group of the product of that name, "" when there is none.

@@ -112,6 +112,10 @@ QStringList orderCard(const OrderCard& order) {
     return lines;
 }
 
+QString emptyListPage() {
+    return QStringLiteral("<html></html>");
+}
+
 QString cardPage(const QStringList& lines) {
     return joinLines(withDocumentHead(lines));
 }

@@ -39,6 +39,9 @@ struct OrderCard {
 
 QStringList orderCard(const OrderCard& order);
 
+// What an order list without rows shows in the preview pane and prints as its card.
+QString emptyListPage();
+
 // A card's lines as the page to write: its encoding and the print rules in its head, CR LF line ends.
 QString cardPage(const QStringList& lines);
 

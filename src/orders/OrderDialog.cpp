@@ -9,8 +9,10 @@
 #include "controls/ListView.h"
 #include "controls/Modal.h"
 #include "controls/NumberBox.h"
+#include "documents/CardPrint.h"
 #include "documents/CashReceiptDialog.h"
 #include "documents/DocumentCommands.h"
+#include "orders/OrderCards.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -214,7 +216,9 @@ void OrderDialog::buildMenus(QMenu* print, QMenu* product, QMenu* settings) {
         connect(item(print, QStringLiteral("Приходный кассовый ордер..."), "mnuPrintPrih"), &QAction::triggered, this,
                 [this] { documents::printPrihFromOrder(ws_, *this, this); });
     }
-    item(print, QStringLiteral("Карточка заказа..."), "mnuPrintCard");
+    connect(item(print, QStringLiteral("Карточка заказа..."), "mnuPrintCard"), &QAction::triggered, this, [this] {
+        documents::printCard(this, documents::cardPage(documents::orderCard(orders::dialogCard(kind_, fields()))));
+    });
 
     connect(item(product, QStringLiteral("Добавить..."), "mnuProductAdd"), &QAction::triggered, this,
             &OrderDialog::addLine);

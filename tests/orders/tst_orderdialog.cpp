@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "app/MainWindow.h"
 #include "base/Clock.h"
+#include "base/Paths.h"
 #include "base/Sections.h"
 #include "base/Settings.h"
 #include "catalogue/AddProduct.h"
@@ -9,6 +10,7 @@
 #include "controls/NumberBox.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "documents/Html.h"
 #include "orders/OrderDialog.h"
 
 #include <QAction>
@@ -265,6 +267,39 @@ private slots:
         QCOMPARE(user->dialogs, std::vector<QString>{document});
         QCOMPARE(shown, title);
         QCOMPARE(w->edt(), QString("1"));
+    }
+
+    // "Карточка заказа..." prints the order as it stands in the dialog, over the dialog: its number without a date,
+    // its lines, and the discount and total to pay, a purchase's too.
+    void card_data() { kinds(); }
+    void card() {
+        QFETCH(int, kind);
+        const bool sales = Kind(kind) == Kind::Sales;
+        section(Kind(kind));
+        auto d = dialog(Kind(kind));
+        orders::Order order = sampleOrder(sales ? "Альфа" : "Завод");
+        order.discount = "10";
+        order.comment = "к <обеду> & 'чаю'";
+        d->setFields(order, true);
+        d->sumRefresh();
+        QWidget* over = nullptr;
+        expect([&](QDialog* viewer) { over = viewer->parentWidget(); });
+        child<QAction>(d.get(), "mnuPrintCard")->trigger();
+        QCOMPARE(user->dialogs, std::vector<QString>{"report"});
+        QCOMPARE(over, d.get());
+        QString page;
+        QVERIFY(documents::readTextFile(Paths::workFile("out.htm"), &page));
+        const QStringList shown = {"Заказ N 5</b>",
+                                   sales ? "Покупатель: Альфа" : "Поставщик: Завод",
+                                   "Комментарий: к &lt;обеду&gt; &amp; &#39;чаю&#39;",
+                                   ">37.50&nbsp;",
+                                   ">0.10&nbsp;",
+                                   "Всего: 37.60<br>",
+                                   sales ? "Скидка: 10%<br>" : "Скидка: 0%<br>",
+                                   sales ? "Итого к оплате: 33.84" : "Итого к оплате: 37.60"};
+        for (const QString& s : shown)
+            QVERIFY2(page.contains(s), qPrintable(s + " not in\n" + page));
+        QVERIFY(!page.contains(" от "));
     }
 
     // The list's grid follows the main window's mark, read when the dialog loads.

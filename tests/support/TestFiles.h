@@ -2,6 +2,7 @@
 // What every test needs, down to the lowest floor: its own settings file and working folder, and small databases
 // built from the schema.
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -22,3 +23,6 @@ private:
 
 // A new empty database file of the current schema at path; nullptr on failure.
 std::unique_ptr<Database> makeDatabase(const QString& path);
+
+// Appends a row to the table with the given fields after its key, failing the test on the first that does not take.
+void addRecord(Database& db, const QString& table, const QStringList& fields);

@@ -1,0 +1,26 @@
+#include "catalogue/ProductCard.h"
+
+#include "base/Workspace.h"
+#include "catalogue/ProductRecords.h"
+#include "controls/ListView.h"
+#include "documents/CardPrint.h"
+#include "documents/Cards.h"
+
+namespace catalogue {
+
+std::optional<QStringList> selectedProductCard(Database& db, const ListView& list) {
+    const int row = list.currentRow();
+    if (row < 0) return std::nullopt;
+    if (list.isGroupRow(row)) return documents::groupCard();
+    const std::optional<qlonglong> id = list.keyOf(row);
+    return documents::productCard(id ? readProduct(db, *id) : QStringList());
+}
+
+void mnuProductsPrintCard(Workspace& ws) {
+    ListView* list = ws.recordList();
+    if (!ws.database() || !list || list->rowCount() == 0) return;
+    if (const std::optional<QStringList> card = selectedProductCard(*ws.database(), *list))
+        documents::printCard(ws.window(), documents::cardPage(*card));
+}
+
+} // namespace catalogue

@@ -1,0 +1,18 @@
+#include "documents/CardPrint.h"
+
+#include "controls/Modal.h"
+#include "documents/Html.h"
+#include "documents/ReportWindow.h"
+
+namespace documents {
+
+void printCard(QWidget* parent, const QString& page) {
+    const QString failure = writeTextFile(ReportWindow::pagePath(), page, true);
+    if (!failure.isEmpty()) {
+        Modal::message(parent, failure, QStringLiteral("Kamora"), QMessageBox::Warning);
+        return;
+    }
+    showReport(parent);
+}
+
+} // namespace documents
