@@ -9,6 +9,7 @@
 #include "controls/Modal.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "orders/OrderRecords.h"
 #include "parties/ClientRecords.h"
 
 namespace lists {
@@ -53,17 +54,21 @@ const std::vector<Column> purchaseColumns = {{"N", 650, 2},
                                              {"", 0, 0}};
 const std::vector<Column> none;
 
-// Rebuilds the list's columns with the stored widths (hidden ones stay 0).
+// Rebuilds the list's columns with the stored widths (hidden ones stay 0). Until the user has set a width of the
+// section, the defaults share the room the list has to spare, so that names are read whole on a wide screen.
 void setColumns(ListView& list, const QString& section) {
     list.clear();
     const QString prefix = widthPrefix(section);
     const auto& cols = columns(section);
+    bool stored = false;
     for (size_t i = 0; i < cols.size(); ++i) {
         const Column& c = cols[i];
-        const double width =
-            c.width > 0 ? Settings::getTwips(Settings::Interface, prefix + QString::number(i + 1), c.width) : 0;
+        const QString key = prefix + QString::number(i + 1);
+        stored = stored || Settings::contains(Settings::Interface, key);
+        const double width = c.width > 0 ? Settings::getTwips(Settings::Interface, key, c.width) : 0;
         list.addColumn(c.caption, width, c.sortType, c.alignment);
     }
+    list.setWidthsSpread(!stored);
 }
 
 // An empty value stays an empty cell rather than a made-up 0.00.
@@ -204,16 +209,8 @@ QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database
     setColumns(list, section);
     Recordset rs;
     if (db) {
-        const QString sql =
-            sales ? QStringLiteral("SELECT Расход.ID, Расход.N, Расход.Дата, Расход.Покупатель, Расход.Сумма, "
-                                   "Расход.Скидка, Расход.Оплачен, Расход.Отгружен, Расход.Комментарий From Расход "
-                                   "Where (((Расход.Отгружен) ") +
-                        shipped + QStringLiteral(") And ((Расход.Оплачен) ") + paid + QStringLiteral("));")
-                  : QStringLiteral("SELECT Приход.ID, Приход.N, Приход.Дата, Приход.Поставщик, Приход.Сумма, "
-                                   "Приход.Оплачен, Приход.Получен, Приход.Комментарий From Приход Where "
-                                   "(((Приход.Получен) ") +
-                        shipped + QStringLiteral(") And ((Приход.Оплачен) ") + paid + QStringLiteral("));");
-        report.check(rs.open(*db, sql), *db);
+        report.check(
+            rs.open(*db, orders::listQuery(sales ? orders::Kind::Sales : orders::Kind::Purchase, paid, shipped)), *db);
     }
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
         if (sales)

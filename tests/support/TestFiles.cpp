@@ -3,9 +3,11 @@
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "data/Database.h"
+#include "data/Recordset.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 TestEnvironment::TestEnvironment() {
     // Tests lock files on purpose; a few milliseconds tell a held lock as surely as the program's seconds.
@@ -25,4 +27,12 @@ std::unique_ptr<Database> makeDatabase(const QString& path) {
     QFile::remove(path);
     if (!db->create(path)) return nullptr;
     return db;
+}
+
+void addRecord(Database& db, const QString& table, const QStringList& fields, int first) {
+    Recordset rs(db, table);
+    QVERIFY(rs.addNew());
+    for (int i = 0; i < fields.size(); ++i)
+        QVERIFY2(rs.setField(first + i, fields[i]), qPrintable(table + QStringLiteral(": ") + fields[i]));
+    QVERIFY(rs.update());
 }

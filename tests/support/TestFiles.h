@@ -2,6 +2,7 @@
 // What every test needs, down to the lowest floor: its own settings file and working folder, and small databases
 // built from the schema.
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -22,3 +23,7 @@ private:
 
 // A new empty database file of the current schema at path; nullptr on failure.
 std::unique_ptr<Database> makeDatabase(const QString& path);
+
+// Adds a row to table, its fields given as texts from field first on (1: the one after the key); the test fails on
+// a field the table refuses.
+void addRecord(Database& db, const QString& table, const QStringList& fields, int first = 1);
