@@ -17,39 +17,42 @@ namespace {
 
 // Money and quantities line up on their last digit.
 constexpr Qt::Alignment right = Qt::AlignRight;
+// Names, addresses, telephones, dates and comments take the room a wide window has to spare.
+constexpr Qt::Alignment left = Qt::AlignLeft;
+constexpr bool grows = true;
 
-const std::vector<Column> productColumns = {{"Наименование", 2500, 0},
+const std::vector<Column> productColumns = {{"Наименование", 2500, 0, left, grows},
                                             {"Ед.изм.", 800, 0},
                                             {"Цена закупа", 1000, 0, right},
                                             {"Цена продажи", 1000, 0, right},
                                             {"Склад", 1000, 0, right},
-                                            {"Комментарий", 2000, 0},
+                                            {"Комментарий", 2000, 0, left, grows},
                                             {"", 0, 0},
                                             {"", 0, 0}};
-const std::vector<Column> counterpartyColumns = {{"Наименование", 2000, 1},
-                                                 {"Физ. адрес", 2000, 1},
-                                                 {"Телефон", 1000, 1},
-                                                 {"Факс", 1000, 1},
-                                                 {"Комментарий", 3000, 1},
+const std::vector<Column> counterpartyColumns = {{"Наименование", 2000, 1, left, grows},
+                                                 {"Физ. адрес", 2000, 1, left, grows},
+                                                 {"Телефон", 1000, 1, left, grows},
+                                                 {"Факс", 1000, 1, left, grows},
+                                                 {"Комментарий", 3000, 1, left, grows},
                                                  {"", 0, 1},
                                                  {"", 0, 1}};
 const std::vector<Column> salesColumns = {{"N", 650, 2},
-                                          {"Дата", 1000, 5},
-                                          {"Покупатель", 1500, 1},
+                                          {"Дата", 1000, 5, left, grows},
+                                          {"Покупатель", 1500, 1, left, grows},
                                           {"Скидка %", 1300, 4, right},
                                           {"Сумма", 1200, 4, right},
                                           {"Оплачен", 1300, 1},
                                           {"Отгружен", 1300, 1},
-                                          {"Комментарий", 3000, 1},
+                                          {"Комментарий", 3000, 1, left, grows},
                                           {"", 0, 1},
                                           {"", 0, 0}};
 const std::vector<Column> purchaseColumns = {{"N", 650, 2},
-                                             {"Дата", 1000, 5},
-                                             {"Поставщик", 1500, 1},
+                                             {"Дата", 1000, 5, left, grows},
+                                             {"Поставщик", 1500, 1, left, grows},
                                              {"Сумма", 1200, 4, right},
                                              {"Оплачен", 1300, 1},
                                              {"Получен", 1300, 1},
-                                             {"Комментарий", 3000, 1},
+                                             {"Комментарий", 3000, 1, left, grows},
                                              {"", 0, 0},
                                              {"", 0, 0}};
 const std::vector<Column> none;
@@ -61,14 +64,16 @@ void setColumns(ListView& list, const QString& section) {
     const QString prefix = widthPrefix(section);
     const auto& cols = columns(section);
     bool stored = false;
+    std::vector<int> growing;
     for (size_t i = 0; i < cols.size(); ++i) {
         const Column& c = cols[i];
         const QString key = prefix + QString::number(i + 1);
         stored = stored || Settings::contains(Settings::Interface, key);
         const double width = c.width > 0 ? Settings::getTwips(Settings::Interface, key, c.width) : 0;
-        list.addColumn(c.caption, width, c.sortType, c.alignment);
+        const int col = list.addColumn(c.caption, width, c.sortType, c.alignment);
+        if (c.grows) growing.push_back(col);
     }
-    list.setWidthsSpread(!stored);
+    if (!stored) list.setWidthsSpread(growing);
 }
 
 // An empty value stays an empty cell rather than a made-up 0.00.

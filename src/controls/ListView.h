@@ -60,11 +60,11 @@ public:
     double columnWidthTwips(int col) const;
     // Ends the spread of setWidthsSpread.
     void setColumnWidthTwips(int col, double twips);
-    // While on, the widths given are the program's first guesses, not the user's: the visible columns are drawn
-    // wider, each in proportion to its width, to share the room the list has to spare, and never narrower than
-    // given. The user's first drag of a column keeps the widths as drawn and ends it. clear() turns it off.
-    void setWidthsSpread(bool on);
-    bool widthsSpread() const { return spread_; }
+    // While set, the widths given are the program's first guesses, not the user's: the room the list has to spare
+    // goes to the columns named, each taking in proportion to its width, and no column is drawn narrower than
+    // given. The user's first drag of a column keeps the widths as drawn and ends it; so do clear() and none named.
+    void setWidthsSpread(const std::vector<int>& columns);
+    bool widthsSpread() const { return !spread_.empty(); }
 
     bool rebuilding() const { return rebuilding_ > 0; }
 
@@ -151,6 +151,6 @@ private:
     int rebuilding_ = 0;
     int pendingCurrent_ = -1;
     bool grid_ = false;
-    bool sizing_ = false; // the header is being sized by the list, not dragged by the user
-    bool spread_ = false;
+    bool sizing_ = false;     // the header is being sized by the list, not dragged by the user
+    std::vector<int> spread_; // the columns that share the spare room
 };

@@ -510,8 +510,9 @@ void TstListView::widthsSurviveRebuild() {
     QCOMPARE(list.header()->sectionViewportPosition(3) + list.header()->sectionSize(3), list.viewport()->width());
 }
 
-// First-use widths share the room the list has to spare, never drawn narrower than given; the widths kept stay the
-// given ones until the user drags a column, which keeps what was drawn.
+// First-use widths give the room the list has to spare to the columns named, in proportion to their widths, and
+// draw none narrower than given; the widths kept stay the given ones until the user drags a column, which keeps what
+// was drawn.
 void TstListView::widthsSpreadOverSpareRoom() {
     Form form;
     ListView& list = *form.list;
@@ -523,15 +524,18 @@ void TstListView::widthsSpreadOverSpareRoom() {
         given.push_back(Twips::toPixelsX(salesColumns[col].twips));
     const int total = std::accumulate(given.begin(), given.end(), 0);
     const int room = list.viewport()->width();
-    QVERIFY2(room > total * 3 / 2, qPrintable(QString("%1 of %2").arg(total).arg(room)));
+    const int spare = room - total;
+    QVERIFY2(spare > total / 2, qPrintable(QString("%1 of %2").arg(total).arg(room)));
 
-    list.setWidthsSpread(true);
+    list.setWidthsSpread({1, 2}); // "Дата" and "Покупатель"
     QVERIFY(list.widthsSpread());
-    for (int col = 0; col < 3; ++col) {
-        QCOMPARE(h->sectionSize(col), int(qint64(given[col]) * room / total));
+    QCOMPARE(h->sectionSize(0), given[0]);
+    for (int col : {1, 2})
+        QCOMPARE(h->sectionSize(col), given[col] + spare * given[col] / (given[1] + given[2]));
+    for (int col = 0; col < 4; ++col)
         QCOMPARE(list.columnWidthTwips(col), Twips::fromPixelsX(given[col]));
-    }
     QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3), room);
+    QVERIFY(h->sectionSize(3) - given[3] <= 1);
     QVERIFY(h->isSectionHidden(4) && h->isSectionHidden(5));
 
     // Narrower than the widths given: drawn as given.
@@ -541,19 +545,19 @@ void TstListView::widthsSpreadOverSpareRoom() {
         QCOMPARE(h->sectionSize(col), given[col]);
     form.resize(600, 400);
     QTRY_COMPARE(list.viewport()->width(), room);
-    const int shownFirst = h->sectionSize(0);
-    QVERIFY(shownFirst > given[0]);
+    const int shownDate = h->sectionSize(1);
+    QVERIFY(shownDate > given[1]);
 
     list.header()->resizeSection(2, 150); // the user drags "Покупатель"
     QVERIFY(!list.widthsSpread());
     QCOMPARE(list.columnWidthTwips(2), Twips::fromPixelsX(150));
-    QCOMPARE(list.columnWidthTwips(0), Twips::fromPixelsX(shownFirst));
-    QCOMPARE(h->sectionSize(0), shownFirst);
+    QCOMPARE(list.columnWidthTwips(1), Twips::fromPixelsX(shownDate));
+    QCOMPARE(h->sectionSize(1), shownDate);
 
     // A list built anew starts from the widths it is given.
     fillSales(list);
     QVERIFY(!list.widthsSpread());
-    QCOMPARE(h->sectionSize(0), given[0]);
+    QCOMPARE(h->sectionSize(1), given[1]);
 }
 
 void TstListView::keys_data() {
