@@ -100,7 +100,7 @@ private slots:
 
     // Names that are quotes or wildcards elsewhere match only themselves, in the counterparty and product lookups.
     void namesMatchOnlyThemselves() {
-        for (const QString& name : {"O'Brien", "Ab", "A*", "A?", "[A]", "x' OR '1'='1"}) {
+        for (const char* name : {"O'Brien", "Ab", "A*", "A?", "[A]", "x' OR '1'='1"}) {
             addRecord(*db, "Покупатели", {name});
             addProduct(*db, name, "10");
         }
@@ -113,12 +113,12 @@ private slots:
         QVERIFY(!counterpartyListed(*db, Kind::Sales, "ab"));
 
         std::vector<Line> lines;
-        for (const QString& name : {"O'Brien", "A*", "A?", "[A]", "x' OR '1'='1"})
+        for (const char* name : {"O'Brien", "A*", "A?", "[A]", "x' OR '1'='1"})
             lines.push_back({name, "шт.", "1", "1"});
         QVERIFY(createOrder(*db, Kind::Sales, order("1", true, lines), false));
         const auto s = stock(*db);
         QCOMPARE(s["Ab"], QString("10"));
-        for (const QString& name : {"O'Brien", "A*", "A?", "[A]", "x' OR '1'='1"})
+        for (const char* name : {"O'Brien", "A*", "A?", "[A]", "x' OR '1'='1"})
             QCOMPARE(s[name], QString("9"));
     }
 
