@@ -1,6 +1,7 @@
 #include "BenchSql.h"
 
 #include "catalogue/ProductRecords.h"
+#include "orders/OrderRecords.h"
 #include "parties/ClientRecords.h"
 
 namespace bench {
@@ -14,13 +15,8 @@ QString productsSql(const QString& group) {
 }
 
 QString ordersSql(bool sales) {
-    if (sales)
-        return QStringLiteral("SELECT Расход.ID, Расход.N, Расход.Дата, Расход.Покупатель, Расход.Сумма, "
-                              "Расход.Скидка, Расход.Оплачен, Расход.Отгружен, Расход.Комментарий From Расход Where "
-                              "(((Расход.Отгружен) Like '*') And ((Расход.Оплачен) Like '*'));");
-    return QStringLiteral("SELECT Приход.ID, Приход.N, Приход.Дата, Приход.Поставщик, Приход.Сумма, Приход.Оплачен, "
-                          "Приход.Получен, Приход.Комментарий From Приход Where (((Приход.Получен) Like '*') And "
-                          "((Приход.Оплачен) Like '*'));");
+    const QString all = QStringLiteral("Like '*'");
+    return orders::listQuery(sales ? orders::Kind::Sales : orders::Kind::Purchase, all, all);
 }
 
 QString counterpartySource(bool suppliers) {

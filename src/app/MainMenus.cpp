@@ -7,6 +7,8 @@
 
 #include <QActionGroup>
 #include <QMenuBar>
+#include <array>
+#include <tuple>
 
 namespace {
 QAction* addItem(QMenu* menu, const QString& name, const QString& text, const QKeySequence& key = {}) {
@@ -20,6 +22,21 @@ QMenu* addMenu(QMenuBar* bar, const QString& name, const QString& text) {
     QMenu* m = bar->addMenu(text);
     m->setObjectName(name);
     return m;
+}
+
+// A record menu, captioned "Запись" as all four are: create, change and delete named after the menu, then "Печать"
+// opening with the section's first print entry. The four items go into items, in the dispatcher's order.
+std::pair<QMenu*, QMenu*> addRecordMenu(QMenuBar* bar, const QString& name, const QString& addText,
+                                        const QString& printName, const QString& printText,
+                                        std::array<QAction*, 4>& items) {
+    QMenu* menu = addMenu(bar, name, QStringLiteral("Запись"));
+    items[0] = addItem(menu, name + QStringLiteral("Add"), addText);
+    items[1] = addItem(menu, name + QStringLiteral("Edit"), QStringLiteral("Изменить..."));
+    items[2] = addItem(menu, name + QStringLiteral("Del"), QStringLiteral("Удалить"));
+    menu->addSeparator();
+    QMenu* print = menu->addMenu(QStringLiteral("Печать"));
+    items[3] = addItem(print, printName, printText);
+    return {menu, print};
 }
 } // namespace
 
@@ -38,24 +55,14 @@ void MainWindow::buildMenus() {
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
 
     // The four record menus, all captioned "Запись"; at most one is shown, the current section's.
-    mnuPrih = addMenu(bar, "mnuPrih", QStringLiteral("Запись"));
-    prihItems_[0] = addItem(mnuPrih, "mnuPrihAdd", QStringLiteral("Создать заказ..."));
-    prihItems_[1] = addItem(mnuPrih, "mnuPrihEdit", QStringLiteral("Изменить..."));
-    prihItems_[2] = addItem(mnuPrih, "mnuPrihDel", QStringLiteral("Удалить"));
-    mnuPrih->addSeparator();
-    mnuPrihPrint = mnuPrih->addMenu(QStringLiteral("Печать"));
-    prihItems_[3] = addItem(mnuPrihPrint, "mnuPrihPrint1", QStringLiteral("Журнал заказов"));
+    std::tie(mnuPrih, mnuPrihPrint) = addRecordMenu(bar, "mnuPrih", QStringLiteral("Создать заказ..."), "mnuPrihPrint1",
+                                                    QStringLiteral("Журнал заказов"), prihItems_);
     mnuPrihPrint->addSeparator();
     mnuPrihPrintNakl = addItem(mnuPrihPrint, "mnuPrihPrintNakl", QStringLiteral("Накладная..."));
     mnuPrihPrintCard = addItem(mnuPrihPrint, "mnuPrihPrintCard", QStringLiteral("Карточка заказа"));
 
-    mnuSales = addMenu(bar, "mnuSales", QStringLiteral("Запись"));
-    salesItems_[0] = addItem(mnuSales, "mnuSalesAdd", QStringLiteral("Создать заказ..."));
-    salesItems_[1] = addItem(mnuSales, "mnuSalesEdit", QStringLiteral("Изменить..."));
-    salesItems_[2] = addItem(mnuSales, "mnuSalesDel", QStringLiteral("Удалить"));
-    mnuSales->addSeparator();
-    mnuSalesPrint = mnuSales->addMenu(QStringLiteral("Печать"));
-    salesItems_[3] = addItem(mnuSalesPrint, "mnuSalesPrint1", QStringLiteral("Журнал заказов"));
+    std::tie(mnuSales, mnuSalesPrint) = addRecordMenu(bar, "mnuSales", QStringLiteral("Создать заказ..."),
+                                                      "mnuSalesPrint1", QStringLiteral("Журнал заказов"), salesItems_);
     mnuSalesPrint->addSeparator();
     mnuSalesPrintNakl = addItem(mnuSalesPrint, "mnuSalesPrintNakl", QStringLiteral("Накладная (обычная)..."));
     mnuSalesPrintShet = addItem(mnuSalesPrint, "mnuSalesPrintShet", QStringLiteral("Счет на оплату..."));
@@ -63,22 +70,13 @@ void MainWindow::buildMenus() {
     mnuSalesPrintPko = addItem(mnuSalesPrint, "mnuSalesPrintPko", QStringLiteral("Приходный кассовый ордер..."));
     mnuSalesPrintCard = addItem(mnuSalesPrint, "mnuSalesPrintCard", QStringLiteral("Карточка заказа..."));
 
-    mnuProducts = addMenu(bar, "mnuProducts", QStringLiteral("Запись"));
-    productsItems_[0] = addItem(mnuProducts, "mnuProductsAdd", QStringLiteral("Добавить группу/товар..."));
-    productsItems_[1] = addItem(mnuProducts, "mnuProductsEdit", QStringLiteral("Изменить..."));
-    productsItems_[2] = addItem(mnuProducts, "mnuProductsDel", QStringLiteral("Удалить"));
-    mnuProducts->addSeparator();
-    mnuProductsPrint = mnuProducts->addMenu(QStringLiteral("Печать"));
-    productsItems_[3] = addItem(mnuProductsPrint, "mnuProductsPrintPriceList", QStringLiteral("Прайс-лист..."));
+    std::tie(mnuProducts, mnuProductsPrint) =
+        addRecordMenu(bar, "mnuProducts", QStringLiteral("Добавить группу/товар..."), "mnuProductsPrintPriceList",
+                      QStringLiteral("Прайс-лист..."), productsItems_);
     mnuProductsPrintCard = addItem(mnuProductsPrint, "mnuProductsPrintCard", QStringLiteral("Карточка товара..."));
 
-    mnuClient = addMenu(bar, "mnuClient", QStringLiteral("Запись"));
-    clientItems_[0] = addItem(mnuClient, "mnuClientAdd", QStringLiteral("Добавить..."));
-    clientItems_[1] = addItem(mnuClient, "mnuClientEdit", QStringLiteral("Изменить..."));
-    clientItems_[2] = addItem(mnuClient, "mnuClientDel", QStringLiteral("Удалить"));
-    mnuClient->addSeparator();
-    mnuClientPrint = mnuClient->addMenu(QStringLiteral("Печать"));
-    clientItems_[3] = addItem(mnuClientPrint, "mnuClientPrint1", QStringLiteral("Журнал"));
+    std::tie(mnuClient, mnuClientPrint) = addRecordMenu(bar, "mnuClient", QStringLiteral("Добавить..."),
+                                                        "mnuClientPrint1", QStringLiteral("Журнал"), clientItems_);
     mnuClientPrint->addSeparator();
     mnuClientPrintCard = addItem(mnuClientPrint, "mnuClientPrintCard", QStringLiteral("Карточка"));
 

@@ -149,7 +149,8 @@ void MainWindow::recDblClick(int operation) {
 
 void MainWindow::colsave() {
     const QString prefix = lists::widthPrefix(section());
-    if (prefix.isEmpty() || listView1_->isHidden()) return;
+    // Widths the user never set are not kept: the list keeps sharing its room as the window changes.
+    if (prefix.isEmpty() || listView1_->isHidden() || listView1_->widthsSpread()) return;
     for (int i = 0; i < listView1_->columnCount(); ++i)
         Settings::setTwips(Settings::Interface, prefix + QString::number(i + 1), listView1_->columnWidthTwips(i));
 }

@@ -9,6 +9,7 @@
 #include "controls/Modal.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "orders/OrderRecords.h"
 #include "parties/ClientRecords.h"
 
 namespace lists {
@@ -16,54 +17,63 @@ namespace {
 
 // Money and quantities line up on their last digit.
 constexpr Qt::Alignment right = Qt::AlignRight;
+// Names, addresses, telephones, dates and comments take the room a wide window has to spare.
+constexpr Qt::Alignment left = Qt::AlignLeft;
+constexpr bool grows = true;
 
-const std::vector<Column> productColumns = {{"Наименование", 2500, 0},
+const std::vector<Column> productColumns = {{"Наименование", 2500, 0, left, grows},
                                             {"Ед.изм.", 800, 0},
                                             {"Цена закупа", 1000, 0, right},
                                             {"Цена продажи", 1000, 0, right},
                                             {"Склад", 1000, 0, right},
-                                            {"Комментарий", 2000, 0},
+                                            {"Комментарий", 2000, 0, left, grows},
                                             {"", 0, 0},
                                             {"", 0, 0}};
-const std::vector<Column> counterpartyColumns = {{"Наименование", 2000, 1},
-                                                 {"Физ. адрес", 2000, 1},
-                                                 {"Телефон", 1000, 1},
-                                                 {"Факс", 1000, 1},
-                                                 {"Комментарий", 3000, 1},
+const std::vector<Column> counterpartyColumns = {{"Наименование", 2000, 1, left, grows},
+                                                 {"Физ. адрес", 2000, 1, left, grows},
+                                                 {"Телефон", 1000, 1, left, grows},
+                                                 {"Факс", 1000, 1, left, grows},
+                                                 {"Комментарий", 3000, 1, left, grows},
                                                  {"", 0, 1},
                                                  {"", 0, 1}};
 const std::vector<Column> salesColumns = {{"N", 650, 2},
-                                          {"Дата", 1000, 5},
-                                          {"Покупатель", 1500, 1},
+                                          {"Дата", 1000, 5, left, grows},
+                                          {"Покупатель", 1500, 1, left, grows},
                                           {"Скидка %", 1300, 4, right},
                                           {"Сумма", 1200, 4, right},
                                           {"Оплачен", 1300, 1},
                                           {"Отгружен", 1300, 1},
-                                          {"Комментарий", 3000, 1},
+                                          {"Комментарий", 3000, 1, left, grows},
                                           {"", 0, 1},
                                           {"", 0, 0}};
 const std::vector<Column> purchaseColumns = {{"N", 650, 2},
-                                             {"Дата", 1000, 5},
-                                             {"Поставщик", 1500, 1},
+                                             {"Дата", 1000, 5, left, grows},
+                                             {"Поставщик", 1500, 1, left, grows},
                                              {"Сумма", 1200, 4, right},
                                              {"Оплачен", 1300, 1},
                                              {"Получен", 1300, 1},
-                                             {"Комментарий", 3000, 1},
+                                             {"Комментарий", 3000, 1, left, grows},
                                              {"", 0, 0},
                                              {"", 0, 0}};
 const std::vector<Column> none;
 
-// Rebuilds the list's columns with the stored widths (hidden ones stay 0).
+// Rebuilds the list's columns with the stored widths (hidden ones stay 0). Until the user has set a width of the
+// section, the defaults share the room the list has to spare, so that names are read whole on a wide screen.
 void setColumns(ListView& list, const QString& section) {
     list.clear();
     const QString prefix = widthPrefix(section);
     const auto& cols = columns(section);
+    bool stored = false;
+    std::vector<int> growing;
     for (size_t i = 0; i < cols.size(); ++i) {
         const Column& c = cols[i];
-        const double width =
-            c.width > 0 ? Settings::getTwips(Settings::Interface, prefix + QString::number(i + 1), c.width) : 0;
-        list.addColumn(c.caption, width, c.sortType, c.alignment);
+        const QString key = prefix + QString::number(i + 1);
+        stored = stored || Settings::contains(Settings::Interface, key);
+        const double width = c.width > 0 ? Settings::getTwips(Settings::Interface, key, c.width) : 0;
+        const int col = list.addColumn(c.caption, width, c.sortType, c.alignment);
+        if (c.grows) growing.push_back(col);
     }
+    if (!stored) list.setWidthsSpread(growing);
 }
 
 // An empty value stays an empty cell rather than a made-up 0.00.
@@ -204,16 +214,8 @@ QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database
     setColumns(list, section);
     Recordset rs;
     if (db) {
-        const QString sql =
-            sales ? QStringLiteral("SELECT Расход.ID, Расход.N, Расход.Дата, Расход.Покупатель, Расход.Сумма, "
-                                   "Расход.Скидка, Расход.Оплачен, Расход.Отгружен, Расход.Комментарий From Расход "
-                                   "Where (((Расход.Отгружен) ") +
-                        shipped + QStringLiteral(") And ((Расход.Оплачен) ") + paid + QStringLiteral("));")
-                  : QStringLiteral("SELECT Приход.ID, Приход.N, Приход.Дата, Приход.Поставщик, Приход.Сумма, "
-                                   "Приход.Оплачен, Приход.Получен, Приход.Комментарий From Приход Where "
-                                   "(((Приход.Получен) ") +
-                        shipped + QStringLiteral(") And ((Приход.Оплачен) ") + paid + QStringLiteral("));");
-        report.check(rs.open(*db, sql), *db);
+        report.check(
+            rs.open(*db, orders::listQuery(sales ? orders::Kind::Sales : orders::Kind::Purchase, paid, shipped)), *db);
     }
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
         if (sales)

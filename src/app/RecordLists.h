@@ -16,6 +16,7 @@ struct Column {
     double width; // twips; 0 for the hidden key and sort-key columns
     int sortType; // 0 none, 1 text, 2 integer, 4 decimal, 5 date
     Qt::Alignment alignment = Qt::AlignLeft;
+    bool grows = false; // takes a share of the list's spare room while the user has set no width
 };
 
 // The columns of a section's list ("Товары", "Покупатели", "Поставщики", "Приход", "Расход").

@@ -68,15 +68,11 @@ AddProduct::AddProduct(Database* db, const QString& section, const OrderLines& l
 
     std::tie(Command1, Command2) = makeButtons();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(frame);
     layout->addWidget(ListView1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow(Command1, Command2));
 
     setTabOrder(Text1, ListView1);
     setTabOrder(ListView1, Command1);

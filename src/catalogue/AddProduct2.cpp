@@ -39,15 +39,10 @@ AddProduct2::AddProduct2(QWidget* owner) : MarkerDialog(owner, QStringLiteral("Ð
     fields->addWidget(priceLabel, 1, 0);
     fields->addWidget(TextLineDecimal1, 1, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow(Command1, Command2));
 
     setTabOrder(TextLineNumber1, TextLineDecimal1);
     setTabOrder(TextLineDecimal1, Command1);

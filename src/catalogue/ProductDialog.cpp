@@ -22,19 +22,13 @@ namespace {
 
 const QString productTabKey = QStringLiteral("ProductTab");
 
-QLabel* redStar(QWidget* parent) {
-    auto* star = new QLabel(QStringLiteral("*"), parent);
-    star->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-    return star;
-}
-
 // One line of a panel: caption, the red mark of a required field, the control.
 void addLine(QGridLayout* grid, const QString& caption, QWidget* control, bool required) {
     const int row = grid->rowCount();
     auto* label = new QLabel(caption, grid->parentWidget());
     label->setBuddy(control);
     grid->addWidget(label, row, 0);
-    if (required) grid->addWidget(redStar(grid->parentWidget()), row, 1);
+    if (required) grid->addWidget(requiredMark(grid->parentWidget()), row, 1);
     grid->addWidget(control, row, 2);
 }
 
@@ -117,15 +111,7 @@ void ProductDialog::build() {
 
     const auto [okButton, cancelButton] = makeButtons();
     cancelButton->setAutoDefault(false);
-    auto* legend = new QLabel(QStringLiteral("- Обязательные поля"), this);
-    legend->setStyleSheet(QStringLiteral("color: grey;"));
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(redStar(this));
-    bottom->addWidget(legend);
-    bottom->addStretch(1);
-    bottom->addWidget(okButton);
-    bottom->addWidget(cancelButton);
+    QHBoxLayout* bottom = buttonRow(okButton, cancelButton, true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);

@@ -59,6 +59,7 @@ void ListView::clear() {
     model_->clear();
     sizing_ = false;
     widthPx_.clear();
+    spread_.clear();
     markColumn_ = -1;
     if (!rebuilding()) applyHeader();
 }
@@ -93,6 +94,12 @@ double ListView::columnWidthTwips(int col) const {
 void ListView::setColumnWidthTwips(int col, double twips) {
     if (col < 0 || col >= int(widthPx_.size())) return;
     widthPx_[col] = twips > 0 ? Twips::toPixelsX(twips) : 0;
+    spread_.clear();
+    if (!rebuilding()) applyHeader();
+}
+
+void ListView::setWidthsSpread(const std::vector<int>& columns) {
+    spread_ = columns;
     if (!rebuilding()) applyHeader();
 }
 
@@ -240,12 +247,32 @@ void ListView::applyWidth(int col) {
         return;
     }
     h->setSectionHidden(col, false);
-    h->resizeSection(col, px);
+    h->resizeSection(col, shownWidth(col));
+}
+
+int ListView::shownWidth(int col) const {
+    const int px = widthPx_[col];
+    if (px <= 0 || std::find(spread_.begin(), spread_.end(), col) == spread_.end()) return px;
+    qint64 given = 0, growing = 0;
+    for (int w : widthPx_)
+        given += std::max(w, 0);
+    for (int c : spread_)
+        if (c >= 0 && c < int(widthPx_.size())) growing += std::max(widthPx_[c], 0);
+    const qint64 spare = viewport()->width() - given;
+    return spare > 0 ? px + int(spare * px / growing) : px;
 }
 
 void ListView::sectionResized(int col, int newSize) {
     // Only the user's drags count: the header also resizes when the rows are reset and when the list fills its width.
     if (sizing_ || rebuilding() || col < 0 || col >= int(widthPx_.size()) || widthPx_[col] <= 0 || newSize <= 0) return;
+    // The first drag keeps what the user saw: the other columns as they were drawn.
+    if (widthsSpread()) {
+        std::vector<int> shown(widthPx_.size());
+        for (size_t c = 0; c < widthPx_.size(); ++c)
+            shown[c] = shownWidth(int(c));
+        widthPx_ = std::move(shown);
+        spread_.clear();
+    }
     widthPx_[col] = newSize;
     fillWidth();
 }
@@ -263,7 +290,7 @@ void ListView::fillWidth() {
     int others = 0;
     for (int col = 0; col < last; ++col)
         if (!h->isSectionHidden(col)) others += h->sectionSize(col);
-    const int px = std::max(widthPx_[last], viewport()->width() - others);
+    const int px = std::max(shownWidth(last), viewport()->width() - others);
     if (h->sectionSize(last) == px) return;
     sizing_ = true;
     h->resizeSection(last, px);
@@ -272,7 +299,11 @@ void ListView::fillWidth() {
 
 void ListView::resizeEvent(QResizeEvent* event) {
     QTreeView::resizeEvent(event);
-    if (!rebuilding()) fillWidth();
+    if (rebuilding()) return;
+    if (widthsSpread())
+        applyHeader();
+    else
+        fillWidth();
 }
 
 bool ListView::viewportEvent(QEvent* event) {

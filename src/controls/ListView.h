@@ -58,7 +58,13 @@ public:
     // Widths as the settings keep them: what the column was given or the user dragged it to; a hidden column is 0
     // wide. The last visible column is drawn out to the list's right edge, which does not change its width here.
     double columnWidthTwips(int col) const;
+    // Ends the spread of setWidthsSpread.
     void setColumnWidthTwips(int col, double twips);
+    // While set, the widths given are the program's first guesses, not the user's: the room the list has to spare
+    // goes to the columns named, each taking in proportion to its width, and no column is drawn narrower than
+    // given. The user's first drag of a column keeps the widths as drawn and ends it; so do clear() and none named.
+    void setWidthsSpread(const std::vector<int>& columns);
+    bool widthsSpread() const { return !spread_.empty(); }
 
     bool rebuilding() const { return rebuilding_ > 0; }
 
@@ -133,6 +139,8 @@ private:
     void applyWidth(int col);
     void sectionResized(int col, int newSize);
     int lastVisibleColumn() const;
+    // The width col is drawn at before the last visible column is drawn out to the edge.
+    int shownWidth(int col) const;
     // Draws the last visible column out to the right edge, or back to its own width when the others need the room.
     void fillWidth();
 
@@ -143,5 +151,6 @@ private:
     int rebuilding_ = 0;
     int pendingCurrent_ = -1;
     bool grid_ = false;
-    bool sizing_ = false; // the header is being sized by the list, not dragged by the user
+    bool sizing_ = false;     // the header is being sized by the list, not dragged by the user
+    std::vector<int> spread_; // the columns that share the spare room
 };

@@ -3,9 +3,35 @@
 #include "controls/Modal.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+QLabel* requiredMark(QWidget* parent) {
+    auto* star = new QLabel(QStringLiteral("*"), parent);
+    star->setObjectName(QStringLiteral("RequiredMark"));
+    star->setStyleSheet(QStringLiteral("color: red;"));
+    return star;
+}
+
+QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel, bool legend) {
+    auto* row = new QHBoxLayout;
+    if (legend) {
+        auto* mark = new QHBoxLayout;
+        mark->setSpacing(2);
+        mark->addWidget(requiredMark());
+        auto* text = new QLabel(QStringLiteral("- Обязательные поля"));
+        text->setStyleSheet(QStringLiteral("color: grey;"));
+        mark->addWidget(text);
+        row->addLayout(mark);
+    }
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
 
 const QString MarkerDialog::cancelMark = QStringLiteral("-cancel-");
 const QString MarkerDialog::unloadMark = QStringLiteral("-unload-");

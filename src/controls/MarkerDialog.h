@@ -7,8 +7,16 @@
 #include <QDialog>
 #include <utility>
 
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// The red "*" beside a required field.
+QLabel* requiredMark(QWidget* parent = nullptr);
+// A dialog's bottom row: "OK" and "Отмена" at the right; with legend, the required fields' mark and
+// "- Обязательные поля" at the left.
+QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel, bool legend = false);
 
 class MarkerDialog : public QDialog {
     Q_OBJECT

@@ -125,6 +125,18 @@ std::vector<LineQuantity> quantities(const Order& order) {
 
 } // namespace
 
+QString listQuery(Kind kind, const QString& paid, const QString& shipped) {
+    if (kind == Kind::Sales)
+        return QStringLiteral(
+                   "SELECT Расход.ID, Расход.N, Расход.Дата, Расход.Покупатель, Расход.Сумма, Расход.Скидка, "
+                   "Расход.Оплачен, Расход.Отгружен, Расход.Комментарий From Расход Where "
+                   "(((Расход.Отгружен) ") +
+               shipped + QStringLiteral(") And ((Расход.Оплачен) ") + paid + QStringLiteral("));");
+    return QStringLiteral("SELECT Приход.ID, Приход.N, Приход.Дата, Приход.Поставщик, Приход.Сумма, Приход.Оплачен, "
+                          "Приход.Получен, Приход.Комментарий From Приход Where (((Приход.Получен) ") +
+           shipped + QStringLiteral(") And ((Приход.Оплачен) ") + paid + QStringLiteral("));");
+}
+
 QString nextNumberQuery(Kind kind) {
     return QStringLiteral("SELECT %1.N From %1 ORDER BY cdbl(%1.N);").arg(tablesOf(kind).orders);
 }

@@ -37,6 +37,9 @@ struct Order {
     std::vector<Line> lines;
 };
 
+// The record list's orders whose paid and shipped (received) flags meet the conditions given ("= 'ДА'",
+// "Like '*'").
+QString listQuery(Kind kind, const QString& paid, const QString& shipped);
 QString nextNumberQuery(Kind kind);
 QString counterpartyQuery(Kind kind, const QString& name);
 QString linesQuery(Kind kind, qlonglong id);

@@ -10,16 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* requiredMark(QWidget* parent) {
-    auto* mark = new QLabel(QStringLiteral("*"), parent);
-    mark->setStyleSheet(QStringLiteral("color: red;"));
-    return mark;
-}
-
-} // namespace
-
 ClientDialog::ClientDialog(QWidget* owner) : MarkerDialog(owner, QStringLiteral("Поставщик\\Покупатель")) {
     setObjectName(QStringLiteral("ClientDialog"));
 
@@ -85,17 +75,7 @@ ClientDialog::ClientDialog(QWidget* owner) : MarkerDialog(owner, QStringLiteral(
 
     const auto [okButton, cancelButton] = makeButtons(QStringLiteral("cmdOK"), QStringLiteral("cmdCancel"));
 
-    auto* bottom = new QHBoxLayout;
-    bottom->setSpacing(2);
-    bottom->addWidget(requiredMark(this));
-    auto* legend = new QLabel(QStringLiteral("- Обязательные поля"), this);
-    legend->setStyleSheet(QStringLiteral("color: grey;"));
-    bottom->addWidget(legend);
-    bottom->addStretch();
-    bottom->addSpacing(12);
-    bottom->addWidget(okButton);
-    bottom->addSpacing(6);
-    bottom->addWidget(cancelButton);
+    QHBoxLayout* bottom = buttonRow(okButton, cancelButton, true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

@@ -45,15 +45,10 @@ CurrencyDialog::CurrencyDialog(QWidget* owner)
     for (const QString& form : currencyDefaults())
         hints << QStringLiteral("(%1)").arg(form);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okButton());
-    buttons->addWidget(cancelButton());
-
     auto* all = new QVBoxLayout(this);
     all->addWidget(unitFrame(QStringLiteral("Старшая часть"), CurrencyForms::MajorShort, hints.mid(0, 4)));
     all->addWidget(unitFrame(QStringLiteral("Младшая часть"), CurrencyForms::MinorShort, hints.mid(4, 4)));
-    all->addLayout(buttons);
+    all->addLayout(buttonRow(okButton(), cancelButton()));
     fixSize();
 }
 

@@ -24,13 +24,6 @@ QLabel* labelFor(QLineEdit* box, const QString& text) {
     return label;
 }
 
-QLabel* requiredMark() {
-    auto* star = new QLabel(QStringLiteral("*"));
-    star->setObjectName(QStringLiteral("RequiredMark"));
-    star->setStyleSheet(QStringLiteral("color: red;"));
-    return star;
-}
-
 } // namespace
 
 namespace {
@@ -95,17 +88,7 @@ FirmDialog::FirmDialog(QWidget* owner) : RowDialog(owner, QStringLiteral("Фир
                                                           {FirmDetails::Cashier, QStringLiteral("Кассир:")},
                                                           {FirmDetails::Entrepreneur, QStringLiteral("ИП:")}}));
 
-    auto* legend = new QHBoxLayout;
-    legend->setSpacing(2);
-    legend->addWidget(requiredMark());
-    auto* legendText = new QLabel(QStringLiteral("- Обязательные поля"));
-    legendText->setStyleSheet(QStringLiteral("color: gray;"));
-    legend->addWidget(legendText);
-    auto* bottom = new QHBoxLayout;
-    bottom->addLayout(legend);
-    bottom->addStretch();
-    bottom->addWidget(okButton());
-    bottom->addWidget(cancelButton());
+    QHBoxLayout* bottom = buttonRow(okButton(), cancelButton(), true);
 
     auto* all = new QVBoxLayout(this);
     all->addLayout(main);

@@ -1,6 +1,7 @@
 #include "reports/DialogParts.h"
 
 #include "base/Clock.h"
+#include "controls/MarkerDialog.h"
 #include "controls/Modal.h"
 
 #include <QCheckBox>
@@ -47,13 +48,9 @@ void arrange(QDialog* dialog, std::initializer_list<QWidget*> frames, std::pair<
     auto* frameRow = new QHBoxLayout;
     for (QWidget* frame : frames)
         frameRow->addWidget(frame);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(buttons.first);
-    buttonRow->addWidget(buttons.second);
     auto* layout = new QVBoxLayout(dialog);
     layout->addLayout(frameRow);
-    layout->addLayout(buttonRow);
+    layout->addLayout(::buttonRow(buttons.first, buttons.second));
 }
 
 bool written(QWidget* dialog, const Outcome& outcome) {

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -350,6 +351,26 @@ private slots:
         // The sales list never touched keeps its own defaults.
         w->goToSection("Расход");
         QCOMPARE(list->columnWidthTwips(1), Twips::fromPixelsX(Twips::toPixelsX(1000)));
+    }
+
+    // Until the user sets a width of a section, its columns share the list's room and leaving stores nothing; a
+    // stored width ends the sharing and is drawn as stored.
+    void firstUseWidthsShareTheRoom() {
+        w->goToSection("Товары");
+        ListView* list = w->recordList();
+        QVERIFY(list->widthsSpread());
+        QVERIFY(list->header()->sectionSize(0) > Twips::toPixelsX(2500));
+        QVERIFY(list->header()->sectionSize(1) >= Twips::toPixelsX(800));
+        QCOMPARE(list->columnWidthTwips(0), Twips::fromPixelsX(Twips::toPixelsX(2500)));
+        w->goToSection("Покупатели");
+        for (int col = 1; col <= 8; ++col)
+            QVERIFY(!Settings::contains(Settings::Interface, QString("ProductsColumnWidth%1").arg(col)));
+
+        Settings::setTwips(Settings::Interface, "ClientsColumnWidth3", 1200);
+        w->goToSection("Покупатели");
+        QVERIFY(!list->widthsSpread());
+        QCOMPARE(list->header()->sectionSize(0), Twips::toPixelsX(2000));
+        QCOMPARE(list->header()->sectionSize(2), Twips::toPixelsX(1200));
     }
 
     void searchAndTyping() {

@@ -27,14 +27,6 @@ public:
     bool hasProduct(const QString& name) const override { return names.contains(name); }
 };
 
-void add(Database& db, const QString& table, const QStringList& fields) {
-    Recordset rs(db, table);
-    QVERIFY(rs.addNew());
-    for (int i = 0; i < fields.size(); ++i)
-        QVERIFY2(rs.setField(i + 1, fields[i]), qPrintable(fields[i]));
-    QVERIFY(rs.update());
-}
-
 // Each row as "name|unit|price|stock|comment", group rows marked "#".
 QStringList rows(const ListView* list) {
     QStringList out;
@@ -135,18 +127,18 @@ private slots:
         db = makeDatabase(path);
         QVERIFY(db);
         Transaction tx(*db); // one write to the disk for the whole fixture
-        add(*db, "Группы", {"Чай", "листовой"});
-        add(*db, "Группы", {"Кофе", ""});
-        add(*db, "Группы", {"Пустая", ""});
+        addRecord(*db, "Группы", {"Чай", "листовой"});
+        addRecord(*db, "Группы", {"Кофе", ""});
+        addRecord(*db, "Группы", {"Пустая", ""});
         // A group name that would list every product if it reached the query unescaped.
-        add(*db, "Группы", {"Ягоды' OR '1'='1", "кавычки"});
-        add(*db, "Товары", {"Чай", "Чай черный", "Индия", "", "упак.", "100", "150.5", "12", "хит"});
-        add(*db, "Товары", {"Чай", "Чай зеленый", "Китай", "", "упак.", "90", "140", "3.5", ""});
-        add(*db, "Товары", {"Кофе", "Кофе молотый", "Бразилия", "", "кг", "500", "720", "1", ""});
-        add(*db, "Товары", {"Ягоды' OR '1'='1", "x' OR '1'='1", "", "", "шт.", "1", "1.99", "7", ""});
-        add(*db, "Товары", {"Ягоды' OR '1'='1", "O'Brien", "Ирландия", "", "шт.", "2.5", "3", "0", ""});
+        addRecord(*db, "Группы", {"Ягоды' OR '1'='1", "кавычки"});
+        addRecord(*db, "Товары", {"Чай", "Чай черный", "Индия", "", "упак.", "100", "150.5", "12", "хит"});
+        addRecord(*db, "Товары", {"Чай", "Чай зеленый", "Китай", "", "упак.", "90", "140", "3.5", ""});
+        addRecord(*db, "Товары", {"Кофе", "Кофе молотый", "Бразилия", "", "кг", "500", "720", "1", ""});
+        addRecord(*db, "Товары", {"Ягоды' OR '1'='1", "x' OR '1'='1", "", "", "шт.", "1", "1.99", "7", ""});
+        addRecord(*db, "Товары", {"Ягоды' OR '1'='1", "O'Brien", "Ирландия", "", "шт.", "2.5", "3", "0", ""});
         // Its group does not exist: never offered.
-        add(*db, "Товары", {"Сладости", "Шоколад", "Россия", "", "шт.", "50", "80", "10", ""});
+        addRecord(*db, "Товары", {"Сладости", "Шоколад", "Россия", "", "шт.", "50", "80", "10", ""});
         QVERIFY(tx.commit());
     }
     void cleanup() {

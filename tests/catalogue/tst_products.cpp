@@ -26,14 +26,6 @@ using catalogue::ProductDialog;
 
 namespace {
 
-void add(Database& db, const QString& table, const QStringList& fields) {
-    Recordset rs(db, table);
-    QVERIFY(rs.addNew());
-    for (int i = 0; i < fields.size(); ++i)
-        QVERIFY2(rs.setField(i + 1, fields[i]), qPrintable(fields[i]));
-    QVERIFY(rs.update());
-}
-
 QStringList column(const ListView* list, int col = 0) {
     QStringList out;
     for (int r = 0; r < list->rowCount(); ++r)
@@ -150,12 +142,12 @@ class TestProducts : public QObject {
 
     // The list after goToSection: 0 Кофе, 1 Кофе молотый, 2 Пустая, 3 Чай, 4 Чай зеленый, 5 Чай черный.
     void makeCatalogue(Database& db) {
-        add(db, "Группы", {"Чай", "листовой"});
-        add(db, "Группы", {"Кофе", ""});
-        add(db, "Группы", {"Пустая", ""});
-        add(db, "Товары", {"Чай", "Чай черный", "Индия", "D-1", "упак.", "100", "150.5", "12", "хит"});
-        add(db, "Товары", {"Чай", "Чай зеленый", "Китай", "", "упак.", "90", "140", "3.5", ""});
-        add(db, "Товары", {"Кофе", "Кофе молотый", "Бразилия", "", "кг", "500", "720", "1", ""});
+        addRecord(db, "Группы", {"Чай", "листовой"});
+        addRecord(db, "Группы", {"Кофе", ""});
+        addRecord(db, "Группы", {"Пустая", ""});
+        addRecord(db, "Товары", {"Чай", "Чай черный", "Индия", "D-1", "упак.", "100", "150.5", "12", "хит"});
+        addRecord(db, "Товары", {"Чай", "Чай зеленый", "Китай", "", "упак.", "90", "140", "3.5", ""});
+        addRecord(db, "Товары", {"Кофе", "Кофе молотый", "Бразилия", "", "кг", "500", "720", "1", ""});
     }
 
     void start() {
@@ -737,7 +729,7 @@ private slots:
 
     void deleteOnlyRow() {
         auto base = makeDatabase(path);
-        add(*base, "Группы", {"Одна", ""});
+        addRecord(*base, "Группы", {"Одна", ""});
         base.reset();
         start();
         list()->setCurrentRow(0);

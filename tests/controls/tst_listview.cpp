@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -98,6 +99,7 @@ private slots:
     void widthsInTwips_data();
     void widthsInTwips();
     void widthsSurviveRebuild();
+    void widthsSpreadOverSpareRoom();
     void keys_data();
     void keys();
     void mouseSignals();
@@ -506,6 +508,56 @@ void TstListView::widthsSurviveRebuild() {
     // The last visible column is drawn to the list's right edge and keeps its own width all the same.
     QCOMPARE(list.columnWidthTwips(3), Twips::fromPixelsX(Twips::toPixelsX(1200)));
     QCOMPARE(list.header()->sectionViewportPosition(3) + list.header()->sectionSize(3), list.viewport()->width());
+}
+
+// First-use widths give the room the list has to spare to the columns named, in proportion to their widths, and
+// draw none narrower than given; the widths kept stay the given ones until the user drags a column, which keeps what
+// was drawn.
+void TstListView::widthsSpreadOverSpareRoom() {
+    Form form;
+    ListView& list = *form.list;
+    fillSales(list);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QHeaderView* h = list.header();
+    std::vector<int> given;
+    for (int col = 0; col < 4; ++col)
+        given.push_back(Twips::toPixelsX(salesColumns[col].twips));
+    const int total = std::accumulate(given.begin(), given.end(), 0);
+    const int room = list.viewport()->width();
+    const int spare = room - total;
+    QVERIFY2(spare > total / 2, qPrintable(QString("%1 of %2").arg(total).arg(room)));
+
+    list.setWidthsSpread({1, 2}); // "Дата" and "Покупатель"
+    QVERIFY(list.widthsSpread());
+    QCOMPARE(h->sectionSize(0), given[0]);
+    for (int col : {1, 2})
+        QCOMPARE(h->sectionSize(col), given[col] + spare * given[col] / (given[1] + given[2]));
+    for (int col = 0; col < 4; ++col)
+        QCOMPARE(list.columnWidthTwips(col), Twips::fromPixelsX(given[col]));
+    QCOMPARE(h->sectionViewportPosition(3) + h->sectionSize(3), room);
+    QVERIFY(h->sectionSize(3) - given[3] <= 1);
+    QVERIFY(h->isSectionHidden(4) && h->isSectionHidden(5));
+
+    // Narrower than the widths given: drawn as given.
+    form.resize(200, 400);
+    QTRY_VERIFY(list.viewport()->width() < total);
+    for (int col = 0; col < 4; ++col)
+        QCOMPARE(h->sectionSize(col), given[col]);
+    form.resize(600, 400);
+    QTRY_COMPARE(list.viewport()->width(), room);
+    const int shownDate = h->sectionSize(1);
+    QVERIFY(shownDate > given[1]);
+
+    list.header()->resizeSection(2, 150); // the user drags "Покупатель"
+    QVERIFY(!list.widthsSpread());
+    QCOMPARE(list.columnWidthTwips(2), Twips::fromPixelsX(150));
+    QCOMPARE(list.columnWidthTwips(1), Twips::fromPixelsX(shownDate));
+    QCOMPARE(h->sectionSize(1), shownDate);
+
+    // A list built anew starts from the widths it is given.
+    fillSales(list);
+    QVERIFY(!list.widthsSpread());
+    QCOMPARE(h->sectionSize(1), given[1]);
 }
 
 void TstListView::keys_data() {

@@ -8,6 +8,7 @@
 #include "data/Recordset.h"
 #include "data/Schema.h"
 #include "data/SqlText.h"
+#include "orders/OrderRecords.h"
 #include "parties/ClientRecords.h"
 
 #include <QTemporaryDir>
@@ -259,11 +260,8 @@ private slots:
                                              "5|(495) 200-00-02||||||Иванов И. И.|Петрова А. А.||"};
 
         // Order lists under each filter item (Like '*' never matches the order whose flag is empty).
-        const QString sales = "SELECT Расход.ID, Расход.N, Расход.Дата, Расход.Покупатель, Расход.Сумма, "
-                              "Расход.Скидка, Расход.Оплачен, Расход.Отгружен, Расход.Комментарий From Расход Where "
-                              "(((Расход.Отгружен) ";
-        const auto salesList = [&](const char* shipped, const char* paid) {
-            return sales + shipped + ") And ((Расход.Оплачен) " + paid + "));";
+        const auto salesList = [](const char* shipped, const char* paid) {
+            return orders::listQuery(orders::Kind::Sales, QString::fromUtf8(paid), QString::fromUtf8(shipped));
         };
         QTest::newRow("sales list, all") << salesList("Like '*'", "Like '*'") << -1
                                          << QStringList{r1, r2, r3, r4, r5, r6, r8, r9};
@@ -273,11 +271,8 @@ private slots:
         QTest::newRow("sales list, shipped")
             << salesList("= 'ДА'", "Like '*'") << -1 << QStringList{r1, r3, r4, r5, r6, r8};
         QTest::newRow("sales list, not shipped") << salesList("= 'НЕТ'", "Like '*'") << -1 << QStringList{r2, r9};
-        const QString purchases = "SELECT Приход.ID, Приход.N, Приход.Дата, Приход.Поставщик, Приход.Сумма, "
-                                  "Приход.Оплачен, Приход.Получен, Приход.Комментарий From Приход Where "
-                                  "(((Приход.Получен) ";
-        const auto purchaseList = [&](const char* received, const char* paid) {
-            return purchases + received + ") And ((Приход.Оплачен) " + paid + "));";
+        const auto purchaseList = [](const char* received, const char* paid) {
+            return orders::listQuery(orders::Kind::Purchase, QString::fromUtf8(paid), QString::fromUtf8(received));
         };
         QTest::newRow("purchase list, all")
             << purchaseList("Like '*'", "Like '*'") << -1 << QStringList{p1, p2, p4, p5};

@@ -1,16 +1,19 @@
 #include "TestSupport.h"
-#include "app/MainWindow.h"
+#include "TestWorkspace.h"
 #include "base/Clock.h"
+#include "base/Conventions.h"
 #include "base/Paths.h"
 #include "base/Sections.h"
 #include "base/Settings.h"
 #include "catalogue/AddProduct.h"
 #include "catalogue/AddProduct2.h"
+#include "controls/ListSorter.h"
 #include "controls/ListView.h"
 #include "controls/NumberBox.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "documents/Html.h"
+#include "orders/OrderCommands.h"
 #include "orders/OrderDialog.h"
 
 #include <QAction>
@@ -28,14 +31,6 @@
 using orders::Kind;
 
 namespace {
-
-void add(Database& db, const QString& table, const QStringList& fields) {
-    Recordset rs(db, table);
-    QVERIFY(rs.addNew());
-    for (int i = 0; i < fields.size(); ++i)
-        QVERIFY2(rs.setField(i + 1, fields[i]), qPrintable(fields[i]));
-    QVERIFY(rs.update());
-}
 
 QStringList rows(const QString& table, Database& db) {
     QStringList out;
@@ -117,14 +112,43 @@ orders::Order sampleOrder(const QString& counterparty) {
     return o;
 }
 
+// The section's list as the main window shows it: number, date, counterparty, (discount,) sum, the flags, comment,
+// the key, the sort key; highest number first.
+QString fillOrders(ListView& list, Database& db, Kind kind) {
+    const bool sales = kind == Kind::Sales;
+    list.addColumn("N", 650, ListView::SortInteger);
+    for (const char* caption : {"Дата", "Контрагент"})
+        list.addColumn(QString::fromUtf8(caption), 1000, ListView::SortText);
+    if (sales) list.addColumn("Скидка %", 1000, ListView::SortDecimal);
+    for (const char* caption : {"Сумма", "Оплачен", "Отгружен", "Комментарий"})
+        list.addColumn(QString::fromUtf8(caption), 1000, ListView::SortText);
+    list.addColumn(QString(), 0);
+    list.addColumn(QString(), 0);
+    const QString all = QStringLiteral("Like '*'");
+    Recordset rs(db, orders::listQuery(kind, all, all));
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+        const QString sum = rs.isNull(4) ? QString() : conv::money(rs.number(4));
+        if (sales)
+            list.addRow({rs.text(1), rs.text(2), rs.text(3), rs.text(5), sum, rs.text(6), rs.text(7), rs.text(8),
+                         rs.text(0), QString()});
+        else
+            list.addRow(
+                {rs.text(1), rs.text(2), rs.text(3), sum, rs.text(5), rs.text(6), rs.text(7), rs.text(0), QString()});
+    }
+    uSc_ListView_Xtended_Sort sorter;
+    sorter.setUp(&list);
+    sorter.applySaved(1, 1);
+    return QStringLiteral("Всего заказов: ") + QString::number(list.rowCount());
+}
+
 } // namespace
 
-// The order dialogs and the order commands on a real main window and database file.
+// The order dialogs and the order commands on a real database file and record list.
 class TestOrderDialog : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnvironment> env;
     std::unique_ptr<ScriptedUser> user;
-    std::unique_ptr<MainWindow> w;
+    std::unique_ptr<TestWorkspace> w;
 
     Database& db() { return *w->database(); }
     ListView* list() { return w->recordList(); }
@@ -137,8 +161,22 @@ class TestOrderDialog : public QObject {
     }
     void section(Kind kind) { w->goToSection(kind == Kind::Sales ? sections::sales : sections::purchases); }
     std::unique_ptr<OrderDialog> dialog(Kind kind) {
-        if (kind == Kind::Sales) return std::make_unique<OrderDialog>(*w, w.get());
-        return std::make_unique<PrihDialog>(*w, w.get());
+        if (kind == Kind::Sales) return std::make_unique<OrderDialog>(*w, w->window());
+        return std::make_unique<PrihDialog>(*w, w->window());
+    }
+    // The record menu's commands of the current section: 1 add, 2 change, 3 delete.
+    void command(int operation) {
+        const bool sales = w->section() == sections::sales;
+        switch (operation) {
+        case 1:
+            return sales ? orders::mnuSalesAdd(*w) : orders::mnuPrihAdd(*w);
+        case 2:
+            return sales ? orders::mnuSalesEdit(*w) : orders::mnuPrihEdit(*w);
+        case 3:
+            return sales ? orders::mnuSalesDel(*w) : orders::mnuPrihDel(*w);
+        default:
+            QFAIL("no such command");
+        }
     }
     static void kinds() {
         QTest::addColumn<int>("kind");
@@ -162,21 +200,21 @@ private slots:
         const QString path = env->file("shop.hbd");
         auto file = makeDatabase(path);
         QVERIFY(file);
-        add(*file, "Группы", {"Чай", ""});
-        add(*file, "Группы", {"Кофе", ""});
-        add(*file, "Товары", {"Чай", "Чай черный", "", "", "упак.", "100", "150.5", "12", ""});
-        add(*file, "Товары", {"Чай", "Чай зеленый", "", "", "упак.", "90", "140", "3.5", ""});
-        add(*file, "Товары", {"Кофе", "Кофе молотый", "", "", "кг", "500", "720", "1", ""});
-        add(*file, "Покупатели", {"Альфа"});
-        add(*file, "Покупатели", {"Бета"});
-        add(*file, "Поставщики", {"Завод"});
+        addRecord(*file, "Группы", {"Чай", ""});
+        addRecord(*file, "Группы", {"Кофе", ""});
+        addRecord(*file, "Товары", {"Чай", "Чай черный", "", "", "упак.", "100", "150.5", "12", ""});
+        addRecord(*file, "Товары", {"Чай", "Чай зеленый", "", "", "упак.", "90", "140", "3.5", ""});
+        addRecord(*file, "Товары", {"Кофе", "Кофе молотый", "", "", "кг", "500", "720", "1", ""});
+        addRecord(*file, "Покупатели", {"Альфа"});
+        addRecord(*file, "Покупатели", {"Бета"});
+        addRecord(*file, "Поставщики", {"Завод"});
         file.reset();
-        Settings::set(Settings::Interface, "bdname", path);
-        w = std::make_unique<MainWindow>();
-        w->startUp();
-        w->resize(900, 600);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w = std::make_unique<TestWorkspace>(path);
+        QVERIFY(w->database());
+        w->setFill(sections::sales, [](ListView& l, Database& db) { return fillOrders(l, db, Kind::Sales); });
+        w->setFill(sections::purchases, [](ListView& l, Database& db) { return fillOrders(l, db, Kind::Purchase); });
+        w->setGridMarked(true); // "Сетка в таблице" is marked until the user clears it
+        QVERIFY(w->show());
     }
     void cleanup() {
         w.reset();
@@ -304,7 +342,7 @@ private slots:
 
     // The list's grid follows the main window's mark, read when the dialog loads.
     void gridFollowsTheMark() {
-        w->findChild<QAction*>(QStringLiteral("mnuViewGrid"))->trigger();
+        w->setGridMarked(false);
         QVERIFY(!child<ListView>(dialog(Kind::Sales).get(), "ListView1")->gridLines());
     }
 
@@ -563,8 +601,8 @@ private slots:
         const bool sales = Kind(kind) == Kind::Sales;
         section(Kind(kind));
         if (sales) {
-            add(db(), "Расход", {"9", "01.02.2024", "", "1", "0", "ДА", "ДА", ""});
-            add(db(), "Расход", {"10", "01.02.2024", "", "1", "0", "ДА", "ДА", ""});
+            addRecord(db(), "Расход", {"9", "01.02.2024", "", "1", "0", "ДА", "ДА", ""});
+            addRecord(db(), "Расход", {"10", "01.02.2024", "", "1", "0", "ДА", "ДА", ""});
             w->OrderRefresh();
         }
         expect([&](QDialog* dlg) {
@@ -585,7 +623,7 @@ private slots:
             d->sumRefresh();
             child<QPushButton>(d, "Command1")->click();
         });
-        w->recDblClick(1);
+        command(1);
         QVERIFY(user->messages.empty());
         const QString number = sales ? "11" : "1";
         QCOMPARE(list()->text(list()->currentRow(), 0), number);
@@ -614,7 +652,7 @@ private slots:
             orderDialog(d)->setFields(sampleOrder("Новый"), false);
             QTest::keyClick(d, Qt::Key_Escape);
         });
-        w->recDblClick(1);
+        command(1);
         QVERIFY(user->messages.empty());
         QCOMPARE(list()->rowCount(), 0);
         QCOMPARE(db().countRows(Kind(kind) == Kind::Sales ? "Расход" : "Приход"), 0);
@@ -624,14 +662,14 @@ private slots:
             orderDialog(d)->setFields(sampleOrder(""), false);
             child<QPushButton>(d, "Command1")->click();
         });
-        w->recDblClick(1);
+        command(1);
         const QStringList before = everything(db());
         expect([](QDialog* d) {
             OrderDialog* o = orderDialog(d);
             o->setFields(sampleOrder("Новый"), true);
             o->close();
         });
-        w->recDblClick(2);
+        command(2);
         QCOMPARE(everything(db()), before);
         QCOMPARE(user->dialogs.size(), size_t(3));
         QVERIFY(user->messages.size() == 1); // the missing line only
@@ -658,7 +696,7 @@ private slots:
             child<QPushButton>(d, "Command1")->click();
         });
         user->messageAnswers = {yes ? QMessageBox::Yes : QMessageBox::No};
-        w->recDblClick(1);
+        command(1);
         QCOMPARE(user->messages.size(), size_t(1));
         const Modal::Message& m = user->messages[0];
         QCOMPARE(m.text, sales ? QString("Указанный в заказе покупатель не найден в списке покупателей.\nЖелаете "
@@ -684,7 +722,7 @@ private slots:
             child<QPushButton>(d, "Command1")->click();
         });
         user->messageAnswers = {QMessageBox::No};
-        w->recDblClick(1);
+        command(1);
         QCOMPARE(user->messages.size(), size_t(yes ? 0 : 1));
     }
 
@@ -699,7 +737,7 @@ private slots:
             orderDialog(d)->setFields(o, false);
             child<QPushButton>(d, "Command1")->click();
         });
-        w->recDblClick(1);
+        command(1);
         QCOMPARE(stockOf(db(), "Чай черный"), QString("7"));
         const qlonglong oldId = *list()->keyOf(list()->currentRow());
         expect([](QDialog* dlg) {
@@ -721,7 +759,7 @@ private slots:
             child<TextLineNumber>(p, "TextLineNumber1")->setText("3");
             child<QPushButton>(p, "Command1")->click();
         });
-        QTest::keyClick(list(), Qt::Key_Return);
+        command(2);
         QCOMPARE(user->dialogs, (std::vector<QString>{"OrderDialog", "OrderDialog", "AddProduct2"}));
         const int row = list()->currentRow();
         QCOMPARE(list()->text(row, 0), QString("7"));
@@ -740,7 +778,7 @@ private slots:
             d->setFields(o, d->storedShipped());
             child<QPushButton>(d, "Command1")->click();
         });
-        w->recDblClick(2);
+        command(2);
         QCOMPARE(stockOf(db(), "Чай черный"), QString("12"));
     }
 
@@ -748,19 +786,19 @@ private slots:
     void remove() {
         section(Kind::Purchase);
         for (const char* n : {"1", "2", "3"})
-            add(db(), "Приход", {n, "01.02.2024", "Завод", "1", "ДА", "НЕТ", ""});
+            addRecord(db(), "Приход", {n, "01.02.2024", "Завод", "1", "ДА", "НЕТ", ""});
         expect([](QDialog* d) {
             orders::Order o = sampleOrder("Завод");
             o.number = "4";
             orderDialog(d)->setFields(o, false);
             child<QPushButton>(d, "Command1")->click();
         });
-        w->recDblClick(1);
+        command(1);
         QCOMPARE(stockOf(db(), "Чай черный"), QString("15"));
         // Highest number first: 4, 3, 2, 1.
         QCOMPARE(selectNumber("4"), 0);
         user->messageAnswers = {QMessageBox::No};
-        QTest::keyClick(list(), Qt::Key_Delete);
+        command(3);
         QCOMPARE(user->messages.size(), size_t(1));
         QCOMPARE(user->messages[0].text, QString("Вы уверены что хотите удалить выбранный заказ?"));
         QCOMPARE(user->messages[0].title, QString("Удаление заказа"));
@@ -768,7 +806,7 @@ private slots:
         QCOMPARE(user->messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(list()->rowCount(), 4);
 
-        w->recDblClick(3);
+        command(3);
         QCOMPARE(list()->rowCount(), 3);
         QCOMPARE(list()->text(list()->currentRow(), 0), QString("3"));
         QCOMPARE(stockOf(db(), "Чай черный"), QString("12"));
@@ -776,7 +814,7 @@ private slots:
         QCOMPARE(db().countRows("Приход_Т"), 0);
 
         selectNumber("1");
-        w->recDblClick(3);
+        command(3);
         QCOMPARE(list()->text(list()->currentRow(), 0), QString("2"));
         QCOMPARE(db().countRows("Приход"), 2);
     }
@@ -784,10 +822,10 @@ private slots:
     void emptyCatalogue() {
         QVERIFY(db().exec("DELETE FROM Товары"));
         section(Kind::Sales);
-        add(db(), "Расход", {"1", "01.02.2024", "", "1", "0", "ДА", "ДА", ""});
+        addRecord(db(), "Расход", {"1", "01.02.2024", "", "1", "0", "ДА", "ДА", ""});
         w->OrderRefresh();
-        w->recDblClick(1);
-        w->recDblClick(2);
+        command(1);
+        command(2);
         QCOMPARE(user->messages.size(), size_t(2));
         for (const Modal::Message& m : user->messages) {
             QCOMPARE(m.text, QString("Перед созданиеи заказа необходимо добавить товары в каталог"));
@@ -803,7 +841,7 @@ private slots:
             orderDialog(d)->setFields(sampleOrder("Альфа"), false);
             child<QPushButton>(d, "Command1")->click();
         });
-        w->recDblClick(1);
+        command(1);
         const QStringList before = everything(db());
         QVERIFY(db().exec("CREATE TRIGGER refuse BEFORE INSERT ON Расход_Т BEGIN SELECT RAISE(ABORT, 'нет места'); "
                           "END"));
@@ -814,9 +852,9 @@ private slots:
             child<QPushButton>(d, "Command1")->click();
         });
         user->messageAnswers = {QMessageBox::Yes};
-        w->recDblClick(1);
+        command(1);
         expect([](QDialog* d) { child<QPushButton>(d, "Command1")->click(); });
-        w->recDblClick(2);
+        command(2);
         QCOMPARE(everything(db()), before);
         QCOMPARE(user->messages.size(), size_t(3));
         for (size_t i : {1, 2}) {

@@ -13,16 +13,8 @@ using namespace orders;
 
 namespace {
 
-void add(Database& db, const QString& table, const QStringList& fields) {
-    Recordset rs(db, table);
-    QVERIFY(rs.addNew());
-    for (int i = 0; i < fields.size(); ++i)
-        QVERIFY2(rs.setField(i + 1, fields[i]), qPrintable(fields[i]));
-    QVERIFY(rs.update());
-}
-
 void addProduct(Database& db, const QString& name, const QString& stock) {
-    add(db, "Товары", {"Группа", name, "", "", "шт.", "10", "15", stock, ""});
+    addRecord(db, "Товары", {"Группа", name, "", "", "шт.", "10", "15", stock, ""});
 }
 
 // Stock per product name, as stored.
@@ -99,8 +91,8 @@ private slots:
         QFETCH(QStringList, numbers);
         QFETCH(QString, expected);
         for (const QString& n : numbers) {
-            add(*db, "Расход", {n, "01.02.2024", "", "1", "0", "ДА", "ДА", ""});
-            add(*db, "Приход", {n, "01.02.2024", "", "1", "ДА", "ДА", ""});
+            addRecord(*db, "Расход", {n, "01.02.2024", "", "1", "0", "ДА", "ДА", ""});
+            addRecord(*db, "Приход", {n, "01.02.2024", "", "1", "ДА", "ДА", ""});
         }
         QCOMPARE(orders::nextNumber(*db, Kind::Sales), expected);
         QCOMPARE(orders::nextNumber(*db, Kind::Purchase), expected);
@@ -108,8 +100,8 @@ private slots:
 
     // Names that are quotes or wildcards elsewhere match only themselves, in the counterparty and product lookups.
     void namesMatchOnlyThemselves() {
-        for (const QString& name : {"O'Brien", "Ab", "A*", "A?", "[A]", "x' OR '1'='1"}) {
-            add(*db, "Покупатели", {name});
+        for (const char* name : {"O'Brien", "Ab", "A*", "A?", "[A]", "x' OR '1'='1"}) {
+            addRecord(*db, "Покупатели", {name});
             addProduct(*db, name, "10");
         }
         QVERIFY(counterpartyListed(*db, Kind::Sales, "O'Brien"));
@@ -121,12 +113,12 @@ private slots:
         QVERIFY(!counterpartyListed(*db, Kind::Sales, "ab"));
 
         std::vector<Line> lines;
-        for (const QString& name : {"O'Brien", "A*", "A?", "[A]", "x' OR '1'='1"})
+        for (const char* name : {"O'Brien", "A*", "A?", "[A]", "x' OR '1'='1"})
             lines.push_back({name, "шт.", "1", "1"});
         QVERIFY(createOrder(*db, Kind::Sales, order("1", true, lines), false));
         const auto s = stock(*db);
         QCOMPARE(s["Ab"], QString("10"));
-        for (const QString& name : {"O'Brien", "A*", "A?", "[A]", "x' OR '1'='1"})
+        for (const char* name : {"O'Brien", "A*", "A?", "[A]", "x' OR '1'='1"})
             QCOMPARE(s[name], QString("9"));
     }
 

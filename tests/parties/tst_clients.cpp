@@ -44,14 +44,6 @@ QStringList details(const QString& name, const QString& tag) {
             "комментарий " + tag};
 }
 
-void add(Database& db, const QString& table, const QStringList& fields) {
-    Recordset rs(db, table);
-    QVERIFY(rs.addNew());
-    for (int i = 0; i < fields.size(); ++i)
-        QVERIFY2(rs.setField(i + 1, fields[i]), qPrintable(fields[i]));
-    QVERIFY(rs.update());
-}
-
 Rows rows(Database* db, const QString& table) {
     Rows out;
     Recordset rs(*db, table);
@@ -181,13 +173,13 @@ private slots:
         Transaction tx(*file); // one write to the disk for the whole fixture
         const QStringList shared = {"Альфа", "Бета", "Вега"};
         for (int i = 0; i < shared.size(); ++i) {
-            add(*file, buyers, details(shared[i], QString::number(10 + i)));
-            add(*file, suppliers, details(shared[i], QString::number(20 + i)));
+            addRecord(*file, buyers, details(shared[i], QString::number(10 + i)));
+            addRecord(*file, suppliers, details(shared[i], QString::number(20 + i)));
         }
-        add(*file, buyers, details("Клиент", "13"));
-        add(*file, suppliers, details("Завод", "23"));
-        add(*file, "Расход", {"9", "28.12.2004", "Бета", "100", "0", "ДА", "ДА", ""});
-        add(*file, "Приход", {"1", "01.02.2005", "Бета", "300", "ДА", "НЕТ", ""});
+        addRecord(*file, buyers, details("Клиент", "13"));
+        addRecord(*file, suppliers, details("Завод", "23"));
+        addRecord(*file, "Расход", {"9", "28.12.2004", "Бета", "100", "0", "ДА", "ДА", ""});
+        addRecord(*file, "Приход", {"1", "01.02.2005", "Бета", "300", "ДА", "НЕТ", ""});
         QVERIFY(tx.commit());
         file.reset();
         w = std::make_unique<TestWorkspace>(path);

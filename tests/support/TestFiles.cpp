@@ -29,10 +29,10 @@ std::unique_ptr<Database> makeDatabase(const QString& path) {
     return db;
 }
 
-void addRecord(Database& db, const QString& table, const QStringList& fields) {
+void addRecord(Database& db, const QString& table, const QStringList& fields, int first) {
     Recordset rs(db, table);
     QVERIFY(rs.addNew());
     for (int i = 0; i < fields.size(); ++i)
-        QVERIFY2(rs.setField(i + 1, fields[i]), qPrintable(fields[i]));
+        QVERIFY2(rs.setField(first + i, fields[i]), qPrintable(table + QStringLiteral(": ") + fields[i]));
     QVERIFY(rs.update());
 }

@@ -24,5 +24,6 @@ private:
 // A new empty database file of the current schema at path; nullptr on failure.
 std::unique_ptr<Database> makeDatabase(const QString& path);
 
-// Appends a row to the table with the given fields after its key, failing the test on the first that does not take.
-void addRecord(Database& db, const QString& table, const QStringList& fields);
+// Adds a row to table, its fields given as texts from field first on (1: the one after the key); the test fails on
+// a field the table refuses.
+void addRecord(Database& db, const QString& table, const QStringList& fields, int first = 1);
