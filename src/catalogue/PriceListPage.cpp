@@ -4,7 +4,7 @@
 #include "base/Settings.h"
 #include "catalogue/ProductRecords.h"
 #include "data/OwnRecords.h"
-#include "data/Recordset.h"
+#include "data/RowReader.h"
 #include "documents/Html.h"
 
 namespace catalogue {
@@ -51,18 +51,18 @@ void writeBox(const QString& key, bool on) {
     Settings::set(Settings::Interface, key, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-QString moneyCell(const Recordset& rs, int field) {
+QString moneyCell(const RowReader& rs, int field) {
     return rs.isNull(field) ? QString() : conv::money(rs.number(field));
 }
 
-QStringList productCells(const Recordset& rs) {
+QStringList productCells(const RowReader& rs) {
     return {rs.text(ProductName), rs.text(ProductCountry),         rs.text(ProductDeclaration),
             rs.text(ProductUnit), moneyCell(rs, ProductSalePrice), rs.text(ProductStock)};
 }
 
 void addProducts(Database& db, const QString& sql, std::vector<PriceRow>* rows) {
-    Recordset rs(db, sql);
-    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+    RowReader rs(db, sql);
+    while (rs.next())
         rows->push_back({false, productCells(rs)});
 }
 
@@ -134,8 +134,8 @@ std::vector<PriceRow> priceListRows(Database& db, bool byGroups) {
         addProducts(db, productsQuery(), &rows);
         return rows;
     }
-    Recordset groups(db, groupsQuery());
-    for (groups.moveFirst(); !groups.atEnd(); groups.moveNext()) {
+    RowReader groups(db, groupsQuery());
+    while (groups.next()) {
         const QString name = groups.text(1);
         rows.push_back({true, {name, QString(), QString(), groups.text(2), QString(), QString()}});
         addProducts(db, groupProductsQuery(name), &rows);

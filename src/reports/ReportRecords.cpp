@@ -1,7 +1,7 @@
 #include "reports/ReportRecords.h"
 
 #include "base/Conventions.h"
-#include "data/Recordset.h"
+#include "data/RowReader.h"
 #include "data/SqlText.h"
 
 #include <algorithm>
@@ -36,10 +36,8 @@ QString date(const QDate& d) {
 // The groups' key and sum as the report statements give them: field 0 and field 1.
 template <typename KeyOf> std::vector<SumRow> readSums(Database& db, const QString& sql, KeyOf keyOf) {
     std::vector<SumRow> rows;
-    Recordset rs;
-    if (!rs.open(db, sql)) return rows;
-    rows.reserve(size_t(rs.rowCount()));
-    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+    RowReader rs(db, sql);
+    while (rs.next()) {
         SumRow row;
         keyOf(rs, &row);
         row.sum = rs.number(1);
@@ -148,12 +146,10 @@ QString directoryQuery(bool suppliers) {
 
 std::vector<JournalRow> readJournal(Database& db, Kind kind, const QString& sql) {
     std::vector<JournalRow> rows;
-    Recordset rs;
-    if (!rs.open(db, sql)) return rows;
+    RowReader rs(db, sql);
     // Sales carry the discount before the flags.
     const int flags = kind == Kind::Sales ? 5 : 4;
-    rows.reserve(size_t(rs.rowCount()));
-    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+    while (rs.next()) {
         JournalRow row;
         row.number = rs.text(0);
         row.date = rs.text(1);
@@ -169,7 +165,7 @@ std::vector<JournalRow> readJournal(Database& db, Kind kind, const QString& sql)
 
 std::vector<SumRow> readMonth(Database& db, const QString& sql) {
     std::vector<QDate> dates;
-    std::vector<SumRow> rows = readSums(db, sql, [&dates](const Recordset& rs, SumRow* row) {
+    std::vector<SumRow> rows = readSums(db, sql, [&dates](const RowReader& rs, SumRow* row) {
         const QDate d = rs.date(0);
         dates.push_back(d);
         row->key = d.day();
@@ -188,14 +184,14 @@ std::vector<SumRow> readMonth(Database& db, const QString& sql) {
 }
 
 std::vector<SumRow> readYear(Database& db, const QString& sql) {
-    return readSums(db, sql, [](const Recordset& rs, SumRow* row) {
+    return readSums(db, sql, [](const RowReader& rs, SumRow* row) {
         row->key = int(rs.number(0));
         row->text = monthName(row->key);
     });
 }
 
 std::vector<SumRow> readParties(Database& db, const QString& sql) {
-    return readSums(db, sql, [](const Recordset& rs, SumRow* row) {
+    return readSums(db, sql, [](const RowReader& rs, SumRow* row) {
         row->text = rs.text(0);
         if (row->text.isEmpty()) row->text = QStringLiteral("---");
     });
@@ -203,10 +199,8 @@ std::vector<SumRow> readParties(Database& db, const QString& sql) {
 
 std::vector<DirectoryRow> readDirectory(Database& db, const QString& sql) {
     std::vector<DirectoryRow> rows;
-    Recordset rs;
-    if (!rs.open(db, sql)) return rows;
-    rows.reserve(size_t(rs.rowCount()));
-    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+    RowReader rs(db, sql);
+    while (rs.next()) {
         DirectoryRow row;
         for (int f = 0; f < directoryFields; ++f)
             row[size_t(f)] = rs.text(f + 1);
@@ -217,9 +211,8 @@ std::vector<DirectoryRow> readDirectory(Database& db, const QString& sql) {
 
 QStringList counterpartyNames(Database& db, Kind kind) {
     QStringList names;
-    Recordset rs;
-    if (!rs.open(db, kind == Kind::Sales ? QStringLiteral("Покупатели") : QStringLiteral("Поставщики"))) return names;
-    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+    RowReader rs(db, kind == Kind::Sales ? QStringLiteral("Покупатели") : QStringLiteral("Поставщики"));
+    while (rs.next())
         names << rs.text(1);
     return names;
 }

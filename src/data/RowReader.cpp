@@ -1,0 +1,133 @@
+#include "data/RowReader.h"
+
+#include "base/Conventions.h"
+#include "data/Database.h"
+#include "data/Dialect.h"
+#include "data/Schema.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int notLooked = -2;
+
+const char* utf8(sqlite3_stmt* st, int i) {
+    return reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+}
+
+QString columnText(sqlite3_stmt* st, int i) {
+    const char* s = utf8(st, i);
+    return QString::fromUtf8(s, sqlite3_column_bytes(st, i));
+}
+
+} // namespace
+
+RowReader::RowReader(Database& db, const QString& source) : db_(&db) {
+    if (!db.isOpen()) {
+        failed_ = true;
+        return;
+    }
+    const dialect::Query q = dialect::translate(source);
+    st_ = Statement(db.handle(), q.sql.toUtf8());
+    if (st_.code() != SQLITE_OK || !st_) {
+        if (st_.code() != SQLITE_OK)
+            db.setErrorFromEngine(st_.code());
+        else
+            db.setError(QStringLiteral("пустой запрос"));
+        failed_ = true;
+        return;
+    }
+    skip_ = q.rowidFirst ? 1 : 0;
+    kinds_.assign(size_t(sqlite3_column_count(st_.get()) - skip_), notLooked);
+}
+
+bool RowReader::next() {
+    row_ = false;
+    if (failed_ || !st_) return false;
+    const int step = sqlite3_step(st_.get());
+    if (step == SQLITE_ROW) return row_ = true;
+    if (step != SQLITE_DONE) {
+        db_->setErrorFromEngine(step);
+        failed_ = true;
+    }
+    st_ = Statement();
+    return false;
+}
+
+int RowReader::kindOf(int field) const {
+    int& kind = kinds_[size_t(field)];
+    if (kind != notLooked) return kind;
+    kind = -1;
+    sqlite3_stmt* st = st_.get();
+    const char* tn = sqlite3_column_table_name(st, field + skip_);
+    const char* on = sqlite3_column_origin_name(st, field + skip_);
+    if (!tn || !on) return kind;
+    const schema::Table* t = schema::table(QString::fromUtf8(tn));
+    if (!t) return kind;
+    const int f = t->indexOf(QString::fromUtf8(on));
+    if (f >= 0) kind = int(t->fields[f].kind);
+    return kind;
+}
+
+bool RowReader::isNull(int field) const {
+    return !readable(field) || sqlite3_column_type(st_.get(), field + skip_) == SQLITE_NULL;
+}
+
+QString RowReader::text(int field) const {
+    if (!readable(field)) return {};
+    sqlite3_stmt* st = st_.get();
+    const int i = field + skip_;
+    const int type = sqlite3_column_type(st, i);
+    if (type == SQLITE_NULL) return {};
+    switch (kindOf(field)) {
+    case int(schema::Kind::Number): {
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return conv::plain(sqlite3_column_double(st, i));
+        const QString s = columnText(st, i);
+        if (auto v = conv::toNumber(s)) return conv::plain(*v);
+        return s;
+    }
+    case int(schema::Kind::Date): {
+        const char* s = utf8(st, i);
+        const int n = sqlite3_column_bytes(st, i);
+        const QDate d = conv::storedDate(s, n);
+        return d.isValid() ? conv::date(d) : QString::fromUtf8(s, n);
+    }
+    case int(schema::Kind::Text):
+    case int(schema::Kind::Flag):
+        return columnText(st, i);
+    default:
+        break;
+    }
+    if (type == SQLITE_INTEGER) return QString::number(sqlite3_column_int64(st, i));
+    if (type == SQLITE_FLOAT) return conv::plain(sqlite3_column_double(st, i));
+    return columnText(st, i);
+}
+
+double RowReader::number(int field) const {
+    if (!readable(field)) return 0.0;
+    sqlite3_stmt* st = st_.get();
+    const int i = field + skip_;
+    const int type = sqlite3_column_type(st, i);
+    if (type == SQLITE_NULL) return 0.0;
+    const int kind = kindOf(field);
+    // A text field holds its text even when it reads as a number; a date field holds its date.
+    const bool textual = kind == int(schema::Kind::Text) || kind == int(schema::Kind::Flag);
+    if (!textual && kind != int(schema::Kind::Date) && (type == SQLITE_INTEGER || type == SQLITE_FLOAT))
+        return sqlite3_column_double(st, i);
+    if (kind == int(schema::Kind::Date)) {
+        const QDate d = conv::storedDate(utf8(st, i), sqlite3_column_bytes(st, i));
+        if (d.isValid()) return conv::toNumber(conv::isoDate(d)).value_or(0.0);
+    }
+    return conv::toNumber(utf8(st, i), sqlite3_column_bytes(st, i)).value_or(0.0);
+}
+
+QDate RowReader::date(int field) const {
+    if (!readable(field) || isNull(field)) return {};
+    if (kindOf(field) == int(schema::Kind::Date)) {
+        sqlite3_stmt* st = st_.get();
+        const int i = field + skip_;
+        const QDate d = conv::storedDate(utf8(st, i), sqlite3_column_bytes(st, i));
+        if (d.isValid()) return d;
+    }
+    return conv::toDate(text(field));
+}

@@ -1,0 +1,103 @@
+#include "TestFiles.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
+#include "data/RowReader.h"
+
+#include <QFile>
+#include <QTest>
+
+// The reader walks the rows once; every field it gives must read exactly as the record set reads it.
+class TestRowReader : public QObject {
+    Q_OBJECT
+    TestEnvironment env;
+    std::unique_ptr<Database> db;
+
+private slots:
+    void initTestCase() {
+        const QString p = env.file("rows.hbd");
+        QFile::remove(p);
+        db = makeDatabase(p);
+        QVERIFY(db);
+        addRecord(*db, QStringLiteral("Расход"), {"7", "1.3.2024", "Иванов", "1234.50", "0.1", "ДА", "НЕТ", "первый"});
+        addRecord(*db, QStringLiteral("Расход"), {"007", "31.12.1999", "", "1000000", "3", "НЕТ", "ДА", ""});
+        // Values another program may have left: a number field holding text, a date that is no date, text digits.
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO Расход (N, Дата, Покупатель, Сумма, Скидка) "
+                                        "VALUES (?, ?, ?, ?, ?)"),
+                         {QStringLiteral("12"), QStringLiteral("когда-то"), qlonglong(42), QStringLiteral(" 5.50 "),
+                          QStringLiteral("много")}));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO Расход (N, Дата) VALUES (NULL, NULL)")));
+    }
+
+    void fieldsReadAsTheRecordSetReadsThem_data() {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("table") << QStringLiteral("Расход");
+        QTest::newRow("query") << QStringLiteral("SELECT * From Расход ORDER BY Расход.N DESC;");
+        QTest::newRow("expressions") << QStringLiteral(
+            "SELECT Расход.Дата, Sum(Расход.Сумма) AS [Sum-Сумма], Month([Дата]) AS Месяц, Count(*) AS Сколько, "
+            "Расход.Сумма / 4 AS Четверть, Null AS Пусто, 'текст' AS Слово From Расход GROUP BY Расход.Дата;");
+    }
+    void fieldsReadAsTheRecordSetReadsThem() {
+        QFETCH(QString, source);
+        Recordset rs(*db, source);
+        QVERIFY(rs.isOpen());
+        RowReader reader(*db, source);
+        QVERIFY(!reader.failed());
+        QCOMPARE(reader.fieldCount(), rs.fieldCount());
+        int rows = 0;
+        for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+            QVERIFY(reader.next());
+            for (int f = 0; f < rs.fieldCount(); ++f) {
+                const QByteArray where = QByteArray::number(rows) + ":" + rs.fieldName(f).toUtf8();
+                QVERIFY2(reader.text(f) == rs.text(f), where + " " + reader.text(f).toUtf8());
+                QVERIFY2(reader.number(f) == rs.number(f), where);
+                QVERIFY2(reader.date(f) == rs.date(f), where);
+                QVERIFY2(reader.isNull(f) == rs.isNull(f), where);
+            }
+            ++rows;
+        }
+        QCOMPARE(rows, 4);
+        QVERIFY(!reader.next());
+        QVERIFY(!reader.failed());
+        // Past the end no field reads.
+        QCOMPARE(reader.text(0), QString());
+        QVERIFY(reader.isNull(0));
+    }
+
+    void fieldKinds() {
+        RowReader r(*db, QStringLiteral("SELECT Расход.N, Расход.Дата, Расход.Сумма, Расход.Скидка, Расход.Покупатель "
+                                        "From Расход WHERE (((Расход.N)='7'));"));
+        QVERIFY(r.next());
+        QCOMPARE(r.text(0), QStringLiteral("7"));
+        QCOMPARE(r.text(1), QStringLiteral("01.03.2024"));
+        QCOMPARE(r.date(1), QDate(2024, 3, 1));
+        QCOMPARE(r.text(2), QStringLiteral("1234.5"));
+        QCOMPARE(r.number(2), 1234.5);
+        QCOMPARE(r.text(3), QStringLiteral("0.1"));
+        QCOMPARE(r.text(4), QStringLiteral("Иванов"));
+        QVERIFY(!r.isNull(4));
+        QVERIFY(!r.next());
+    }
+
+    void failingSourceReportsLikeTheRecordSet_data() {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("no such table") << QStringLiteral("SELECT * From Нету;");
+        QTest::newRow("broken text") << QStringLiteral("SELECT From Расход WHERE;");
+        QTest::newRow("empty") << QString();
+    }
+    void failingSourceReportsLikeTheRecordSet() {
+        QFETCH(QString, source);
+        Recordset rs;
+        QVERIFY(!rs.open(*db, source));
+        const DbError expected = db->lastError();
+        QVERIFY(expected);
+        db->setError(QStringLiteral("прежняя причина"));
+        RowReader reader(*db, source);
+        QVERIFY(reader.failed());
+        QVERIFY(!reader.next());
+        QCOMPARE(db->lastError().kind, expected.kind);
+        QCOMPARE(db->lastError().reason, expected.reason);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRowReader)
+#include "tst_rowreader.moc"
