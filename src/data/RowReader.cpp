@@ -6,6 +6,7 @@
 #include "data/Schema.h"
 
 #include <sqlite3.h>
+#include <string_view>
 
 namespace {
 
@@ -39,6 +40,7 @@ RowReader::RowReader(Database& db, const QString& source) : db_(&db) {
     }
     skip_ = q.rowidFirst ? 1 : 0;
     kinds_.assign(size_t(sqlite3_column_count(st_.get()) - skip_), notLooked);
+    last_.resize(kinds_.size());
 }
 
 bool RowReader::next() {
@@ -79,6 +81,19 @@ QString RowReader::text(int field) const {
     const int i = field + skip_;
     const int type = sqlite3_column_type(st, i);
     if (type == SQLITE_NULL) return {};
+    if (type != SQLITE_TEXT) return converted(field, type);
+    const std::string_view bytes(utf8(st, i), size_t(sqlite3_column_bytes(st, i)));
+    Last& last = last_[size_t(field)];
+    if (last.bytes != bytes) {
+        last.text = converted(field, type);
+        last.bytes.assign(bytes);
+    }
+    return last.text;
+}
+
+QString RowReader::converted(int field, int type) const {
+    sqlite3_stmt* st = st_.get();
+    const int i = field + skip_;
     switch (kindOf(field)) {
     case int(schema::Kind::Number): {
         if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return conv::plain(sqlite3_column_double(st, i));

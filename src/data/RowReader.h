@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <string>
 #include <vector>
 
 class Database;
@@ -29,12 +30,20 @@ public:
 
 private:
     int kindOf(int field) const;
+    QString converted(int field, int type) const; // a value that is not null
     bool readable(int field) const { return row_ && field >= 0 && field < fieldCount(); }
 
     Database* db_ = nullptr;
     Statement st_;
     int skip_ = 0;
     mutable std::vector<int> kinds_; // schema kind of each field, looked up on first read; -1 when unknown
+    // The last text each field gave and the stored bytes it came from: flags, dates and names repeat from row to
+    // row, and a repeated one is shared instead of converted again.
+    struct Last {
+        std::string bytes;
+        QString text;
+    };
+    mutable std::vector<Last> last_;
     bool row_ = false;
     bool failed_ = false;
 };
