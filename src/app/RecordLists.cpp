@@ -8,9 +8,12 @@
 #include "controls/ListView.h"
 #include "controls/Modal.h"
 #include "data/Database.h"
-#include "data/Recordset.h"
+#include "data/RowReader.h"
 #include "orders/OrderRecords.h"
 #include "parties/ClientRecords.h"
+
+#include <array>
+#include <vector>
 
 namespace lists {
 namespace {
@@ -77,7 +80,7 @@ void setColumns(ListView& list, const QString& section) {
 }
 
 // An empty value stays an empty cell rather than a made-up 0.00.
-QString moneyCell(const Recordset& rs, int field) {
+QString moneyCell(const RowReader& rs, int field) {
     return rs.isNull(field) ? QString() : conv::money(rs.number(field));
 }
 
@@ -174,17 +177,19 @@ QString productsRefresh(ListView& list, Database* db) {
     ListView::Rebuild rebuild(list);
     setColumns(list, sections::products);
     if (db) {
-        Recordset groups(*db, catalogue::groupsQuery());
-        report.check(groups.isOpen(), *db);
-        Recordset products;
-        for (groups.moveFirst(); !groups.atEnd(); groups.moveNext()) {
-            const QString group = groups.text(1);
-            list.addRow({group, QString(), QString(), QString(), QString(), groups.text(2), groups.text(0), QString()},
-                        true);
-            report.check(products.open(*db, catalogue::groupProductsQuery(group)), *db);
-            for (products.moveFirst(); !products.atEnd(); products.moveNext())
+        // The groups are read whole first: the products of each are read while the groups' statement is done.
+        std::vector<std::array<QString, 3>> groups;
+        RowReader g(*db, catalogue::groupsQuery());
+        while (g.next())
+            groups.push_back({g.text(0), g.text(1), g.text(2)});
+        report.check(!g.failed(), *db);
+        for (const auto& [id, group, comment] : groups) {
+            list.addRow({group, QString(), QString(), QString(), QString(), comment, id, QString()}, true);
+            RowReader products(*db, catalogue::groupProductsQuery(group));
+            while (products.next())
                 list.addRow({products.text(2), products.text(5), moneyCell(products, 6), moneyCell(products, 7),
                              products.text(8), products.text(9), products.text(0), QString()});
+            report.check(!products.failed(), *db);
         }
     }
     // The first row is current, as in the other lists, so a new product is preset into its group.
@@ -198,12 +203,15 @@ QString counterpartyRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, D
     // The old rows go before the new ones are read, so both are never held at once.
     ListView::Rebuild rebuild(list);
     setColumns(list, section);
-    Recordset rs;
-    if (db) report.check(rs.open(*db, parties::clientTable(suppliers)), *db);
-    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
-        list.addRow({rs.text(1), rs.text(7), rs.text(8), rs.text(9), rs.text(14), rs.text(0), QString()}, false, 0);
+    int rows = 0;
+    if (db) {
+        RowReader rs(*db, parties::clientTable(suppliers));
+        for (; rs.next(); ++rows)
+            list.addRow({rs.text(1), rs.text(7), rs.text(8), rs.text(9), rs.text(14), rs.text(0), QString()}, false, 0);
+        report.check(!rs.failed(), *db);
+    }
     applySavedSort(list, sorter, section);
-    return QStringLiteral("Всего клиентов: ") + QString::number(rs.rowCount());
+    return QStringLiteral("Всего клиентов: ") + QString::number(rows);
 }
 
 QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, bool sales, int filterItem) {
@@ -212,21 +220,21 @@ QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database
     ReadReport report(list);
     ListView::Rebuild rebuild(list);
     setColumns(list, section);
-    Recordset rs;
+    int rows = 0;
     if (db) {
-        report.check(
-            rs.open(*db, orders::listQuery(sales ? orders::Kind::Sales : orders::Kind::Purchase, paid, shipped)), *db);
-    }
-    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
-        if (sales)
-            list.addRow({rs.text(1), rs.text(2), rs.text(3), rs.text(5), moneyCell(rs, 4), rs.text(6), rs.text(7),
-                         rs.text(8), rs.text(0), QString()});
-        else
-            list.addRow({rs.text(1), rs.text(2), rs.text(3), moneyCell(rs, 4), rs.text(5), rs.text(6), rs.text(7),
-                         rs.text(0), QString()});
+        RowReader rs(*db, orders::listQuery(sales ? orders::Kind::Sales : orders::Kind::Purchase, paid, shipped));
+        for (; rs.next(); ++rows) {
+            if (sales)
+                list.addRow({rs.text(1), rs.text(2), rs.text(3), rs.text(5), moneyCell(rs, 4), rs.text(6), rs.text(7),
+                             rs.text(8), rs.text(0), QString()});
+            else
+                list.addRow({rs.text(1), rs.text(2), rs.text(3), moneyCell(rs, 4), rs.text(5), rs.text(6), rs.text(7),
+                             rs.text(0), QString()});
+        }
+        report.check(!rs.failed(), *db);
     }
     applySavedSort(list, sorter, section);
-    return QStringLiteral("Всего заказов: ") + QString::number(rs.rowCount());
+    return QStringLiteral("Всего заказов: ") + QString::number(rows);
 }
 
 } // namespace lists
