@@ -26,9 +26,7 @@ namespace {
 
 // A menu or menu item of the main window by the name the program gives it; a missing one ends the test run.
 template <typename T = QAction> T* item(const QObject& window, const QString& name) {
-    T* found = window.findChild<T*>(name);
-    if (!found) qFatal("no %s", qPrintable(name));
-    return found;
+    return child<T>(window, name);
 }
 
 // The items of "Вид" → "Перейти", from "Главная" to "Покупатели".

@@ -55,20 +55,6 @@ void type(QWidget* w, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key(ch.toUpper().unicode()), QString(ch), {});
 }
 
-// qWaitForWindowActive counts a dialog as active while its owner is, so it cannot tell that the keyboard went over.
-void showActive(QWidget* w) {
-    w->show();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
-}
-
-// A control of a dialog by the name the window's design gives it.
-template <class T> T* child(QDialog* d, const char* name) {
-    T* w = d->findChild<T*>(QLatin1String(name));
-    if (!w) qFatal("%s has no %s", qPrintable(d->objectName()), name);
-    return w;
-}
-
 AddProduct* picker(QDialog* d) {
     auto* p = qobject_cast<AddProduct*>(d);
     if (!p) qFatal("the picker was expected, got %s", qPrintable(d->objectName()));

@@ -72,12 +72,6 @@ QString readOut() {
     return bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : QStringLiteral("no BOM");
 }
 
-template <class T> T* child(QWidget& d, const char* name) {
-    T* w = d.findChild<T*>(QLatin1String(name));
-    if (!w) qWarning("no control %s", name);
-    return w;
-}
-
 QList<bool> marks(const ListView* list) {
     QList<bool> out;
     for (int r = 0; r < list->rowCount(); ++r)

@@ -59,12 +59,6 @@ public:
     std::vector<documents::SourceLine> sourceLines() const override { return {}; }
 };
 
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c) qFatal("no %s in %s", name, qPrintable(w->objectName()));
-    return c;
-}
-
 documents::Print_Prih* prih(QDialog* d) {
     auto* p = qobject_cast<documents::Print_Prih*>(d);
     if (!p) qFatal("the cash receipt order was expected, got %s", qPrintable(d->objectName()));

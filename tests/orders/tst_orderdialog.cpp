@@ -57,19 +57,6 @@ QString stockOf(Database& db, const QString& product) {
     return rs.text(8);
 }
 
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c) qFatal("no %s in %s", name, qPrintable(w->objectName()));
-    return c;
-}
-
-// qWaitForWindowActive counts a dialog as active while its owner is, so it cannot tell that the keyboard went over.
-void showActive(QWidget* w) {
-    w->show();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
-}
-
 OrderDialog* orderDialog(QDialog* d) {
     auto* o = qobject_cast<OrderDialog*>(d);
     if (!o) qFatal("an order dialog was expected, got %s", qPrintable(d->objectName()));

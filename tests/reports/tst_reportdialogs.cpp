@@ -40,20 +40,6 @@ namespace {
 
 const QDate today(2024, 3, 20);
 
-template <typename T> T* child(QWidget* parent, const char* name) {
-    T* w = parent->findChild<T*>(QLatin1String(name));
-    if (!w) qWarning("no control %s", name);
-    return w;
-}
-
-void addOrder(Database& db, const QString& table, const QStringList& fields) {
-    Recordset rs(db, table);
-    QVERIFY(rs.addNew());
-    for (int i = 0; i < fields.size(); ++i)
-        QVERIFY(rs.setField(i + 1, fields[i]));
-    QVERIFY(rs.update());
-}
-
 QString page(const QString& name) {
     QString text;
     documents::readTextFile(Paths::workFile(name), &text);
@@ -93,13 +79,13 @@ private slots:
             auto db = makeDatabase(path);
             QVERIFY(db);
             const QString r = QStringLiteral("Расход"), p = QStringLiteral("Приход");
-            addOrder(*db, r, {"1", "20.03.2024", "Альфа", "100.00", "0", "ДА", "ДА", ""});
-            addOrder(*db, r, {"2", "20.03.2024", "Альфа", "50.50", "0", "НЕТ", "ДА", ""});
-            addOrder(*db, r, {"3", "02.03.2024", "Бета", "10.00", "0", "ДА", "ДА", ""});
-            addOrder(*db, p, {"1", "20.03.2024", "Поставщик", "70.00", "ДА", "ДА", ""});
+            addRecord(*db, r, {"1", "20.03.2024", "Альфа", "100.00", "0", "ДА", "ДА", ""});
+            addRecord(*db, r, {"2", "20.03.2024", "Альфа", "50.50", "0", "НЕТ", "ДА", ""});
+            addRecord(*db, r, {"3", "02.03.2024", "Бета", "10.00", "0", "ДА", "ДА", ""});
+            addRecord(*db, p, {"1", "20.03.2024", "Поставщик", "70.00", "ДА", "ДА", ""});
             for (const QString& name : {QStringLiteral("Бета"), QStringLiteral("Альфа")})
-                addOrder(*db, QStringLiteral("Покупатели"), {name});
-            addOrder(*db, QStringLiteral("Поставщики"), {QStringLiteral("Поставщик")});
+                addRecord(*db, QStringLiteral("Покупатели"), {name});
+            addRecord(*db, QStringLiteral("Поставщики"), {QStringLiteral("Поставщик")});
         }
         ws_ = std::make_unique<TestWorkspace>(path);
         QVERIFY(ws_->database());

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QTest>
 
 ScriptedUser::ScriptedUser() {
     Modal::setScript(this);
@@ -47,4 +49,10 @@ QString ScriptedUser::input(const Modal::Input& r, bool* ok) {
     inputAnswers.erase(inputAnswers.begin());
     *ok = true;
     return a;
+}
+
+void showActive(QWidget* w) {
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
 }

@@ -4,8 +4,26 @@
 #include "TestFiles.h"
 #include "controls/Modal.h"
 
+#include <QObject>
+#include <QString>
 #include <functional>
 #include <vector>
+
+class QWidget;
+
+// A control of a window by the name the window's design gives it; a missing one ends the test run.
+template <class T> T* child(const QObject& parent, const QString& name) {
+    T* found = parent.findChild<T*>(name);
+    if (!found) qFatal("%s has no %s", qPrintable(parent.objectName()), qPrintable(name));
+    return found;
+}
+template <class T> T* child(const QObject* parent, const QString& name) {
+    return child<T>(*parent, name);
+}
+
+// Shows a window and waits until it has the keyboard. qWaitForWindowActive counts a dialog as active while its owner
+// is, so it cannot tell that the keyboard went over.
+void showActive(QWidget* w);
 
 // Records every modal thing and answers it as told.
 class ScriptedUser : public Modal::Script {
