@@ -88,6 +88,18 @@ DbError notOurs(const QString& reason) {
     return {Kind::NotOurs, reason};
 }
 
+// The database header: the engine's name, then at fixed offsets (big-endian) the user version and our application id.
+constexpr int headerSize = 100;
+
+qint32 headerField(const QByteArray& header, int offset) {
+    return qFromBigEndian<qint32>(header.constData() + offset);
+}
+
+bool ourApplication(const QByteArray& header) {
+    return header.size() >= headerSize && header.startsWith(QByteArray("SQLite format 3", 16)) &&
+           headerField(header, 68) == schema::applicationId;
+}
+
 // What the file's first bytes say, read before any connection touches it: another program's file (in whatever
 // journal mode) and a file of a newer version are refused without being opened.
 DbError checkHeader(const QString& path, bool* wal) {
@@ -100,12 +112,10 @@ DbError checkHeader(const QString& path, bool* wal) {
             return {Kind::Unreadable, QStringLiteral("нет прав на чтение файла.")};
         return {Kind::Failed, QStringLiteral("файл не удаётся прочитать.")};
     }
-    const QByteArray header = f.read(100);
-    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3", 16)))
-        return notOurs(QStringLiteral("это не база данных Kamora."));
-    const auto at = [&](int offset) { return qFromBigEndian<qint32>(header.constData() + offset); };
-    if (at(68) != schema::applicationId) return notOurs(QStringLiteral("это не база данных Kamora."));
-    if (at(60) > schema::userVersion) return notOurs(QStringLiteral("файл создан другой версией программы."));
+    const QByteArray header = f.read(headerSize);
+    if (!ourApplication(header)) return notOurs(QStringLiteral("это не база данных Kamora."));
+    if (headerField(header, 60) > schema::userVersion)
+        return notOurs(QStringLiteral("файл создан другой версией программы."));
     *wal = header[18] == 2 || header[19] == 2;
     return {};
 }
@@ -267,12 +277,7 @@ DbError Database::inspect(const QString& path) {
 
 bool Database::isKamoraFile(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray header = f.read(72);
-    if (header.size() < 72 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return false;
-    // The application id stands big-endian at offset 68 of the header.
-    const auto byte = [&](int i) { return quint32(quint8(header[i])); };
-    return (byte(68) << 24 | byte(69) << 16 | byte(70) << 8 | byte(71)) == quint32(schema::applicationId);
+    return f.open(QIODevice::ReadOnly) && ourApplication(f.read(headerSize));
 }
 
 bool Database::open(const QString& path) {
