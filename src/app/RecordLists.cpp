@@ -24,39 +24,42 @@ constexpr Qt::Alignment right = Qt::AlignRight;
 constexpr Qt::Alignment left = Qt::AlignLeft;
 constexpr bool grows = true;
 
+constexpr ListNumbers money = ListNumbers::Money;
+constexpr ListNumbers key = ListNumbers::Whole;
+
 const std::vector<Column> productColumns = {{"Наименование", 2500, 0, left, grows},
                                             {"Ед.изм.", 800, 0},
-                                            {"Цена закупа", 1000, 0, right},
-                                            {"Цена продажи", 1000, 0, right},
+                                            {"Цена закупа", 1000, 0, right, false, money},
+                                            {"Цена продажи", 1000, 0, right, false, money},
                                             {"Склад", 1000, 0, right},
                                             {"Комментарий", 2000, 0, left, grows},
-                                            {"", 0, 0},
+                                            {"", 0, 0, left, false, key},
                                             {"", 0, 0}};
 const std::vector<Column> counterpartyColumns = {{"Наименование", 2000, 1, left, grows},
                                                  {"Физ. адрес", 2000, 1, left, grows},
                                                  {"Телефон", 1000, 1, left, grows},
                                                  {"Факс", 1000, 1, left, grows},
                                                  {"Комментарий", 3000, 1, left, grows},
-                                                 {"", 0, 1},
+                                                 {"", 0, 1, left, false, key},
                                                  {"", 0, 1}};
 const std::vector<Column> salesColumns = {{"N", 650, 2},
                                           {"Дата", 1000, 5, left, grows},
                                           {"Покупатель", 1500, 1, left, grows},
                                           {"Скидка %", 1300, 4, right},
-                                          {"Сумма", 1200, 4, right},
+                                          {"Сумма", 1200, 4, right, false, money},
                                           {"Оплачен", 1300, 1},
                                           {"Отгружен", 1300, 1},
                                           {"Комментарий", 3000, 1, left, grows},
-                                          {"", 0, 1},
+                                          {"", 0, 1, left, false, key},
                                           {"", 0, 0}};
 const std::vector<Column> purchaseColumns = {{"N", 650, 2},
                                              {"Дата", 1000, 5, left, grows},
                                              {"Поставщик", 1500, 1, left, grows},
-                                             {"Сумма", 1200, 4, right},
+                                             {"Сумма", 1200, 4, right, false, money},
                                              {"Оплачен", 1300, 1},
                                              {"Получен", 1300, 1},
                                              {"Комментарий", 3000, 1, left, grows},
-                                             {"", 0, 0},
+                                             {"", 0, 0, left, false, key},
                                              {"", 0, 0}};
 const std::vector<Column> none;
 
@@ -73,16 +76,35 @@ void setColumns(ListView& list, const QString& section) {
         const QString key = prefix + QString::number(i + 1);
         stored = stored || Settings::contains(Settings::Interface, key);
         const double width = c.width > 0 ? Settings::getTwips(Settings::Interface, key, c.width) : 0;
-        const int col = list.addColumn(c.caption, width, c.sortType, c.alignment);
+        const int col = list.addColumn(c.caption, width, c.sortType, c.alignment, c.numbers);
         if (c.grows) growing.push_back(col);
     }
     if (!stored) list.setWidthsSpread(growing);
 }
 
-// An empty value stays an empty cell rather than a made-up 0.00.
-QString moneyCell(const RowReader& rs, int field) {
-    return rs.isNull(field) ? QString() : conv::money(rs.number(field));
-}
+// A row of the statement into the list, field by field: texts as the reader gives them, numbers as numbers. An empty
+// value stays an empty cell rather than a made-up 0.00.
+class RowFill {
+public:
+    RowFill(ListView& list, const RowReader& rs, int icon = -1)
+        : list_(list), rs_(rs), row_(list.appendRow(false, icon)) {}
+    // Equal stored values share one text, converted once.
+    RowFill& text(int col, int field) {
+        if (rs_.isNull(field)) return *this;
+        const RowReader::Stored v = rs_.stored(field);
+        list_.setShared(row_, col, v.type, v.bytes, [&] { return rs_.text(field); });
+        return *this;
+    }
+    RowFill& number(int col, int field) {
+        if (!rs_.isNull(field)) list_.setNumber(row_, col, rs_.number(field));
+        return *this;
+    }
+
+private:
+    ListView& list_;
+    const RowReader& rs_;
+    int row_;
+};
 
 } // namespace
 
@@ -178,17 +200,31 @@ QString productsRefresh(ListView& list, Database* db) {
     setColumns(list, sections::products);
     if (db) {
         // The groups are read whole first: the products of each are read while the groups' statement is done.
-        std::vector<std::array<QString, 3>> groups;
+        struct Group {
+            double id;
+            QString name;
+            QString comment;
+        };
+        std::vector<Group> groups;
         RowReader g(*db, catalogue::groupsQuery());
         while (g.next())
-            groups.push_back({g.text(0), g.text(1), g.text(2)});
+            groups.push_back({g.number(0), g.text(1), g.text(2)});
         report.check(!g.failed(), *db);
-        for (const auto& [id, group, comment] : groups) {
-            list.addRow({group, QString(), QString(), QString(), QString(), comment, id, QString()}, true);
-            RowReader products(*db, catalogue::groupProductsQuery(group));
+        for (const Group& group : groups) {
+            const int row = list.appendRow(true);
+            list.setText(row, 0, group.name);
+            list.setText(row, 5, group.comment);
+            list.setNumber(row, 6, group.id);
+            RowReader products(*db, catalogue::groupProductsQuery(group.name));
             while (products.next())
-                list.addRow({products.text(2), products.text(5), moneyCell(products, 6), moneyCell(products, 7),
-                             products.text(8), products.text(9), products.text(0), QString()});
+                RowFill(list, products)
+                    .text(0, 2)
+                    .text(1, 5)
+                    .number(2, 6)
+                    .number(3, 7)
+                    .text(4, 8)
+                    .text(5, 9)
+                    .number(6, 0);
             report.check(!products.failed(), *db);
         }
     }
@@ -207,7 +243,7 @@ QString counterpartyRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, D
     if (db) {
         RowReader rs(*db, parties::clientTable(suppliers));
         for (; rs.next(); ++rows)
-            list.addRow({rs.text(1), rs.text(7), rs.text(8), rs.text(9), rs.text(14), rs.text(0), QString()}, false, 0);
+            RowFill(list, rs, 0).text(0, 1).text(1, 7).text(2, 8).text(3, 9).text(4, 14).number(5, 0);
         report.check(!rs.failed(), *db);
     }
     applySavedSort(list, sorter, section);
@@ -225,11 +261,19 @@ QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database
         RowReader rs(*db, orders::listQuery(sales ? orders::Kind::Sales : orders::Kind::Purchase, paid, shipped));
         for (; rs.next(); ++rows) {
             if (sales)
-                list.addRow({rs.text(1), rs.text(2), rs.text(3), rs.text(5), moneyCell(rs, 4), rs.text(6), rs.text(7),
-                             rs.text(8), rs.text(0), QString()});
+                RowFill(list, rs)
+                    .text(0, 1)
+                    .text(1, 2)
+                    .text(2, 3)
+                    .text(3, 5)
+                    .number(4, 4)
+                    .text(5, 6)
+                    .text(6, 7)
+                    .text(7, 8)
+                    .number(8, 0);
             else
-                list.addRow({rs.text(1), rs.text(2), rs.text(3), moneyCell(rs, 4), rs.text(5), rs.text(6), rs.text(7),
-                             rs.text(0), QString()});
+                RowFill(list, rs).text(0, 1).text(1, 2).text(2, 3).number(3, 4).text(4, 5).text(5, 6).text(6, 7).number(
+                    7, 0);
         }
         report.check(!rs.failed(), *db);
     }

@@ -2,6 +2,8 @@
 // The record lists of the main window's sections: what each shows, where its widths and sort are kept, and how it
 // is filled from the open database.
 
+#include "controls/ListCells.h"
+
 #include <QString>
 #include <vector>
 
@@ -16,7 +18,8 @@ struct Column {
     double width; // twips; 0 for the hidden key and sort-key columns
     int sortType; // 0 none, 1 text, 2 integer, 4 decimal, 5 date
     Qt::Alignment alignment = Qt::AlignLeft;
-    bool grows = false; // takes a share of the list's spare room while the user has set no width
+    bool grows = false;                      // takes a share of the list's spare room while the user has set no width
+    ListNumbers numbers = ListNumbers::None; // money and record keys are kept as numbers
 };
 
 // The columns of a section's list ("Товары", "Покупатели", "Поставщики", "Приход", "Расход").

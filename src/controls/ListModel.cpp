@@ -1,11 +1,14 @@
 #include "controls/ListModel.h"
 
+#include "base/Conventions.h"
+
 #include <QBrush>
 #include <QCollator>
 #include <QFont>
 #include <QLocale>
 #include <algorithm>
-#include <cstdint>
+#include <cmath>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -15,6 +18,8 @@ const QString& emptyText() {
     static const QString empty;
     return empty;
 }
+
+constexpr double noNumber = std::numeric_limits<double>::quiet_NaN();
 
 // The Russian rules treat Ё as Е with a mark, so "ёж" comes between "еда" and "ель"; without case, "Иванов" and
 // "иванов" are one text.
@@ -27,45 +32,16 @@ QCollator& russianCollator() {
     return collator;
 }
 
-// The first 32 characters of a text of digits and "-", 4 bits a character, 0 standing for "no more characters": the
-// packs order as the texts do, a shorter text before a longer one that begins with it. The sorter's keys of numbers
-// are 20 digits, most of them alike, so 16 characters would seldom tell two apart. Sorting 100,000 sales by sum took
-// 100 ms comparing the key texts, 56 ms comparing their packs.
-struct PackedDigits {
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
-    auto operator<=>(const PackedDigits&) const = default;
-};
-
-// False, and packed left as it was, for a text with any other character.
-bool packDigits(QStringView text, PackedDigits& packed) {
-    const auto code = [](char16_t c) -> int {
-        if (c == u'-') return 1;
-        return c >= u'0' && c <= u'9' ? c - u'0' + 2 : -1;
-    };
-    const qsizetype n = text.size();
-    std::uint64_t part[2];
-    for (int p = 0; p < 2; ++p) {
-        std::uint64_t bits = 0;
-        for (qsizetype i = p * 16; i < p * 16 + 16; ++i) {
-            const int c = i < n ? code(text[i].unicode()) : 0;
-            if (c < 0) return false;
-            bits = (bits << 4) | unsigned(c);
-        }
-        part[p] = bits;
-    }
-    for (qsizetype i = 32; i < n; ++i)
-        if (code(text[i].unicode()) < 0) return false;
-    packed = {part[0], part[1]};
-    return true;
+// The texts of a column that is no key column, collated as they are.
+const Keyer& plainKeyer() {
+    static const Keyer keyer{-2,
+                             [](const QString& cell) {
+                                 return SortKey{true, cell};
+                             },
+                             {},
+                             [](const QString& cell) { return cell; }};
+    return keyer;
 }
-
-// Rows in groups of one text: group[r] is the group of row r, texts[g] the text of group g. Rows of one text may fall
-// in several groups, rows of different texts never share one.
-struct TextGroups {
-    std::vector<int> group;
-    std::vector<const QString*> texts;
-};
 
 // FNV-1a with a final mix, inline: most texts here are a few characters, for which qHash's call and setup cost more
 // than the hashing.
@@ -79,114 +55,15 @@ std::size_t hashText(QStringView text) {
     return std::size_t(h);
 }
 
-// A column of a few thousand names, dates or "ДА"/"НЕТ" over 100,000 rows is then keyed and ranked a few thousand
-// times, not 100,000. When the first rows are nearly all different (order numbers, sums) and mayGiveUp, looking up
-// the others would cost more than it saves, and each of them becomes a group of its own. An open table that needs no
-// removal, not QHash: sorting 100,000 sales by buyer took 130 ms through QHash, 71 ms through this table (the limit
-// is 150 ms). It starts small, so that a few thousand texts stay in the cache. The texts must stay where they are
-// while the groups are in use.
-template <typename TextOf> TextGroups groupTexts(int n, const TextOf& textOf, bool mayGiveUp = true) {
-    constexpr int probe = 4096;
-    TextGroups groups;
-    groups.group.resize(n);
-    std::vector<QStringView> views; // the characters of texts, one indirection nearer
-    std::vector<std::size_t> hashes;
-    std::size_t mask = 8191;
-    std::vector<int> table(mask + 1, -1);
-    const auto slotOf = [&](std::size_t hash, QStringView v) {
-        std::size_t slot = hash & mask;
-        for (; table[slot] >= 0; slot = (slot + 1) & mask) {
-            const int g = table[slot];
-            if (hashes[g] == hash && views[g] == v) break;
-        }
-        return slot;
-    };
-    int r = 0;
-    for (; r < n; ++r) {
-        if (mayGiveUp && r == probe && groups.texts.size() * 4 > std::size_t(probe) * 3) break;
-        const QString& t = textOf(r);
-        const QStringView v(t);
-        const std::size_t hash = hashText(v);
-        const std::size_t slot = slotOf(hash, v);
-        int g = table[slot];
-        if (g < 0) {
-            g = int(groups.texts.size());
-            table[slot] = g;
-            groups.texts.push_back(&t);
-            views.push_back(v);
-            hashes.push_back(hash);
-            if (views.size() * 2 > mask + 1) {
-                mask = mask * 2 + 1;
-                table.assign(mask + 1, -1);
-                for (int k = 0; k <= g; ++k)
-                    table[slotOf(hashes[k], views[k])] = k;
-            }
-        }
-        groups.group[r] = g;
-    }
-    for (; r < n; ++r) {
-        groups.group[r] = int(groups.texts.size());
-        groups.texts.push_back(&textOf(r));
-    }
-    return groups;
-}
-
-// The place of each text in the collation order, from 0 up without gaps; texts held equal share a place.
-std::vector<int> rankTexts(const std::vector<const QString*>& texts) {
-    const int u = int(texts.size());
-    std::vector<int> rankOf(u);
-    struct Packed {
-        PackedDigits digits;
-        int text;
-    };
-    std::vector<Packed> packed;
-    packed.reserve(u);
-    bool digitsOnly = true;
-    for (int i = 0; i < u && digitsOnly; ++i) {
-        packed.push_back({{}, i});
-        digitsOnly = packDigits(*texts[i], packed.back().digits);
-    }
-    if (digitsOnly) {
-        // The sorter's number, date and time keys: the collation orders digits and "-" as their codes do, so the
-        // packed texts, and past 32 characters the texts themselves, compare the same way much faster.
-        std::sort(packed.begin(), packed.end(), [&](const Packed& a, const Packed& b) {
-            if (a.digits != b.digits) return a.digits < b.digits;
-            return *texts[a.text] < *texts[b.text];
-        });
-        int rank = 0;
-        for (int i = 0; i < u; ++i) {
-            if (i > 0) {
-                const Packed &a = packed[i - 1], &b = packed[i];
-                if (a.digits != b.digits || *texts[a.text] != *texts[b.text]) ++rank;
-            }
-            rankOf[packed[i].text] = rank;
-        }
-    } else {
-        // One key per distinct text up front: comparing two keys is a byte compare, where comparing the texts would
-        // run the collation rules at every step of the sort. The texts may repeat when their rows were not grouped;
-        // a collation key costs far more than finding its text again.
-        const auto textAt = [&](int i) -> const QString& { return *texts[i]; };
-        const TextGroups distinct = groupTexts(u, textAt, false);
-        const int d = int(distinct.texts.size());
-        const QCollator& collator = russianCollator();
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(d);
-        for (const QString* t : distinct.texts)
-            keys.push_back(collator.sortKey(*t));
-        std::vector<int> byOrder(d);
-        std::iota(byOrder.begin(), byOrder.end(), 0);
-        std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
-        // Texts the collation holds equal ("Иванов", "иванов") share a rank, so their rows keep their order.
-        std::vector<int> distinctRank(d);
-        int rank = 0;
-        for (int i = 0; i < d; ++i) {
-            if (i > 0 && keys[byOrder[i - 1]].compare(keys[byOrder[i]]) != 0) ++rank;
-            distinctRank[byOrder[i]] = rank;
-        }
-        for (int i = 0; i < u; ++i)
-            rankOf[i] = distinctRank[distinct.group[i]];
-    }
-    return rankOf;
+// The same for the stored bytes of a value of the engine's type type.
+std::size_t hashKey(int type, std::string_view key) {
+    std::uint64_t h = 0xcbf29ce484222325 ^ std::uint64_t(type);
+    for (const char c : key)
+        h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccd;
+    h ^= h >> 33;
+    return std::size_t(h);
 }
 
 // The rows of sequence, stably ordered by key(row), a number from 0 to top: a counting sort, linear in the rows.
@@ -201,12 +78,49 @@ template <typename Key> std::vector<int> countingOrder(const std::vector<int>& s
     return ordered;
 }
 
+// A number as its column shows it, and that text's value.
+QString numberText(double value, ListNumbers numbers) {
+    if (std::isnan(value)) return {};
+    if (numbers == ListNumbers::Whole) return QString::number(std::llround(value));
+    return conv::money(value);
+}
+
+double shownValue(double value, ListNumbers numbers) {
+    return numbers == ListNumbers::Whole ? double(std::llround(value)) : std::round(value * 100) / 100;
+}
+
+// The first size of a column's open tables: a few thousand distinct texts stay in the cache.
+constexpr std::size_t firstSlots = 1024;
+
+// Past this many distinct texts, a column that has as many as three in four of its rows gains nothing from sharing
+// (numbers, comments) and pays for its table: it keeps its texts row by row from then on.
+constexpr std::size_t sharedAtMost = 4096;
+
+// Collation keys kept between sorts stop growing here: a column of a hundred thousand different comments would
+// otherwise hold megabytes of keys that the next sort of another column never asks for.
+constexpr int keptCollationKeys = 60000;
+
+// Adds the place of slot's entry to an open table of places by hash, doubling the table when it is half full; hashOf
+// gives the hash of a place.
+template <typename HashOf> void tablePut(std::vector<int>& table, std::size_t slot, int place, const HashOf& hashOf) {
+    table[slot] = place;
+    if (std::size_t(place + 1) * 2 <= table.size()) return;
+    table.assign(table.size() * 2, -1);
+    const std::size_t mask = table.size() - 1;
+    for (int k = 0; k <= place; ++k) {
+        std::size_t at = hashOf(k) & mask;
+        while (table[at] >= 0)
+            at = (at + 1) & mask;
+        table[at] = k;
+    }
+}
+
 } // namespace
 
 ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int ListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : int(order_.size());
 }
 
 int ListModel::columnCount(const QModelIndex& parent) const {
@@ -215,12 +129,12 @@ int ListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !validRow(index.row())) return {};
-    const Row& row = rows_[index.row()];
+    const int stored = order_[index.row()];
+    const RowInfo& row = rows_[stored];
     const int col = index.column();
     switch (role) {
     case Qt::DisplayRole: {
-        if (col >= row.cells.size()) return QString();
-        const QString& text = row.cells[col];
+        const QString text = storedText(stored, col);
         return text.size() > shownLength ? text.left(shownLength) : text;
     }
     case Qt::TextAlignmentRole:
@@ -250,7 +164,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
 bool ListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::CheckStateRole || !checkable_ || !index.isValid() || index.column() != 0) return false;
     const bool checked = value.toInt() == Qt::Checked;
-    if (!validRow(index.row()) || rows_[index.row()].checked == checked) return false;
+    if (!validRow(index.row()) || isChecked(index.row()) == checked) return false;
     setChecked(index.row(), checked);
     emit checkChanged(index.row(), checked);
     return true;
@@ -285,86 +199,211 @@ void ListModel::endQuiet() {
 
 void ListModel::clear() {
     if (!quiet_) beginResetModel();
-    // A row's texts are freed one by one, each a wait for memory: asking for them a few rows ahead overlaps those.
-    const int n = int(rows_.size());
-    for (int r = 0; r < n; ++r) {
-        rows_[r].cells = QStringList();
-    }
-    rows_.clear();
+    rows_ = {};
+    order_ = {};
+    stores_ = {};
     columns_.clear();
-    rankedColumn_ = -1;
-    derivedColumn_ = -1;
+    ranks_ = {};
     if (!quiet_) endResetModel();
 }
 
-void ListModel::addColumn(const QString& caption, int sortType, Qt::Alignment alignment) {
+void ListModel::addColumn(const QString& caption, int sortType, Qt::Alignment alignment, Numbers numbers) {
     const int col = int(columns_.size());
     if (!quiet_) beginInsertColumns(QModelIndex(), col, col);
     columns_.append(Column{caption, sortType, alignment});
+    // Cells past the columns may have been written already; they stay.
+    if (col >= int(stores_.size())) stores_.resize(col + 1);
+    if (numbers != Numbers::None && stores_[col].ids.empty() && stores_[col].texts.empty())
+        stores_[col].numbers = numbers;
     if (!quiet_) endInsertColumns();
 }
 
-int ListModel::addRow(const QStringList& cells, bool group, int icon) {
-    const int row = int(rows_.size());
+int ListModel::appendRow(bool group, int icon) {
+    const int row = int(order_.size());
     if (!quiet_) beginInsertRows(QModelIndex(), row, row);
-    rows_.push_back(Row{cells, icon, group, false, 0, -1});
-    rankedColumn_ = -1;
-    derivedColumn_ = -1;
+    order_.push_back(int(rows_.size()));
+    rows_.push_back(RowInfo{icon, group, false});
+    ranks_.col = -1;
     if (!quiet_) endInsertRows();
+    return row;
+}
+
+int ListModel::addRow(const QStringList& cells, bool group, int icon) {
+    const bool wasQuiet = quiet_;
+    if (!wasQuiet) beginInsertRows(QModelIndex(), int(order_.size()), int(order_.size()));
+    quiet_ = true;
+    const int row = appendRow(group, icon);
+    for (int col = 0; col < cells.size(); ++col)
+        setText(row, col, cells[col]);
+    quiet_ = wasQuiet;
+    if (!wasQuiet) endInsertRows();
     return row;
 }
 
 void ListModel::removeRow(int row) {
     if (!validRow(row)) return;
     if (!quiet_) beginRemoveRows(QModelIndex(), row, row);
-    rows_.erase(rows_.begin() + row);
-    derivedColumn_ = -1;
+    // The stored row stays where it is, unseen: the places of the others do not move.
+    order_.erase(order_.begin() + row);
     if (!quiet_) endRemoveRows();
 }
 
-const QString& ListModel::text(int row, int col) const {
-    if (!validRow(row) || col < 0 || col >= rows_[row].cells.size()) return emptyText();
-    return rows_[row].cells[col];
+QString ListModel::storedText(int stored, int col) const {
+    if (col < 0 || col >= int(stores_.size())) return {};
+    const Store& s = stores_[col];
+    if (s.from >= 0) return s.keyer.keyText ? s.keyer.keyText(storedText(stored, s.from)) : QString();
+    if (s.numbers != Numbers::None)
+        return std::size_t(stored) < s.values.size() ? numberText(s.values[stored], s.numbers) : QString();
+    if (s.direct) return std::size_t(stored) < s.texts.size() ? s.texts[stored] : QString();
+    return std::size_t(stored) < s.ids.size() ? s.pool[s.ids[stored]] : QString();
+}
+
+QString ListModel::text(int row, int col) const {
+    return validRow(row) ? storedText(order_[row], col) : QString();
+}
+
+std::uint32_t ListModel::intern(Store& s, const QString& text) {
+    if (text.isEmpty()) return 0;
+    const std::size_t hash = hashText(text);
+    const std::size_t mask = s.table.size() - 1;
+    std::size_t slot = hash & mask;
+    for (; s.table[slot] >= 0; slot = (slot + 1) & mask) {
+        const int id = s.table[slot];
+        if (s.hashes[id] == hash && s.pool[id] == text) return std::uint32_t(id);
+    }
+    const int added = int(s.pool.size());
+    s.pool.push_back(text);
+    s.hashes.push_back(hash);
+    tablePut(s.table, slot, added, [&](int k) { return s.hashes[k]; });
+    return std::uint32_t(added);
+}
+
+void ListModel::goDirect(Store& s) {
+    s.texts.resize(s.ids.size());
+    for (std::size_t r = 0; r < s.ids.size(); ++r)
+        s.texts[r] = s.pool[s.ids[r]];
+    s.direct = true;
+    s.ids = {};
+    s.pool = {};
+    s.hashes = {};
+    s.table = {};
+    s.keys = {};
+    s.keyHashes = {};
+    s.keyIds = {};
+    s.keyTable = {};
+}
+
+void ListModel::put(Store& s, int stored, const QString& text) {
+    if (s.direct) {
+        if (s.texts.size() <= std::size_t(stored)) s.texts.resize(std::size_t(stored) + 1);
+        s.texts[stored] = text;
+        return;
+    }
+    if (s.pool.empty()) {
+        // The empty text is place 0, so that a row not yet written reads as empty.
+        s.pool.emplace_back();
+        s.hashes.push_back(0);
+        s.table.assign(firstSlots, -1);
+    }
+    putId(s, stored, intern(s, text));
+}
+
+void ListModel::putId(Store& s, int stored, std::uint32_t id) {
+    if (s.ids.size() <= std::size_t(stored)) s.ids.resize(std::size_t(stored) + 1, 0);
+    s.ids[stored] = id;
+    if (s.pool.size() > sharedAtMost && s.pool.size() * 4 > s.ids.size() * 3) goDirect(s);
+}
+
+void ListModel::changed(int col) {
+    if (ranks_.col == col) ranks_.col = -1;
 }
 
 void ListModel::setText(int row, int col, const QString& text) {
     if (!validRow(row) || col < 0) return;
-    QStringList& cells = rows_[row].cells;
-    if (col >= cells.size()) cells.resize(col + 1);
-    cells[col] = text;
-    if (col == rankedColumn_) rankedColumn_ = -1;
-    if (col == derivedColumn_) derivedColumn_ = -1;
+    if (col >= int(stores_.size())) stores_.resize(col + 1);
+    Store& s = stores_[col];
+    const int stored = order_[row];
+    if (s.from >= 0) s = Store{}; // written over: a column of its own again
+    if (s.numbers != Numbers::None) {
+        if (text.isEmpty()) {
+            if (std::size_t(stored) < s.values.size()) s.values[stored] = noNumber;
+        } else {
+            // A text among the numbers: the column becomes one of texts, written as they were shown.
+            const std::vector<double> values = std::move(s.values);
+            const Numbers numbers = s.numbers;
+            s = Store{};
+            for (std::size_t r = 0; r < values.size(); ++r)
+                if (!std::isnan(values[r])) put(s, int(r), numberText(values[r], numbers));
+            put(s, stored, text);
+        }
+    } else {
+        put(s, stored, text);
+    }
+    changed(col);
     if (!quiet_ && col < columns_.size()) emit dataChanged(index(row, col), index(row, col), {Qt::DisplayRole});
 }
 
-void ListModel::deriveColumn(int col, int from, const std::function<QString(const QString&)>& derive) {
-    if (col < 0 || from < 0) return;
-    if (col == rankedColumn_) rankedColumn_ = -1;
-    const int n = int(rows_.size());
-    // All texts are read before any is written, so col may be from itself.
-    const TextGroups groups = groupTexts(n, [&](int r) -> const QString& { return text(r, from); });
-    const int u = int(groups.texts.size());
-    std::vector<QString> keys;
-    keys.reserve(u);
-    for (const QString* t : groups.texts)
-        keys.push_back(derive(*t));
-    for (int r = 0; r < n; ++r) {
-        Row& row = rows_[r];
-        if (col >= row.cells.size()) row.cells.resize(col + 1);
-        const int g = groups.group[r];
-        row.cells[col] = keys[g]; // rows of one text share the key
-        row.derived = g;
+void ListModel::setShared(int row, int col, int keyType, std::string_view key, const std::function<QString()>& make) {
+    if (!validRow(row) || col < 0 || col >= int(stores_.size())) return;
+    Store& s = stores_[col];
+    if (s.direct || s.numbers != Numbers::None || s.from >= 0 || !quiet_) {
+        setText(row, col, make());
+        return;
     }
-    // The groups tell rankRows which rows share a key without reading the keys again.
-    derivedColumn_ = col;
-    derivedCount_ = u;
-    if (!quiet_ && n > 0 && col < columns_.size())
-        emit dataChanged(index(0, col), index(n - 1, col), {Qt::DisplayRole});
+    const int stored = order_[row];
+    const std::size_t hash = hashKey(keyType, key);
+    if (s.keyTable.empty()) s.keyTable.assign(firstSlots, -1);
+    const std::size_t mask = s.keyTable.size() - 1;
+    std::size_t slot = hash & mask;
+    for (; s.keyTable[slot] >= 0; slot = (slot + 1) & mask) {
+        const int k = s.keyTable[slot];
+        const std::string& known = s.keys[k];
+        if (s.keyHashes[k] == hash && known.size() == key.size() + 1 && known[0] == char(keyType) &&
+            std::string_view(known).substr(1) == key) {
+            putId(s, stored, s.keyIds[k]);
+            changed(col);
+            return;
+        }
+    }
+    put(s, stored, make());
+    changed(col);
+    if (s.direct) return; // the key table went with the sharing
+    const int added = int(s.keys.size());
+    s.keys.push_back(char(keyType) + std::string(key));
+    s.keyHashes.push_back(hash);
+    s.keyIds.push_back(s.ids[stored]);
+    tablePut(s.keyTable, slot, added, [&](int k) { return s.keyHashes[k]; });
+}
+
+void ListModel::setNumber(int row, int col, double value) {
+    if (!validRow(row) || col < 0) return;
+    if (col >= int(stores_.size())) stores_.resize(col + 1);
+    Store& s = stores_[col];
+    if (s.numbers == Numbers::None || s.from >= 0) {
+        setText(row, col, numberText(value, Numbers::Money));
+        return;
+    }
+    const int stored = order_[row];
+    if (s.values.size() <= std::size_t(stored)) s.values.resize(std::size_t(stored) + 1, noNumber);
+    s.values[stored] = value;
+    changed(col);
+    if (!quiet_ && col < columns_.size()) emit dataChanged(index(row, col), index(row, col), {Qt::DisplayRole});
+}
+
+void ListModel::setKeyColumn(int col, int from, const Keyer& keyer) {
+    if (col < 0 || from < 0 || from == col || !keyer.ofText) return;
+    if (col >= int(stores_.size()) || from >= int(stores_.size())) stores_.resize(std::max(col, from) + 1);
+    Store& s = stores_[col];
+    s = Store{};
+    s.from = from;
+    s.keyer = keyer;
+    changed(col);
 }
 
 void ListModel::setIcons(const QList<QIcon>& icons) {
     icons_ = icons;
-    if (!quiet_ && !rows_.empty()) emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, 0), {Qt::DecorationRole});
+    if (!quiet_ && !order_.empty())
+        emit dataChanged(index(0, 0), index(int(order_.size()) - 1, 0), {Qt::DecorationRole});
 }
 
 void ListModel::setCheckable(bool on) {
@@ -375,98 +414,179 @@ void ListModel::setCheckable(bool on) {
 }
 
 void ListModel::setChecked(int row, bool checked) {
-    if (!validRow(row) || rows_[row].checked == checked) return;
-    rows_[row].checked = checked;
+    if (!validRow(row) || isChecked(row) == checked) return;
+    rows_[order_[row]].checked = checked;
     if (!quiet_) emit dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
 }
 
-void ListModel::rankRows(int col) {
+std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
     const int n = int(rows_.size());
-    if (col == derivedColumn_) {
-        // Rows of one group hold one key; a row of each group gives it. A key may come from several groups. Grouping
-        // the keys afresh instead made sorting 100,000 sales by buyer 90 ms where this takes 74, by date 40 for 33.
-        std::vector<const QString*> texts(derivedCount_, nullptr);
+    std::vector<int> rankOf(n, 0);
+    top = 0;
+    if (col < 0 || col >= int(stores_.size()) || n == 0) return rankOf;
+    const Store& s = stores_[col];
+
+    // The distinct cells ("units") and their keys; rankOf holds each stored row's unit until it is given its place.
+    // A column kept row by row has few repeats, so each of its rows is a unit; keys repeated there are found again
+    // among the collation keys.
+    std::vector<SortKey> keys;
+    if (s.numbers != Numbers::None) {
+        keys.reserve(n);
         for (int r = 0; r < n; ++r) {
-            const QString*& t = texts[rows_[r].derived];
-            if (!t) t = &text(r, col);
+            rankOf[r] = r;
+            const double v = std::size_t(r) < s.values.size() ? s.values[r] : noNumber;
+            std::optional<SortKey> key;
+            if (std::isnan(v))
+                key = keyer.ofText(QString());
+            else if (keyer.ofNumber)
+                key = keyer.ofNumber(shownValue(v, s.numbers));
+            keys.push_back(key ? std::move(*key) : keyer.ofText(numberText(v, s.numbers)));
         }
-        for (const QString*& t : texts)
-            if (!t) t = &emptyText();
-        const std::vector<int> rankOf = rankTexts(texts);
-        for (Row& row : rows_)
-            row.rank = rankOf[row.derived];
+    } else if (s.direct) {
+        keys.reserve(n);
+        for (int r = 0; r < n; ++r) {
+            rankOf[r] = r;
+            keys.push_back(keyer.ofText(std::size_t(r) < s.texts.size() ? s.texts[r] : emptyText()));
+        }
     } else {
-        const TextGroups groups = groupTexts(n, [&](int r) -> const QString& { return text(r, col); });
-        const std::vector<int> rankOf = rankTexts(groups.texts);
-        for (int r = 0; r < n; ++r)
-            rows_[r].rank = rankOf[groups.group[r]];
+        if (s.pool.empty()) return rankOf; // nothing written: every row empty, all in one place
+        keys.reserve(s.pool.size());
+        for (const QString& t : s.pool)
+            keys.push_back(keyer.ofText(t));
+        for (int r = 0; r < n && std::size_t(r) < s.ids.size(); ++r)
+            rankOf[r] = int(s.ids[r]);
     }
-    rankedColumn_ = col;
+
+    const int u = int(keys.size());
+    std::vector<int> unitRank(u);
+    if (u > 0 && keys.front().collated) {
+        // One collation key per distinct key text: comparing two is a byte compare, where comparing the texts would
+        // run the collation rules at every step of the sort. Kept for the next sort while there is room.
+        if (collated_.size() + std::size_t(u) > std::size_t(keptCollationKeys)) {
+            collatedIndex_.clear();
+            collated_.clear();
+        }
+        const bool keep = u <= keptCollationKeys;
+        std::vector<QCollatorSortKey> local;
+        QHash<QString, int> localIndex;
+        QHash<QString, int>& index = keep ? collatedIndex_ : localIndex;
+        std::vector<QCollatorSortKey>& made = keep ? collated_ : local;
+        std::vector<int> keyOf(u);
+        const QCollator& collator = russianCollator();
+        for (int i = 0; i < u; ++i) {
+            auto found = index.constFind(keys[i].text);
+            if (found == index.cend()) {
+                found = index.insert(keys[i].text, int(made.size()));
+                made.push_back(collator.sortKey(keys[i].text));
+            }
+            keyOf[i] = *found;
+        }
+        std::vector<int> byOrder(u);
+        std::iota(byOrder.begin(), byOrder.end(), 0);
+        const auto compare = [&](int a, int b) { return made[keyOf[a]].compare(made[keyOf[b]]); };
+        std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return compare(a, b) < 0; });
+        // Texts the collation holds equal ("Иванов", "иванов") share a place, so their rows keep their order.
+        for (int i = 0; i < u; ++i) {
+            if (i > 0 && keyOf[byOrder[i - 1]] != keyOf[byOrder[i]] && compare(byOrder[i - 1], byOrder[i]) != 0) ++top;
+            unitRank[byOrder[i]] = top;
+        }
+    } else if (u > 0) {
+        struct Numeric {
+            qint64 whole;
+            double part;
+            int unit;
+        };
+        std::vector<Numeric> byOrder;
+        byOrder.reserve(u);
+        for (int i = 0; i < u; ++i)
+            byOrder.push_back({keys[i].whole, keys[i].part, i});
+        std::sort(byOrder.begin(), byOrder.end(), [](const Numeric& a, const Numeric& b) {
+            return a.whole != b.whole ? a.whole < b.whole : a.part < b.part;
+        });
+        for (int i = 0; i < u; ++i) {
+            if (i > 0 && (byOrder[i - 1].whole != byOrder[i].whole || byOrder[i - 1].part != byOrder[i].part)) ++top;
+            unitRank[byOrder[i].unit] = top;
+        }
+    }
+    for (int& r : rankOf)
+        r = unitRank[r];
+    return rankOf;
+}
+
+const std::vector<int>& ListModel::cachedRanks(int col, const Keyer& keyer, int& top) {
+    if (ranks_.col != col || ranks_.kind != keyer.kind) {
+        ranks_.rankOf = rank(col, keyer, ranks_.top);
+        ranks_.col = col;
+        ranks_.kind = keyer.kind;
+    }
+    top = ranks_.top;
+    return ranks_.rankOf;
 }
 
 void ListModel::sortRows(int col, Qt::SortOrder order) {
-    sortRows(col, order, -1, {});
+    sortRows(col, order, -1, Keyer{});
 }
 
-void ListModel::sortRows(int col, Qt::SortOrder order, int tieFrom,
-                         const std::function<QString(const QString&)>& tieKey) {
-    const int n = int(rows_.size());
-    if (n < 2 || col < 0) return;
-
-    // The ranks travel with their rows, so sorting the same texts the other way round needs no new ones.
-    if (col != rankedColumn_) rankRows(col);
+void ListModel::sortRows(int col, Qt::SortOrder order, int tieFrom, const Keyer& tieKeyer) {
+    const int n = int(order_.size());
+    if (n < 2 || col < 0 || col >= int(stores_.size())) return;
+    const Store& s = stores_[col];
+    const bool keyColumn = s.from >= 0;
     int top = 0;
-    for (const Row& row : rows_)
-        top = std::max(top, row.rank);
-    std::vector<int> sequence(n);
-    std::iota(sequence.begin(), sequence.end(), 0);
-    if (tieFrom >= 0 && tieKey) {
+    // The places stay with the stored rows, so sorting the same cells the other way round needs no new ones.
+    const std::vector<int>& rankOf = cachedRanks(keyColumn ? s.from : col, keyColumn ? s.keyer : plainKeyer(), top);
+
+    std::vector<int> sequence = order_;
+    if (tieFrom >= 0 && tieKeyer.ofText) {
         std::vector<int> count(std::size_t(top) + 1, 0);
         bool ties = false;
-        for (const Row& row : rows_)
-            ties = ++count[row.rank] > 1 || ties;
+        for (int r : order_)
+            ties = ++count[rankOf[r]] > 1 || ties;
         // Ordering the rows by the second key first and then, stably, by the first one is the two sorts in one.
         if (ties) {
-            const TextGroups groups = groupTexts(n, [&](int r) -> const QString& { return text(r, tieFrom); });
-            std::vector<QString> keys;
-            keys.reserve(groups.texts.size());
-            for (const QString* t : groups.texts)
-                keys.push_back(tieKey(*t));
-            std::vector<const QString*> keyTexts;
-            keyTexts.reserve(keys.size());
-            for (const QString& k : keys)
-                keyTexts.push_back(&k);
-            const std::vector<int> tieRankOf = rankTexts(keyTexts);
-            const int tieTop = *std::max_element(tieRankOf.begin(), tieRankOf.end());
-            sequence = countingOrder(sequence, tieTop, [&](int r) { return tieRankOf[groups.group[r]]; });
+            int tieTop = 0;
+            const std::vector<int> tieRank = rank(tieFrom, tieKeyer, tieTop);
+            sequence = countingOrder(sequence, tieTop, [&](int r) { return tieRank[r]; });
         }
     }
     const bool ascending = order == Qt::AscendingOrder;
-    const std::vector<int> byPosition =
-        countingOrder(sequence, top, [&](int r) { return ascending ? rows_[r].rank : top - rows_[r].rank; });
+    reorder(countingOrder(sequence, top, [&](int r) { return ascending ? rankOf[r] : top - rankOf[r]; }));
+}
 
+void ListModel::reorder(const std::vector<int>& order) {
     if (!quiet_) emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<Row> sorted;
-    sorted.reserve(n);
-    std::vector<int> newRowOf(n);
-    for (int i = 0; i < n; ++i) {
-        sorted.push_back(std::move(rows_[byPosition[i]]));
-        newRowOf[byPosition[i]] = i;
-    }
-    rows_.swap(sorted);
+    const std::vector<int> was = std::exchange(order_, order);
     if (quiet_) return;
     const QModelIndexList from = persistentIndexList();
-    QModelIndexList to;
-    to.reserve(from.size());
-    for (const QModelIndex& old : from)
-        to.append(old.isValid() && old.row() < n ? index(newRowOf[old.row()], old.column()) : QModelIndex());
-    changePersistentIndexList(from, to);
+    if (!from.isEmpty()) {
+        std::vector<int> placeOf(rows_.size(), -1);
+        for (int i = 0; i < int(order_.size()); ++i)
+            placeOf[order_[i]] = i;
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex& old : from)
+            to.append(old.isValid() && old.row() < int(was.size()) ? index(placeOf[was[old.row()]], old.column())
+                                                                   : QModelIndex());
+        changePersistentIndexList(from, to);
+    }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int ListModel::findPrefix(const QString& prefix) const {
-    if (prefix.isEmpty()) return -1;
-    for (int r = 0; r < int(rows_.size()); ++r)
-        if (text(r, 0).startsWith(prefix, Qt::CaseInsensitive)) return r;
+    if (prefix.isEmpty() || stores_.empty()) return -1;
+    const Store& s = stores_[0];
+    if (s.from < 0 && s.numbers == Numbers::None && !s.direct) {
+        // Each distinct text is tried once.
+        std::vector<char> match(s.pool.size());
+        for (std::size_t i = 0; i < s.pool.size(); ++i)
+            match[i] = s.pool[i].startsWith(prefix, Qt::CaseInsensitive);
+        for (int row = 0; row < int(order_.size()); ++row) {
+            const int stored = order_[row];
+            if (std::size_t(stored) < s.ids.size() && match[s.ids[stored]]) return row;
+        }
+        return -1;
+    }
+    for (int row = 0; row < int(order_.size()); ++row)
+        if (storedText(order_[row], 0).startsWith(prefix, Qt::CaseInsensitive)) return row;
     return -1;
 }

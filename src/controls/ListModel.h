@@ -1,19 +1,34 @@
 #pragma once
-// The table behind ListView: rows of texts with a per-row style, icon and check mark. Only ListView talks to it; it
-// is a header of its own so that the view's file stays about the view.
+// The table behind ListView. Only ListView talks to it; it is a header of its own so that the view's file stays
+// about the view.
+//
+// Cells are kept column by column, in the least room that keeps them: a column's texts are held once each, rows
+// holding the place of theirs, until the column proves to be nearly all different texts and keeps them row by row;
+// a number column keeps its numbers and writes them as text only when they are shown or asked for. A key column
+// keeps nothing of its own: its text is the key of another column's cell. Rows stay where they were stored; sorting
+// reorders the list of them that the views see.
+
+#include "controls/ListCells.h"
 
 #include <QAbstractTableModel>
+#include <QCollatorSortKey>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
+    using Numbers = ListNumbers;
+
     struct Column {
         QString caption;
         int sortType = 0;
@@ -39,31 +54,39 @@ public:
     bool quiet() const { return quiet_; }
 
     void clear();
-    void addColumn(const QString& caption, int sortType, Qt::Alignment alignment = Qt::AlignLeft);
+    void addColumn(const QString& caption, int sortType, Qt::Alignment alignment = Qt::AlignLeft,
+                   Numbers numbers = Numbers::None);
     const Column& column(int col) const { return columns_[col]; }
 
     int addRow(const QStringList& cells, bool group, int icon);
+    // A row of empty cells at the end, for setText and setNumber to fill.
+    int appendRow(bool group, int icon);
     void removeRow(int row);
-    const QString& text(int row, int col) const;
+    QString text(int row, int col) const;
     void setText(int row, int col, const QString& text);
-    // Each row's text of col becomes derive(its text of from), with one change notice for the whole column: the
-    // sorter rewrites its key column on every fresh sort. derive is asked once for each distinct text of from, and
-    // rows of one text share the result.
-    void deriveColumn(int col, int from, const std::function<QString(const QString&)>& derive);
-    bool isGroupRow(int row) const { return rows_[row].group; }
+    // The text make() gives, shared by the column's cells of one key (a stored value's type and bytes): make is asked
+    // only for a key the column has not met, or for every cell once the column keeps its texts row by row.
+    void setShared(int row, int col, int keyType, std::string_view key, const std::function<QString()>& make);
+    // Into a number column; NaN leaves the cell empty. Into a text column the number goes in as it would be shown
+    // in a money column.
+    void setNumber(int row, int col, double value);
+    // From now on col shows keyer's key of each row's cell of from, and sorting by col orders by those keys. col
+    // keeps no cells of its own; it tells the views nothing.
+    void setKeyColumn(int col, int from, const Keyer& keyer);
+    bool isGroupRow(int row) const { return rows_[order_[row]].group; }
 
     void setIcons(const QList<QIcon>& icons);
     void setCheckable(bool on);
     bool checkable() const { return checkable_; }
-    bool isChecked(int row) const { return rows_[row].checked; }
+    bool isChecked(int row) const { return rows_[order_[row]].checked; }
     void setChecked(int row, bool checked);
 
-    // Stable sort of all rows by the text of col, Russian order with letter case ignored; persistent indexes (the
-    // view's current and selected row) follow their rows.
+    // Stable sort of all rows by col: by its keys when it is a key column, otherwise by its texts in Russian order
+    // with letter case ignored. Persistent indexes (the view's current and selected row) follow their rows.
     void sortRows(int col, Qt::SortOrder order);
-    // The same, with rows whose texts of col are held equal ordered as sorting them by tieKey(their text of tieFrom)
-    // just before would have left them: by those keys ascending, then as they were. Two sorts in one pass.
-    void sortRows(int col, Qt::SortOrder order, int tieFrom, const std::function<QString(const QString&)>& tieKey);
+    // The same, with rows whose keys of col are equal ordered as sorting them by tieKeyer's keys of tieFrom just
+    // before would have left them: by those keys ascending, then as they were. Two sorts in one pass.
+    void sortRows(int col, Qt::SortOrder order, int tieFrom, const Keyer& tieKeyer);
     // The first row whose first-column text begins with prefix, letter case ignored; -1 when none.
     int findPrefix(const QString& prefix) const;
     // QTreeView::sortByColumn lands here, so it sorts the same way.
@@ -74,27 +97,64 @@ signals:
     void checkChanged(int row, bool checked);
 
 private:
-    struct Row {
-        QStringList cells;
+    struct RowInfo {
         int icon = -1;
         bool group = false;
         bool checked = false;
-        int rank = 0;     // place of the row's text in the column last ranked
-        int derived = -1; // the group of source texts that gave the row's cell of the column last derived
     };
 
-    bool validRow(int row) const { return row >= 0 && row < int(rows_.size()); }
-    // Gives each row the place of its text of col in the collation order; texts held equal share a place.
-    void rankRows(int col);
+    // One column's cells, by stored row.
+    struct Store {
+        Numbers numbers = Numbers::None;
+        std::vector<double> values; // a number column's cells; NaN is an empty cell
+        // A text column's cells while shared: each distinct text once in pool ("" first), a row holding its place.
+        std::vector<std::uint32_t> ids;
+        std::vector<QString> pool;
+        std::vector<std::size_t> hashes; // of the pool's texts
+        std::vector<int> table;          // an open table of pool places by hash, -1 free
+        // The pool places of the keys setShared has met, in an open table of their own.
+        std::vector<std::string> keys;
+        std::vector<std::size_t> keyHashes;
+        std::vector<std::uint32_t> keyIds;
+        std::vector<int> keyTable;
+        // Once the column has proved to be nearly all different texts: its texts row by row.
+        bool direct = false;
+        std::vector<QString> texts;
+        // A key column: the column keyed and how.
+        int from = -1;
+        Keyer keyer;
+    };
 
-    std::vector<Row> rows_;
+    // The order of the stored rows by one column and keyer, kept until that column's cells change.
+    struct Ranks {
+        int col = -1;
+        int kind = -1;
+        std::vector<int> rankOf; // by stored row
+        int top = 0;
+    };
+
+    bool validRow(int row) const { return row >= 0 && row < int(order_.size()); }
+    QString storedText(int stored, int col) const;
+    void put(Store& store, int stored, const QString& text);
+    void putId(Store& store, int stored, std::uint32_t id);
+    std::uint32_t intern(Store& store, const QString& text);
+    void goDirect(Store& store);
+    void changed(int col);
+    // The place of each stored row's cell of col among the distinct keys keyer gives the column's cells, from 0 up
+    // without gaps; equal keys share a place. top is the highest place.
+    std::vector<int> rank(int col, const Keyer& keyer, int& top);
+    const std::vector<int>& cachedRanks(int col, const Keyer& keyer, int& top);
+    void reorder(const std::vector<int>& order);
+
+    std::vector<RowInfo> rows_;
+    std::vector<int> order_; // the stored row shown at each place
+    std::vector<Store> stores_;
     QList<Column> columns_;
     QList<QIcon> icons_;
-    int rankedColumn_ = -1; // -1 once rows or texts of that column changed
-    // The column deriveColumn last wrote, while each row's derived still tells its text: -1 once rows or texts of
-    // that column changed.
-    int derivedColumn_ = -1;
-    int derivedCount_ = 0; // groups of rows of one source text made for that column
+    Ranks ranks_;
+    // Collation keys of the texts sorted lately: the next refresh of the same data finds most of them here.
+    QHash<QString, int> collatedIndex_;
+    std::vector<QCollatorSortKey> collated_;
     bool checkable_ = false;
     bool quiet_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QTime>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -55,10 +56,15 @@ std::int64_t leadingInteger(const QString& text) {
     return value == lowest ? std::numeric_limits<std::int64_t>::max() : -value;
 }
 
-QString timeKey(const QString& text) {
+QTime cellTime(const QString& text) {
     const QString t = text.trimmed();
     QTime time = QTime::fromString(t, QStringLiteral("h:mm:ss"));
     if (!time.isValid()) time = QTime::fromString(t, QStringLiteral("h:mm"));
+    return time;
+}
+
+QString timeKey(const QString& text) {
+    const QTime time = cellTime(text);
     return time.isValid() ? time.toString(QStringLiteral("hh-mm-ss")) : QString();
 }
 
@@ -73,7 +79,63 @@ bool isKeyType(int type) {
     return type >= ListView::SortText && type <= ListView::SortTime;
 }
 
+SortKey wholeKey(qint64 value) {
+    SortKey key;
+    key.whole = value;
+    return key;
+}
+
+SortKey partKey(double value) {
+    SortKey key;
+    key.part = std::isnan(value) ? 0 : value;
+    return key;
+}
+
+// The shown number's leading whole number, as leadingInteger reads it from the text.
+qint64 wholePart(double shown) {
+    constexpr double limit = 9.2e18;
+    if (shown >= limit) return std::numeric_limits<qint64>::max();
+    if (shown <= -limit) return std::numeric_limits<qint64>::min();
+    return qint64(std::trunc(shown));
+}
+
+// What sortKey writes, ordered as its texts would be: a text that is no date or time comes first.
+constexpr qint64 noKey = std::numeric_limits<qint64>::min();
+
 } // namespace
+
+Keyer sortKeyer(int type) {
+    const auto keyText = [type](const QString& cell) { return sortKey(cell, type); };
+    switch (type) {
+    case ListView::SortText:
+        return {ListView::SortText, [](const QString& cell) { return SortKey{true, textKey(cell)}; }, {}, keyText};
+    case ListView::SortInteger:
+    case ListView::SortLong:
+        return {ListView::SortInteger, [](const QString& cell) { return wholeKey(leadingInteger(cell)); },
+                [](double shown) -> std::optional<SortKey> { return wholeKey(wholePart(shown)); }, keyText};
+    case ListView::SortDecimal:
+        return {ListView::SortDecimal, [](const QString& cell) { return partKey(conv::toNumber(cell).value_or(0.0)); },
+                [](double shown) -> std::optional<SortKey> { return partKey(shown); }, keyText};
+    case ListView::SortDate:
+        return {ListView::SortDate,
+                [](const QString& cell) {
+                    const QDate date = conv::toDate(cell);
+                    return wholeKey(date.isValid() ? date.toJulianDay() : noKey);
+                },
+                {},
+                keyText};
+    case ListView::SortTime:
+        return {ListView::SortTime,
+                [](const QString& cell) {
+                    const QTime time = cellTime(cell);
+                    return wholeKey(time.isValid() ? time.msecsSinceStartOfDay() / 1000 : noKey);
+                },
+                {},
+                keyText};
+    default:
+        return {100 + type, [](const QString& cell) { return SortKey{true, cell}; }, {}, keyText};
+    }
+}
 
 QString sortKey(const QString& cell, int type) {
     switch (type) {
@@ -109,9 +171,7 @@ void uSc_ListView_Xtended_Sort::sort(int column, int type) {
         column_ = column;
         type_ = type;
         order_ = 0;
-        if (keyed())
-            list_->deriveColumn(list_->columnCount() - 1, column - 1,
-                                [type](const QString& cell) { return sortKey(cell, type); });
+        if (keyed()) list_->setKeyColumn(list_->columnCount() - 1, column - 1, sortKeyer(type));
     }
     sortList();
     showHeaderMarks(column);
@@ -149,12 +209,12 @@ void uSc_ListView_Xtended_Sort::applySaved(int column, int order) {
     column_ = column;
     type_ = type;
     order_ = order == 1 ? 1 : 0;
-    list_->deriveColumn(keyColumn, column - 1, [type](const QString& cell) { return sortKey(cell, type); });
+    list_->setKeyColumn(keyColumn, column - 1, sortKeyer(type));
     const Qt::SortOrder sortOrder = order_ ? Qt::DescendingOrder : Qt::AscendingOrder;
     if (column == 1 && type == ListView::SortText)
         list_->sortRows(keyColumn, sortOrder);
     else
-        list_->sortRows(keyColumn, sortOrder, 0, [](const QString& cell) { return sortKey(cell, ListView::SortText); });
+        list_->sortRows(keyColumn, sortOrder, 0, sortKeyer(ListView::SortText));
     showHeaderMarks(column);
 }
 

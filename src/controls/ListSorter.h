@@ -3,6 +3,8 @@
 // arrow in the header. One per window, set up anew each time its list is rebuilt. Columns are counted from 1 here,
 // as the settings keys count them.
 
+#include "controls/ListCells.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -18,6 +20,9 @@ class ListView;
 //     time gives "", which comes before every date or time.
 //   Any other type: the cell itself.
 QString sortKey(const QString& cell, int type);
+// The same order without the texts: keys made once per distinct cell, numbers compared as numbers. A number cell
+// (a number column's) is keyed by its value as shown.
+Keyer sortKeyer(int type);
 
 class uSc_ListView_Xtended_Sort {
 public:

@@ -64,10 +64,11 @@ void ListView::clear() {
     if (!rebuilding()) applyHeader();
 }
 
-int ListView::addColumn(const QString& caption, double widthTwips, int sortType, Qt::Alignment alignment) {
+int ListView::addColumn(const QString& caption, double widthTwips, int sortType, Qt::Alignment alignment,
+                        ListNumbers numbers) {
     widthPx_.push_back(widthTwips > 0 ? Twips::toPixelsX(widthTwips) : 0);
     sizing_ = true;
-    model_->addColumn(caption, sortType, alignment);
+    model_->addColumn(caption, sortType, alignment, numbers);
     sizing_ = false;
     const int col = int(widthPx_.size()) - 1;
     if (!rebuilding()) applyHeader();
@@ -124,6 +125,10 @@ int ListView::addRow(const QStringList& cells, bool group, int icon) {
     return model_->addRow(cells, group, icon);
 }
 
+int ListView::appendRow(bool group, int icon) {
+    return model_->appendRow(group, icon);
+}
+
 void ListView::removeRow(int row) {
     model_->removeRow(row);
 }
@@ -146,8 +151,17 @@ void ListView::setText(int row, int col, const QString& text) {
     model_->setText(row, col, text);
 }
 
-void ListView::deriveColumn(int col, int from, const std::function<QString(const QString&)>& derive) {
-    model_->deriveColumn(col, from, derive);
+void ListView::setShared(int row, int col, int keyType, std::string_view key, const std::function<QString()>& make) {
+    model_->setShared(row, col, keyType, key, make);
+}
+
+void ListView::setNumber(int row, int col, double value) {
+    model_->setNumber(row, col, value);
+}
+
+void ListView::setKeyColumn(int col, int from, const Keyer& keyer) {
+    model_->setKeyColumn(col, from, keyer);
+    if (col < columnCount() && !isColumnHidden(col) && columnWidth(col) > 0) viewport()->update();
 }
 
 bool ListView::isGroupRow(int row) const {
@@ -212,9 +226,8 @@ void ListView::sortRows(int col, Qt::SortOrder order) {
     model_->sortRows(col, order);
 }
 
-void ListView::sortRows(int col, Qt::SortOrder order, int tieFrom,
-                        const std::function<QString(const QString&)>& tieKey) {
-    model_->sortRows(col, order, tieFrom, tieKey);
+void ListView::sortRows(int col, Qt::SortOrder order, int tieFrom, const Keyer& tieKeyer) {
+    model_->sortRows(col, order, tieFrom, tieKeyer);
 }
 
 void ListView::setSortMark(int col, Qt::SortOrder order) {

@@ -5,12 +5,15 @@
 // Rows and columns are 0-based here. The settings keys (ProductsColumnWidth1, ...) and the column sorter count
 // columns from 1, as the program's texts do; the row's own text is column 0 here, column 1 there.
 
+#include "controls/ListCells.h"
+
 #include <QIcon>
 #include <QList>
 #include <QStringList>
 #include <QTreeView>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class ListModel;
@@ -49,9 +52,9 @@ public:
     // Removes all rows and all columns, with their widths and the sort mark.
     void clear();
     // A width of 0 hides the column for good: the user cannot drag it open. Returns the column. Money and
-    // quantities are given Qt::AlignRight.
+    // quantities are given Qt::AlignRight. A number column keeps numbers (setNumber) and writes them when shown.
     int addColumn(const QString& caption, double widthTwips, int sortType = SortNone,
-                  Qt::Alignment alignment = Qt::AlignLeft);
+                  Qt::Alignment alignment = Qt::AlignLeft, ListNumbers numbers = ListNumbers::None);
     int columnCount() const;
     QString columnCaption(int col) const;
     int sortType(int col) const;
@@ -70,6 +73,9 @@ public:
 
     // icon: position in the icon list of setIcons, -1 for none. A group row is drawn bold and blue.
     int addRow(const QStringList& cells, bool group = false, int icon = -1);
+    // A row of empty cells at the end, filled cell by cell: rows read from a statement go straight in, without a
+    // list of texts made for each.
+    int appendRow(bool group = false, int icon = -1);
     void removeRow(int row);
     int rowCount() const;
     // "" for a row or column out of range.
@@ -77,8 +83,14 @@ public:
     // The record key of a row: the hidden column before the sort keys. None for a row without a numeric key.
     std::optional<qlonglong> keyOf(int row) const;
     void setText(int row, int col, const QString& text);
-    // Each row's text of col becomes derive(its text of from), as one change.
-    void deriveColumn(int col, int from, const std::function<QString(const QString&)>& derive);
+    // The text make() gives, shared by the column's cells of one key (a stored value's type and bytes): while the
+    // list is rebuilt, make is asked only for a key the column has not met yet.
+    void setShared(int row, int col, int keyType, std::string_view key, const std::function<QString()>& make);
+    // Into a number column; NaN leaves the cell empty.
+    void setNumber(int row, int col, double value);
+    // col shows keyer's key of each row's cell of from, made when asked for, and sorting by col orders by those
+    // keys. Nothing is written row by row and the views are not told: a key column is a hidden one.
+    void setKeyColumn(int col, int from, const Keyer& keyer);
     bool isGroupRow(int row) const;
 
     void setIcons(const QList<QIcon>& icons);
@@ -98,12 +110,13 @@ public:
     void setGridLines(bool on);
     bool gridLines() const { return grid_; }
 
-    // Stable sort of the rows by the text of col in Russian order, letter case ignored (Ё beside Е). Rows move;
-    // the selected row stays selected.
+    // Stable sort of the rows by col: by its keys when it is a key column, otherwise by its texts in Russian order,
+    // letter case ignored (Ё beside Е). Rows move; the selected row stays selected.
     void sortRows(int col, Qt::SortOrder order);
-    // The same, with rows whose texts of col are held equal in the order sorting them by tieKey(their text of
-    // tieFrom) just before would have left them: by those keys ascending, then as they were. Two sorts in one.
-    void sortRows(int col, Qt::SortOrder order, int tieFrom, const std::function<QString(const QString&)>& tieKey);
+    // The same, with rows whose keys of col are equal in the order sorting them by tieKeyer's keys of tieFrom (a
+    // column with cells of its own) just before would have left them: by those keys ascending, then as they were.
+    // Two sorts in one.
+    void sortRows(int col, Qt::SortOrder order, int tieFrom, const Keyer& tieKeyer);
     // The arrow in the header of col, pointing the way of order; col -1 removes it.
     void setSortMark(int col, Qt::SortOrder order);
     int sortMarkColumn() const { return markColumn_; }

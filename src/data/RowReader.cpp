@@ -5,6 +5,7 @@
 #include "data/Dialect.h"
 #include "data/Schema.h"
 
+#include <cstring>
 #include <sqlite3.h>
 #include <string_view>
 
@@ -75,6 +76,29 @@ bool RowReader::isNull(int field) const {
     return !readable(field) || sqlite3_column_type(st_.get(), field + skip_) == SQLITE_NULL;
 }
 
+RowReader::Stored RowReader::stored(int field) const {
+    if (!readable(field)) return {};
+    sqlite3_stmt* st = st_.get();
+    const int i = field + skip_;
+    const int type = sqlite3_column_type(st, i);
+    if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+        const char* bytes = type == SQLITE_TEXT ? utf8(st, i) : static_cast<const char*>(sqlite3_column_blob(st, i));
+        return {type, std::string_view(bytes, size_t(sqlite3_column_bytes(st, i)))};
+    }
+    if (numbers_.size() != kinds_.size()) numbers_.resize(kinds_.size());
+    std::array<char, 8>& buffer = numbers_[size_t(field)];
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(st, i);
+        std::memcpy(buffer.data(), &v, sizeof v);
+    } else if (type == SQLITE_FLOAT) {
+        const double v = sqlite3_column_double(st, i);
+        std::memcpy(buffer.data(), &v, sizeof v);
+    } else {
+        return {type, {}};
+    }
+    return {type, std::string_view(buffer.data(), buffer.size())};
+}
+
 QString RowReader::text(int field) const {
     if (!readable(field)) return {};
     sqlite3_stmt* st = st_.get();
@@ -109,6 +133,9 @@ QString RowReader::converted(int field, int type) const {
     }
     case int(schema::Kind::Text):
     case int(schema::Kind::Flag):
+        // A whole number in a text field (order numbers are often stored so) reads as the engine writes it, without
+        // the engine's general formatting.
+        if (type == SQLITE_INTEGER) return QString::number(sqlite3_column_int64(st, i));
         return columnText(st, i);
     default:
         break;

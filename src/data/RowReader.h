@@ -6,7 +6,9 @@
 
 #include <QDate>
 #include <QString>
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Database;
@@ -27,6 +29,14 @@ public:
     double number(int field) const; // 0 when empty or no number
     QDate date(int field) const;
     bool isNull(int field) const;
+    // The field's value as the engine holds it: its type (SQLITE_TEXT, ...) and bytes, equal for two fields exactly
+    // when their values are, so that a reader can share what text() gives for equal values instead of asking again.
+    // A number's bytes are those of its value; the bytes last until the next row.
+    struct Stored {
+        int type = 0;
+        std::string_view bytes;
+    };
+    Stored stored(int field) const;
 
 private:
     int kindOf(int field) const;
@@ -44,6 +54,7 @@ private:
         QString text;
     };
     mutable std::vector<Last> last_;
+    mutable std::vector<std::array<char, 8>> numbers_; // the bytes stored() gives of each field's number
     bool row_ = false;
     bool failed_ = false;
 };

@@ -1,3 +1,4 @@
+#include "base/Conventions.h"
 #include "base/Twips.h"
 #include "controls/ListSorter.h"
 #include "controls/ListView.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
 
 namespace {
 
@@ -84,6 +86,9 @@ private slots:
     void sortKeyText();
     void keyOrder_data();
     void keyOrder();
+    void numberCellsSortAsTheirTexts_data();
+    void numberCellsSortAsTheirTexts();
+    void cellsKeptByColumn();
     void sortRowsStableIgnoringCase();
     void digitTextsSortAsCollated();
     void headerClicksSortAndFlip();
@@ -190,6 +195,90 @@ void TstListView::keyOrder() {
     QCOMPARE(column(list, 1), same ? QStringList({second, first}) : QStringList({first, second}));
     sorter.sort(2, type);
     QCOMPARE(column(list, 1), QStringList({second, first}));
+}
+
+void TstListView::numberCellsSortAsTheirTexts_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("numberKind");
+    QTest::addColumn<int>("order");
+
+    QTest::newRow("money, decimal, ascending") << 4 << int(ListNumbers::Money) << 0;
+    QTest::newRow("money, decimal, descending") << 4 << int(ListNumbers::Money) << 1;
+    QTest::newRow("money, integer") << 2 << int(ListNumbers::Money) << 0;
+    QTest::newRow("money, text") << 1 << int(ListNumbers::Money) << 0;
+    QTest::newRow("whole, integer") << 2 << int(ListNumbers::Whole) << 1;
+    QTest::newRow("whole, text") << 1 << int(ListNumbers::Whole) << 0;
+}
+
+// A number column keeps numbers, not texts, and its rows must come out as a column of the same texts would: values
+// that show alike (0.005 and 0.01 both show 0.01) tie, an empty cell counts as no number.
+void TstListView::numberCellsSortAsTheirTexts() {
+    QFETCH(int, type);
+    QFETCH(int, numberKind);
+    QFETCH(int, order);
+    const auto numbers = ListNumbers(numberKind);
+
+    const double values[] = {10000, 9999.99, -20, NAN, 150, 0.01, 0.005, 0, -0.004, 1e21, 12.5, -12.5, 9, 10};
+    ListView kept, written;
+    for (ListView* list : {&kept, &written}) {
+        list->addColumn(QStringLiteral("Строка"), 1000, 1);
+        list->addColumn(QStringLiteral("Сумма"), 1000, type, Qt::AlignRight,
+                        list == &kept ? numbers : ListNumbers::None);
+        list->addColumn(QString(), 0, 0);
+    }
+    for (size_t i = 0; i < std::size(values); ++i) {
+        const int row = kept.appendRow();
+        kept.setText(row, 0, QString::number(i));
+        kept.setNumber(row, 1, values[i]);
+        written.addRow({QString::number(i), kept.text(row, 1)});
+    }
+    QCOMPARE(kept.text(3, 1), QString());
+    QCOMPARE(kept.text(5, 1), numbers == ListNumbers::Money ? QStringLiteral("0.01") : QStringLiteral("0"));
+
+    for (ListView* list : {&kept, &written}) {
+        uSc_ListView_Xtended_Sort sorter;
+        sorter.setUp(list);
+        sorter.applySaved(2, order);
+    }
+    QCOMPARE(column(kept, 0), column(written, 0));
+    QCOMPARE(column(kept, 1), column(written, 1));
+    QCOMPARE(column(kept, 2), column(written, 2));
+}
+
+// Cells as the record lists write them: texts shared by their stored values, a column of nearly all different
+// texts kept row by row, numbers written when read; a text written into a number column turns it into texts.
+void TstListView::cellsKeptByColumn() {
+    ListView list;
+    addColumns(list, {{"N", 650, 2}, {"Покупатель", 1500, 1}, {"", 0, 0}});
+    list.addColumn(QStringLiteral("Сумма"), 1000, 4, Qt::AlignRight, ListNumbers::Money);
+    constexpr int rows = 10000;
+    int made = 0;
+    {
+        ListView::Rebuild rebuild(list);
+        for (int r = 0; r < rows; ++r) {
+            const int row = list.appendRow();
+            const std::string number = std::to_string(r);
+            list.setShared(row, 0, 3, number, [&] { return QString::fromStdString(number); });
+            const std::string buyer = std::to_string(r % 7);
+            list.setShared(row, 1, 3, buyer, [&] {
+                ++made;
+                return QStringLiteral("Покупатель %1").arg(r % 7);
+            });
+            if (r % 2) list.setNumber(row, 3, r / 4.0);
+        }
+    }
+    QCOMPARE(made, 7);
+    for (int r : {0, 1, 4095, 4096, 4097, rows - 1}) {
+        QCOMPARE(list.text(r, 0), QString::number(r));
+        QCOMPARE(list.text(r, 1), QStringLiteral("Покупатель %1").arg(r % 7));
+        QCOMPARE(list.text(r, 3), r % 2 ? conv::money(r / 4.0) : QString());
+    }
+    QCOMPARE(list.findPrefix(QStringLiteral("9999")), rows - 1);
+
+    list.setText(2, 3, QStringLiteral("нет"));
+    QCOMPARE(list.text(2, 3), QStringLiteral("нет"));
+    QCOMPARE(list.text(3, 3), QStringLiteral("0.75"));
+    QCOMPARE(list.text(4, 3), QString());
 }
 
 void TstListView::sortRowsStableIgnoringCase() {
