@@ -198,10 +198,11 @@ void orderBetweenEnds(std::vector<Token>& t) {
 
 // The stored dates are ISO texts, so a year, a month or a day of one is also a range of texts, which the engine can
 // read from the date's index instead of calling the date functions on every row. The range is added beside the
-// terms it comes from, never in their place: it only has to hold for every value the terms hold for, and every row
-// the terms hold for keeps holding them. Year(), Month() and Day() give a number only for a text of ten characters
-// (or for a dotted date, which the program never stores); of those, 'yyyy-mm-dd' lies in the range and a time
-// part, an impossible date or any other text is still dropped by the terms themselves.
+// terms it comes from, never in their place, so a value inside it that the terms refuse (a time part, an impossible
+// date, any other text) is still refused; it only has to hold every date the terms accept. Those the program writes
+// are all 'yyyy-mm-dd'. Year() and its kin also read a dotted date or a year-first date with other separators, which
+// only another program could have stored: such a row would be missed by the range. The bounds are whole dates, as
+// a bare '2024' would be compared as a number with the field.
 
 QString unbracket(const QString& ident) {
     if (ident.size() >= 2 &&
