@@ -28,52 +28,58 @@ int dashboardDaysInMonth(const QDate& day) {
     return 31;
 }
 
-DashboardFigures computeDashboard(Database* db, const QDate& today, bool byYear) {
-    if (db && !db->isOpen()) db = nullptr;
+QStringList dashboardQueries(const QDate& today, bool byYear) {
     const QString y = QString::number(today.year());
     const QString m = QString::number(today.month());
     const QString d = QString::number(today.day());
+    QStringList q;
+    q << QStringLiteral("SELECT Sum(Расход.Сумма) AS [Sum-Сумма], Расход.Оплачен From Расход GROUP BY "
+                        "Расход.Оплачен, Year([Дата]) Having (((Расход.Оплачен) = 'ДА') And "
+                        "((Year([Дата])) = '") +
+             y + QStringLiteral("')) ORDER BY Year([Дата]);");
+    q << QStringLiteral("SELECT Sum(Расход.Сумма) AS [Sum-Сумма], Расход.Оплачен From Расход GROUP BY "
+                        "Расход.Оплачен, Month([Дата]), Year([Дата]) Having (((Расход.Оплачен) = "
+                        "'ДА') And ((Month([Дата])) = ") +
+             m + QStringLiteral(") And ((Year([Дата])) = ") + y +
+             QStringLiteral(")) ORDER BY Month([Дата]), Year([Дата]);");
+    q << QStringLiteral("SELECT Sum(Расход.Сумма) AS [Sum-Сумма], Расход.Оплачен From Расход GROUP BY "
+                        "Расход.Оплачен, Month([Дата]), Year([Дата]), Day([Дата]) Having "
+                        "(((Расход.Оплачен) = 'ДА') And ((Month([Дата])) = ") +
+             m + QStringLiteral(") And ((Year([Дата])) = ") + y + QStringLiteral(") And ((Day([Дата])) = ") + d +
+             QStringLiteral(")) ORDER BY Month([Дата]), Year([Дата]), Day([Дата]);");
+    q << QStringLiteral("SELECT Расход.Отгружен, Расход.Оплачен From Расход;");
+    q << QStringLiteral("SELECT Расход.Отгружен, Расход.Оплачен From Расход WHERE "
+                        "(((Расход.Оплачен)='НЕТ'));");
+    q << QStringLiteral("SELECT Расход.Отгружен, Расход.Оплачен From Расход WHERE "
+                        "(((Расход.Отгружен)='НЕТ'));");
+    if (byYear)
+        q << QStringLiteral("SELECT Month(Расход.Дата) AS Выражение1, Sum(Расход.Сумма) AS [Sum-Сумма], "
+                            "Расход.Оплачен From Расход GROUP BY Month(Расход.Дата), Расход.Оплачен, "
+                            "Year([Дата]) Having (((Расход.Оплачен) = 'ДА') And ((Year([Дата])) = ") +
+                 y + QStringLiteral(")) ORDER BY Year([Дата]);");
+    else
+        q << QStringLiteral("SELECT Day([Расход].[Дата]) AS Выражение1, Расход.Сумма, Расход.Оплачен, "
+                            "Month([Дата]) AS Выражение2 From Расход Where (((Расход.Оплачен) = 'ДА') "
+                            "And ((Month([Дата])) = ") +
+                 m + QStringLiteral(") And ((Year([Дата])) = ") + y +
+                 QStringLiteral(")) ORDER BY Day([Расход].[Дата]);");
+    return q;
+}
 
+DashboardFigures computeDashboard(Database* db, const QDate& today, bool byYear) {
+    if (db && !db->isOpen()) db = nullptr;
+    const QStringList q = dashboardQueries(today, byYear);
     DashboardFigures f;
-    f.year = sumOf(db, QStringLiteral("SELECT Sum(Расход.Сумма) AS [Sum-Сумма], Расход.Оплачен From Расход GROUP BY "
-                                      "Расход.Оплачен, Year([Дата]) Having (((Расход.Оплачен) = 'ДА') And "
-                                      "((Year([Дата])) = '") +
-                           y + QStringLiteral("')) ORDER BY Year([Дата]);"));
-    f.month = sumOf(db, QStringLiteral("SELECT Sum(Расход.Сумма) AS [Sum-Сумма], Расход.Оплачен From Расход GROUP BY "
-                                       "Расход.Оплачен, Month([Дата]), Year([Дата]) Having (((Расход.Оплачен) = "
-                                       "'ДА') And ((Month([Дата])) = ") +
-                            m + QStringLiteral(") And ((Year([Дата])) = ") + y +
-                            QStringLiteral(")) ORDER BY Month([Дата]), Year([Дата]);"));
-    f.day =
-        sumOf(db, QStringLiteral("SELECT Sum(Расход.Сумма) AS [Sum-Сумма], Расход.Оплачен From Расход GROUP BY "
-                                 "Расход.Оплачен, Month([Дата]), Year([Дата]), Day([Дата]) Having "
-                                 "(((Расход.Оплачен) = 'ДА') And ((Month([Дата])) = ") +
-                      m + QStringLiteral(") And ((Year([Дата])) = ") + y + QStringLiteral(") And ((Day([Дата])) = ") +
-                      d + QStringLiteral(")) ORDER BY Month([Дата]), Year([Дата]), Day([Дата]);"));
-
-    f.total = countOf(db, QStringLiteral("SELECT Расход.Отгружен, Расход.Оплачен From Расход;"));
-    f.unpaid = countOf(db, QStringLiteral("SELECT Расход.Отгружен, Расход.Оплачен From Расход WHERE "
-                                          "(((Расход.Оплачен)='НЕТ'));"));
-    f.undelivered = countOf(db, QStringLiteral("SELECT Расход.Отгружен, Расход.Оплачен From Расход WHERE "
-                                               "(((Расход.Отгружен)='НЕТ'));"));
+    f.year = sumOf(db, q[0]);
+    f.month = sumOf(db, q[1]);
+    f.day = sumOf(db, q[2]);
+    f.total = countOf(db, q[3]);
+    f.unpaid = countOf(db, q[4]);
+    f.undelivered = countOf(db, q[5]);
 
     Recordset rs;
-    if (byYear) {
-        if (db)
-            rs.open(*db, QStringLiteral("SELECT Month(Расход.Дата) AS Выражение1, Sum(Расход.Сумма) AS [Sum-Сумма], "
-                                        "Расход.Оплачен From Расход GROUP BY Month(Расход.Дата), Расход.Оплачен, "
-                                        "Year([Дата]) Having (((Расход.Оплачен) = 'ДА') And ((Year([Дата])) = ") +
-                             y + QStringLiteral(")) ORDER BY Year([Дата]);"));
-        f.chart = QVector<double>(12, 0.0);
-    } else {
-        if (db)
-            rs.open(*db, QStringLiteral("SELECT Day([Расход].[Дата]) AS Выражение1, Расход.Сумма, Расход.Оплачен, "
-                                        "Month([Дата]) AS Выражение2 From Расход Where (((Расход.Оплачен) = 'ДА') "
-                                        "And ((Month([Дата])) = ") +
-                             m + QStringLiteral(") And ((Year([Дата])) = ") + y +
-                             QStringLiteral(")) ORDER BY Day([Расход].[Дата]);"));
-        f.chart = QVector<double>(dashboardDaysInMonth(today), 0.0);
-    }
+    if (db) rs.open(*db, q[6]);
+    f.chart = QVector<double>(byYear ? 12 : dashboardDaysInMonth(today), 0.0);
     for (int i = 0; i < rs.rowCount(); ++i) {
         rs.goTo(i);
         // The chart keeps its rows whatever the query gives back.

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class Database;
@@ -20,6 +21,10 @@ struct DashboardFigures {
 // Runs the dashboard's queries for the period around today. A missing or closed database, or a query that fails,
 // gives "0.00" sums, zero counts and a chart whose rows are all 0 (it keeps its 12 or N rows).
 DashboardFigures computeDashboard(Database* db, const QDate& today, bool byYear);
+
+// The dashboard's texts for the period around today, in the order they run: the year, month and day sums, the
+// counts of all, unpaid and undelivered orders, and the chart's rows by month (byYear) or by day.
+QStringList dashboardQueries(const QDate& today, bool byYear);
 
 // The number of days of the month holding day: the first i from 1 for which the month's first day plus i days
 // falls in another month.

@@ -2,6 +2,8 @@
 
 #include "data/Schema.h"
 
+#include <array>
+#include <optional>
 #include <vector>
 
 namespace dialect {
@@ -194,6 +196,270 @@ void orderBetweenEnds(std::vector<Token>& t) {
     }
 }
 
+// The stored dates are ISO texts, so a year, a month or a day of one is also a range of texts, which the engine can
+// read from the date's index instead of calling the date functions on every row. The range is added beside the
+// terms it comes from, never in their place, so a value inside it that the terms refuse (a time part, an impossible
+// date, any other text) is still refused; it only has to hold every date the terms accept. Those the program writes
+// are all 'yyyy-mm-dd'. Year() and its kin also read a dotted date or a year-first date with other separators, which
+// only another program could have stored: such a row would be missed by the range. The bounds are whole dates, as
+// a bare '2024' would be compared as a number with the field.
+
+QString unbracket(const QString& ident) {
+    if (ident.size() >= 2 &&
+        (ident.front() == QLatin1Char('[') || ident.front() == QLatin1Char('"') || ident.front() == QLatin1Char('`')))
+        return ident.mid(1, ident.size() - 2);
+    return ident;
+}
+
+enum DatePart { YearPart, MonthPart, DayPart, PartCount };
+
+struct Span {
+    size_t from, to;
+};
+
+Span trimmed(const std::vector<Token>& t, Span s) {
+    s.from = skipSpace(t, s.from);
+    while (s.to > s.from && t[s.to - 1].kind == Tok::Space)
+        --s.to;
+    return s;
+}
+
+// The span without the brackets that enclose all of it.
+Span unwrapped(const std::vector<Token>& t, Span s) {
+    s = trimmed(t, s);
+    while (s.to - s.from >= 2 && t[s.from].punct("(") && pastGroup(t, s.from) == s.to)
+        s = trimmed(t, {s.from + 1, s.to - 1});
+    return s;
+}
+
+// The terms joined by AND at the top of the span; a span with an OR at its top is one term.
+void conjuncts(const std::vector<Token>& t, Span s, std::vector<Span>* out) {
+    s = unwrapped(t, s);
+    if (s.from >= s.to) return;
+    std::vector<size_t> cuts;
+    int depth = 0;
+    bool between = false;
+    for (size_t i = s.from; i < s.to; ++i) {
+        if (t[i].punct("(")) ++depth;
+        if (t[i].punct(")")) --depth;
+        if (depth != 0) continue;
+        if (t[i].is("Or")) return out->push_back(s);
+        if (t[i].is("Between")) between = true;
+        if (t[i].is("And")) {
+            if (between)
+                between = false;
+            else
+                cuts.push_back(i);
+        }
+    }
+    if (cuts.empty()) return out->push_back(s);
+    size_t from = s.from;
+    cuts.push_back(s.to);
+    for (size_t cut : cuts) {
+        conjuncts(t, {from, cut}, out);
+        from = cut + 1;
+    }
+}
+
+struct DateCall {
+    DatePart part;
+    QString column; // as written, to write the range with
+    QString key;    // the column without its brackets, to match calls on the same column
+};
+
+// Year(field), Month(field) or Day(field) of a stored date field named as a plain field, alone in the span.
+std::optional<DateCall> dateCall(const std::vector<Token>& t, Span s) {
+    s = unwrapped(t, s);
+    if (s.from >= s.to || t[s.from].kind != Tok::Word) return std::nullopt;
+    const DatePart part = t[s.from].is("Year")    ? YearPart
+                          : t[s.from].is("Month") ? MonthPart
+                          : t[s.from].is("Day")   ? DayPart
+                                                  : PartCount;
+    const size_t open = skipSpace(t, s.from + 1);
+    if (part == PartCount || open >= s.to || !t[open].punct("(") || pastGroup(t, open) != s.to) return std::nullopt;
+    const Span arg = trimmed(t, {open + 1, s.to - 1});
+    QStringList names;
+    for (size_t i = arg.from; i < arg.to; ++i) {
+        const bool name = (i - arg.from) % 2 == 0;
+        if (name && t[i].kind != Tok::Word && t[i].kind != Tok::Ident) return std::nullopt;
+        if (!name && !t[i].punct(".")) return std::nullopt;
+        if (name) names << unbracket(t[i].text).toLower();
+    }
+    if (names.isEmpty() || names.size() > 2 || (arg.to - arg.from) % 2 == 0) return std::nullopt;
+    bool dateField = false;
+    for (const schema::Table& table : schema::tables()) {
+        if (names.size() == 2 && table.name.compare(names.front(), Qt::CaseInsensitive) != 0) continue;
+        const int f = table.indexOf(names.back());
+        dateField = dateField || (f >= 0 && table.fields[f].kind == schema::Kind::Date);
+    }
+    if (!dateField) return std::nullopt;
+    return DateCall{part, join(t, arg.from, arg.to), names.join(QLatin1Char('.'))};
+}
+
+struct DateTerm {
+    DateCall call;
+    int value;
+};
+
+// call = whole number, and nothing else at the top of the term.
+std::optional<DateTerm> dateTerm(const std::vector<Token>& t, Span s) {
+    s = unwrapped(t, s);
+    size_t eq = s.to;
+    int depth = 0;
+    for (size_t i = s.from; i < s.to; ++i) {
+        if (t[i].punct("(")) ++depth;
+        if (t[i].punct(")")) --depth;
+        if (depth != 0 || !isComparison(t[i])) continue;
+        if (eq != s.to || !t[i].punct("=")) return std::nullopt;
+        eq = i;
+    }
+    if (eq == s.to) return std::nullopt;
+    const auto call = dateCall(t, {s.from, eq});
+    const Span number = unwrapped(t, {eq + 1, s.to});
+    if (!call || number.to != number.from + 1 || t[number.from].kind != Tok::Number) return std::nullopt;
+    bool ok = false;
+    const int value = t[number.from].text.toInt(&ok);
+    if (!ok) return std::nullopt;
+    return DateTerm{*call, value};
+}
+
+// Where the clauses of a plain SELECT begin and end.
+struct Clauses {
+    Span where{0, 0}, groupBy{0, 0}, having{0, 0};
+    size_t whereAt = 0;   // the WHERE keyword; 0 when there is none
+    size_t afterFrom = 0; // where a WHERE would go
+    QStringList aliases;
+    bool plain = false; // one SELECT of no subquery, union or second statement
+};
+
+Clauses clausesOf(const std::vector<Token>& t) {
+    Clauses c;
+    const size_t first = skipSpace(t, 0);
+    if (first >= t.size() || !t[first].is("SELECT")) return c;
+    enum { Select, From, Where, Group, Having, Rest } at = Select;
+    size_t start = first + 1;
+    int depth = 0;
+    auto close = [&](size_t end) {
+        if (at == Where) c.where = {start, end};
+        if (at == Group) c.groupBy = {start, end};
+        if (at == Having) c.having = {start, end};
+    };
+    for (size_t i = first + 1; i < t.size(); ++i) {
+        if (t[i].punct("(")) ++depth;
+        if (t[i].punct(")")) --depth;
+        if (t[i].is("SELECT") || t[i].is("UNION") || t[i].is("INTERSECT") || t[i].is("EXCEPT") || t[i].is("WITH"))
+            return c;
+        if (depth != 0) continue;
+        if (t[i].is("AS")) {
+            const size_t name = skipSpace(t, i + 1);
+            if (name < t.size()) c.aliases << unbracket(t[name].text).toLower();
+        }
+        const size_t next = skipSpace(t, i + 1);
+        const bool by = next < t.size() && t[next].is("BY");
+        if (t[i].punct(";")) {
+            if (skipSpace(t, i + 1) != t.size()) return c;
+            close(i);
+            if (at < Where && c.afterFrom == 0) c.afterFrom = i;
+            at = Rest;
+            break;
+        }
+        if (at == Select && t[i].is("FROM")) {
+            at = From;
+        } else if (at == From && t[i].is("WHERE")) {
+            c.whereAt = i;
+            at = Where;
+            start = i + 1;
+        } else if ((t[i].is("GROUP") && by) || t[i].is("HAVING") || (t[i].is("ORDER") && by) || t[i].is("LIMIT") ||
+                   t[i].is("WINDOW")) {
+            if (at == Select) return c;
+            close(i);
+            if (at == From) c.afterFrom = i;
+            at = t[i].is("GROUP") ? Group : t[i].is("HAVING") ? Having : Rest;
+            start = at == Group ? next + 1 : i + 1;
+            if (at == Group) i = next;
+        }
+    }
+    if (at == Select || depth != 0) return c;
+    close(t.size());
+    if (at == From) c.afterFrom = t.size();
+    c.plain = true;
+    return c;
+}
+
+QString isoText(int y, int m, int d) {
+    return QStringLiteral("'%1-%2-%3'")
+        .arg(y, 4, 10, QLatin1Char('0'))
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(d, 2, 10, QLatin1Char('0'));
+}
+
+// Year(f) = y, with Month(f) = m and Day(f) = d where they are given too, as a range of f's texts.
+QString dateRange(const QString& column, const int (&value)[PartCount]) {
+    const int y = value[YearPart], m = value[MonthPart], d = value[DayPart];
+    if (y < 1 || y > 9999) return {};
+    if (m < 1 || m > 12)
+        return QStringLiteral("%1 >= %2 And %1 <= %3").arg(column, isoText(y, 1, 1), isoText(y, 12, 31));
+    if (d < 1 || d > 31)
+        return QStringLiteral("%1 >= %2 And %1 <= %3").arg(column, isoText(y, m, 1), isoText(y, m, 31));
+    return QStringLiteral("%1 = %2").arg(column, isoText(y, m, d));
+}
+
+void addDateRanges(std::vector<Token>& t) {
+    const Clauses c = clausesOf(t);
+    if (!c.plain) return;
+    std::vector<Span> where, having, grouped;
+    if (c.whereAt) conjuncts(t, c.where, &where);
+    conjuncts(t, c.having, &having);
+    QStringList groupKeys;
+    for (size_t i = c.groupBy.from, from = i, depth = 0; i <= c.groupBy.to && c.groupBy.to > 0; ++i) {
+        if (i < c.groupBy.to && t[i].punct("(")) ++depth;
+        if (i < c.groupBy.to && t[i].punct(")")) --depth;
+        if (i < c.groupBy.to && !(depth == 0 && t[i].punct(","))) continue;
+        if (const auto call = dateCall(t, {from, i})) groupKeys << QString::number(call->part) + call->key;
+        from = i + 1;
+    }
+    // Per column: the value each part is held to, 0 where no term holds it.
+    std::vector<std::pair<DateCall, std::array<int, PartCount>>> columns;
+    auto hold = [&](const DateTerm& term) {
+        if (c.aliases.contains(term.call.key.section(QLatin1Char('.'), -1))) return;
+        auto it = std::find_if(columns.begin(), columns.end(),
+                               [&](const auto& col) { return col.first.key == term.call.key; });
+        if (it == columns.end()) it = columns.insert(columns.end(), {term.call, {0, 0, 0}});
+        if (it->second[term.call.part] == 0) it->second[term.call.part] = term.value;
+    };
+    for (const Span& s : where)
+        if (const auto term = dateTerm(t, s)) hold(*term);
+    // A having term on a grouped date part holds for all rows of a group or for none.
+    for (const Span& s : having)
+        if (const auto term = dateTerm(t, s);
+            term && groupKeys.contains(QString::number(term->call.part) + term->call.key))
+            hold(*term);
+    QStringList ranges;
+    for (const auto& [call, values] : columns) {
+        int v[PartCount] = {values[0], values[1], values[2]};
+        if (const QString r = dateRange(call.column, v); !r.isEmpty()) ranges << r;
+    }
+    if (ranges.isEmpty()) return;
+    const QString range = ranges.join(QStringLiteral(" And "));
+    if (c.whereAt) {
+        const Span w = trimmed(t, c.where);
+        t.insert(t.begin() + w.to, {Tok::Punct, QStringLiteral(")")});
+        t.insert(t.begin() + w.from, {{Tok::Word, range},
+                                      {Tok::Space, QStringLiteral(" ")},
+                                      {Tok::Word, QStringLiteral("And")},
+                                      {Tok::Space, QStringLiteral(" ")},
+                                      {Tok::Punct, QStringLiteral("(")}});
+        return;
+    }
+    size_t at = c.afterFrom;
+    while (at > 0 && t[at - 1].kind == Tok::Space)
+        --at;
+    t.insert(t.begin() + at, {{Tok::Space, QStringLiteral(" ")},
+                              {Tok::Word, QStringLiteral("WHERE")},
+                              {Tok::Space, QStringLiteral(" ")},
+                              {Tok::Word, range}});
+}
+
 // A grouped text without ORDER BY still gives its groups in the reader's order of the group terms: the unit and
 // country lists and the month report show rows as they come, and the engine alone would give byte order (Я before а).
 void orderGroups(std::vector<Token>& t) {
@@ -282,13 +548,6 @@ bool isBareTableName(const QString& source) {
     return !s.startsWith(QLatin1String("select "), Qt::CaseInsensitive) && schema::table(s) != nullptr;
 }
 
-QString unbracket(const QString& ident) {
-    if (ident.size() >= 2 &&
-        (ident.front() == QLatin1Char('[') || ident.front() == QLatin1Char('"') || ident.front() == QLatin1Char('`')))
-        return ident.mid(1, ident.size() - 2);
-    return ident;
-}
-
 // The single table of a plain SELECT whose rows can be changed one by one; "" for joins, groups and the like.
 QString editableTable(const std::vector<Token>& t, size_t* selectAt) {
     size_t first = skipSpace(t, 0);
@@ -330,6 +589,7 @@ Query translate(const QString& source) {
     }
     std::vector<Token> t = tokenize(source);
     unquoteDatePartLiterals(t);
+    addDateRanges(t);
     orderBetweenEnds(t);
     orderGroups(t);
     collateOrderBy(t);

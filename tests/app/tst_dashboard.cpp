@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Settings.h"
 #include "data/Database.h"
+#include "data/Dialect.h"
 #include "data/Recordset.h"
 
 #include <QChartView>
@@ -148,6 +149,38 @@ private slots:
         QFETCH(int, rows);
         addOrders({"31.12.2024 10.00 ДА ДА"});
         QCOMPARE(computeDashboard(db.get(), today, byYear).chart.size(), rows);
+    }
+
+    // Each text that picks orders by their date reads only that period from the date's index; the others have no
+    // date to go by and read the whole table.
+    void datedTextsReadTheDateIndex_data() {
+        QTest::addColumn<bool>("byYear");
+        QTest::newRow("chart by month") << false;
+        QTest::newRow("chart by year") << true;
+    }
+    void datedTextsReadTheDateIndex() {
+        QFETCH(bool, byYear);
+        addOrders({"31.12.2023 10.00 ДА ДА", "01.01.2024 20.00 ДА НЕТ", "29.02.2024 30.00 НЕТ ДА"});
+        const QStringList texts = dashboardQueries(QDate(2024, 2, 29), byYear);
+        QCOMPARE(texts.size(), 7);
+        int dated = 0;
+        for (const QString& text : texts) {
+            Recordset plan(*db, QStringLiteral("EXPLAIN QUERY PLAN ") + dialect::translate(text).sql);
+            QVERIFY2(plan.isOpen(), qPrintable(db->error()));
+            QStringList steps;
+            for (int i = 0; i < plan.rowCount(); ++i) {
+                plan.goTo(i);
+                steps << plan.text(plan.fieldCount() - 1);
+            }
+            const bool byDate = text.contains(QLatin1String("Year("));
+            dated += byDate ? 1 : 0;
+            const QString read = steps.filter(QStringLiteral("Расход")).join(QLatin1Char(';'));
+            QVERIFY2(
+                read.startsWith(byDate ? QStringLiteral("SEARCH Расход USING INDEX ix") : QStringLiteral("SCAN")) &&
+                    read.contains(QStringLiteral("Расход_Дата")) == byDate,
+                qPrintable(text + QLatin1Char('\n') + steps.join(QLatin1Char('\n'))));
+        }
+        QCOMPARE(dated, 4);
     }
 
     void noDatabaseGivesZeros() {

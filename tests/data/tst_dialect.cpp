@@ -11,6 +11,7 @@
 #include "orders/OrderRecords.h"
 #include "parties/ClientRecords.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -68,6 +69,7 @@ class TestDialect : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
     Database db_;
+    Database dates_; // edge dates, and values only another program would store
 
     // One row through the record set, as the dialogs write it: values given as text, "|" between fields (the key
     // left out). An empty field stays empty of data (null); '' writes an empty text.
@@ -102,6 +104,39 @@ class TestDialect : public QObject {
         std::sort(a.begin(), a.end());
         std::sort(e.begin(), e.end());
         QCOMPARE(a, e);
+    }
+
+    // The rows of a text on the file of edge dates, sorted: ties of the text's ORDER BY may come in either order.
+    QStringList datedRows(const QString& sql) {
+        Recordset rs(dates_, sql);
+        if (!rs.isOpen()) return {QStringLiteral("<") + dates_.error() + QLatin1Char('>')};
+        QStringList rows;
+        for (int n = 0; n < rs.rowCount(); ++n) {
+            rs.goTo(n);
+            rows << rowText(rs);
+        }
+        rows.sort();
+        return rows;
+    }
+
+    // The same text with each date part's field in brackets, Year(([Дата])): the engine reads it alike, the
+    // translator leaves it as it is. It is what the text gave before the ranges.
+    static QString withoutRanges(QString sql) {
+        static const QRegularExpression call(QStringLiteral("\\b(Year|Month|Day)(\\s*)\\(([^()]*)\\)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        return sql.replace(call, QStringLiteral("\\1\\2((\\3))"));
+    }
+
+    static bool ranged(const QString& sql) {
+        static const QRegularExpression range(QStringLiteral("(>=|=) '\\d{4}-\\d\\d-\\d\\d'"));
+        return range.match(dialect::translate(sql).sql).hasMatch();
+    }
+
+    // Both ways on the file of edge dates: the same rows.
+    void checkSameRows(const QString& sql) {
+        const QString plain = withoutRanges(sql);
+        QVERIFY2(!ranged(plain), qPrintable(dialect::translate(plain).sql));
+        QCOMPARE(datedRows(sql), datedRows(plain));
     }
 
 private slots:
@@ -163,6 +198,33 @@ private slots:
         };
         for (const auto& [table, values] : rows)
             QVERIFY2(add(table, values), qPrintable(table + ": " + values));
+
+        // The edges of years and months, the leap day, and what another program may have stored: a time part, an
+        // impossible date, a date without leading zeros, any text, a number, nothing. Written as they are, past the
+        // record set, which would refuse most of them.
+        QVERIFY2(dates_.create(dir_.filePath(QStringLiteral("dates.hbd"))), qPrintable(dates_.error()));
+        const QVariantList dates = {
+            "2024-01-01", "2024-12-31", "2024-02-29", "2023-12-31", "2025-01-01", "2024-03-15",          "2024-03-15",
+            "2024-03-01", "2024-03-31", "2024-04-01", "2023-03-15", QVariant(),   "2024-03-15 10:30:00", "2024-02-30",
+            "2024-13-01", "2024-3-15",  "не дата",    "",           2024,         "0001-01-01",          "9999-12-31",
+            "2024-03-15"};
+        for (int i = 0; i < dates.size(); ++i) {
+            const QString paid = i == 6                  ? QStringLiteral("НЕТ")
+                                 : i == dates.size() - 1 ? QString()
+                                                         : QStringLiteral("ДА");
+            const QVariantList row = {QString::number(i + 1), dates[i], double(1 << i),
+                                      paid.isNull() ? QVariant() : paid};
+            QVERIFY2(
+                dates_.exec(QStringLiteral("INSERT INTO Расход (N, Дата, Сумма, Оплачен, Отгружен) VALUES (?, ?, ?, ?, "
+                                           "'ДА')"),
+                            row),
+                qPrintable(dates_.error()));
+            QVERIFY2(
+                dates_.exec(QStringLiteral("INSERT INTO Приход (N, Дата, Сумма, Оплачен, Получен) VALUES (?, ?, ?, ?, "
+                                           "'НЕТ')"),
+                            row),
+                qPrintable(dates_.error()));
+        }
     }
 
     void programTexts_data() {
@@ -571,6 +633,77 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QStringList, expected);
         checkRows(sql, expected, -1);
+    }
+
+    // Every text of the program gives the same rows with the ranges on stored dates as without them.
+    void programTextsKeepRowsWithDateRanges_data() { programTexts_data(); }
+    void programTextsKeepRowsWithDateRanges() {
+        QFETCH(QString, sql);
+        checkSameRows(sql);
+    }
+
+    // The forms the ranges come from, and the near misses left alone; rows: what the text gives on the file of
+    // edge dates.
+    void dateRanges_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("ranged");
+        QTest::addColumn<int>("rows");
+        const QString where = "SELECT Расход.N, Расход.Дата From Расход WHERE (%1) ORDER BY Расход.N;";
+        QTest::newRow("year") << where.arg("(Year([Дата])) = 2024") << true << 9;
+        QTest::newRow("year as quoted text") << where.arg("Year([Дата]) = '2024'") << true << 9;
+        QTest::newRow("year as quoted text with blanks") << where.arg("Year([Дата]) = ' 2024 '") << true << 9;
+        QTest::newRow("year and month") << where.arg("(Month(Расход.Дата) = 3) And (Year(Расход.Дата) = 2024)") << true
+                                        << 5;
+        QTest::newRow("month of the leap day") << where.arg("Year([Дата]) = 2024 And Month([Дата]) = 2") << true << 1;
+        QTest::newRow("leap day") << where.arg("Year([Дата]) = 2024 And Month([Дата]) = 2 And Day([Дата]) = 29") << true
+                                  << 1;
+        QTest::newRow("impossible day") << where.arg("Year([Дата]) = 2024 And Month([Дата]) = 2 And Day([Дата]) = 30")
+                                        << true << 0;
+        QTest::newRow("last day of the year")
+            << where.arg("Day([Дата]) = 31 And Month([Дата]) = 12 And Year([Дата]) = 2024") << true << 1;
+        QTest::newRow("year and day, no month") << where.arg("Year([Дата]) = 2024 And Day([Дата]) = 15") << true << 3;
+        QTest::newRow("month out of range") << where.arg("Year([Дата]) = 2024 And Month([Дата]) = 13") << true << 0;
+        QTest::newRow("first year") << where.arg("Year([Дата]) = 1") << true << 1;
+        QTest::newRow("last year") << where.arg("Year([Дата]) = 9999") << true << 1;
+        QTest::newRow("year beside a Between")
+            << where.arg(
+                   "Расход.Дата Between DateValue('31.12.2024') And DateValue('1.3.2024') And Year([Дата]) = 2024")
+            << true << 7;
+        QTest::newRow("year 0") << where.arg("Year([Дата]) = 0") << false << 0;
+        QTest::newRow("month alone") << where.arg("Month([Дата]) = 3") << false << 6;
+        QTest::newRow("day and month alone") << where.arg("Month([Дата]) = 3 And Day([Дата]) = 15") << false << 4;
+        QTest::newRow("year in an Or") << where.arg("Year([Дата]) = 2024 Or Расход.N = '19'") << false << 10;
+        QTest::newRow("year under Not") << where.arg("Not (Year([Дата]) = 2024)") << false << 5;
+        QTest::newRow("year above") << where.arg("Year([Дата]) > 2023") << false << 11;
+        QTest::newRow("year as a fraction") << where.arg("Year([Дата]) = 2024.0") << false << 9;
+        QTest::newRow("year with a sum") << where.arg("Year([Дата]) = 2023 + 1") << false << 9;
+        QTest::newRow("year of a shifted date") << where.arg("Year(DateValue('15.03.2024')) = 2024") << false << 22;
+        QTest::newRow("number first") << where.arg("2024 = Year([Дата])") << false << 9;
+
+        const QString grouped = "SELECT Year([Дата]), Sum(Расход.Сумма) AS [Sum-Сумма], Расход.Оплачен From Расход "
+                                "GROUP BY %1, Расход.Оплачен Having (%2) ORDER BY Расход.Оплачен;";
+        QTest::newRow("having on a grouped year") << grouped.arg("Year([Дата])", "Year([Дата]) = 2024") << true << 3;
+        QTest::newRow("having on the year of a grouped day")
+            << "SELECT Day([Дата]), Count(*) From Расход GROUP BY Day([Дата]), Year([Дата]) Having "
+               "((Year([Дата])) = 2024) And ((Day([Дата])) = 15) ORDER BY Day([Дата]);"
+            << true << 1;
+        QTest::newRow("having on a year not grouped")
+            << "SELECT Расход.Оплачен, Count(*) From Расход GROUP BY Расход.Оплачен Having ((Year([Дата])) = 2024);"
+            << false << 3;
+        QTest::newRow("having on a grouped year, in an Or")
+            << grouped.arg("Year([Дата])", "Year([Дата]) = 2024 Or Расход.Оплачен = 'НЕТ'") << false << 3;
+        QTest::newRow("having and where")
+            << "SELECT Month([Дата]), Count(*) From Расход WHERE Расход.Оплачен = 'ДА' GROUP BY Month([Дата]), "
+               "Year([Дата]) Having (Year([Дата]) = 2024) ORDER BY Month([Дата]);"
+            << true << 5;
+    }
+    void dateRanges() {
+        QFETCH(QString, sql);
+        QFETCH(bool, ranged);
+        QFETCH(int, rows);
+        QCOMPARE(TestDialect::ranged(sql), ranged);
+        checkSameRows(sql);
+        QCOMPARE(datedRows(sql).size(), rows);
     }
 
     // The wildcards, a text against a pattern. A pattern made literal from a name matches that name and no other.
