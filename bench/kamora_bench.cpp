@@ -16,7 +16,8 @@
 //   QTWEBENGINE_DISABLE_SANDBOX=1 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24"
 //       build/bench/kamora_bench /tmp/large.hbd --memory
 // It starts the window as the program starts, shows the sales list, waits for the preview page to load and prints the
-// shares. The whole bench may run under xvfb-run too; its memory line is graded only on the X platform.
+// shares (the GPU thread is in the main process: the web view runs its GPU work in process on Linux). The whole bench
+// may run under xvfb-run too; its memory line is graded only on the X platform. --sql prints what each floor replays.
 #include "Processes.h"
 #include "RawFloor.h"
 #include "app/Application.h"
@@ -206,12 +207,16 @@ void againstFloor(Result& r, RawConnection& raw, int runs, const std::function<v
     if (kept) *kept = first;
 }
 
-// "ok (<100 ms, <=1.5x)" or "MISS (...)": under limit milliseconds and, when ratio is given, within ratio of the floor.
+// "ok (goal)" or "MISS (goal)".
+QString verdict(bool ok, const QString& goal) {
+    return QStringLiteral("%1 (%2)").arg(ok ? QStringLiteral("ok") : QStringLiteral("MISS"), goal);
+}
+
+// Under limit milliseconds and, when ratio is given, within ratio of the floor: "ok (<100 ms, <=1.5x)".
 QString grade(double ours, double floor, double limit, double ratio = 0, const QString& of = {}) {
     QString goal = limit >= 1000 ? QStringLiteral("<%1 s").arg(limit / 1000) : QStringLiteral("<%1 ms").arg(limit);
     if (ratio > 0) goal += QStringLiteral(", <=%1x%2").arg(ratio).arg(of.isEmpty() ? of : QLatin1Char(' ') + of);
-    const bool ok = ours >= 0 && ours < limit && (ratio <= 0 || (floor > 0 && ours <= ratio * floor));
-    return QStringLiteral("%1 (%2)").arg(ok ? QStringLiteral("ok") : QStringLiteral("MISS"), goal);
+    return verdict(ours >= 0 && ours < limit && (ratio <= 0 || (floor > 0 && ours <= ratio * floor)), goal);
 }
 
 double peakMb() {
@@ -233,15 +238,15 @@ QString memoryLine(const QString& what) {
     const double total = tree.front().pssMb + web;
     const bool real = QGuiApplication::platformName() == QLatin1String("xcb") &&
                       !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("disable-gpu"));
-    const QString verdict = real ? grade(total, 0, 250).replace(QLatin1String(" ms"), QLatin1String(" MB"))
-                                 : QStringLiteral("for information: graded in a real window (--memory under Xvfb)");
+    const QString graded = real ? verdict(total < 250, QStringLiteral("<250 MB"))
+                                : QStringLiteral("for information: graded in a real window (--memory under Xvfb)");
     return QStringLiteral("memory (Pss) %1, %2 platform: main %3 MB + web view %4 MB (%5) = %6 MB - %7")
         .arg(what, QGuiApplication::platformName())
         .arg(tree.front().pssMb, 0, 'f', 1)
         .arg(web, 0, 'f', 1)
         .arg(parts.isEmpty() ? QStringLiteral("no process") : parts.join(QStringLiteral(", ")))
         .arg(total, 0, 'f', 1)
-        .arg(verdict);
+        .arg(graded);
 }
 // The texts of one column of the list, as a plain vector.
 std::vector<QString> columnTexts(const ListView& list, int col) {
