@@ -1,11 +1,28 @@
-// Times what a user waits for in the main window on a large file — opening it with the dashboard, the list
-// refreshes, a header sort and the search box — and prints beside each the floor: the same SQL on a plain SQLite
-// connection, or the same comparisons on plain vectors of texts. Medians of several runs after one warm-up run;
-// each operation's time includes the events it leaves behind, painting among them.
-#include "BenchSql.h"
+// Times what a user waits for in the main window on a large file — the start with the file not in the operating
+// system's cache, opening it with the dashboard, the list refreshes, a header sort, the search box, the order commands,
+// the reports and the price list — and prints beside each its floor: the very statements the window ran, replayed on a
+// plain SQLite connection (every value read in its stored type, nothing kept), or the same comparisons on plain
+// vectors. Medians of several runs after one warm-up run; each operation's time includes the events it leaves behind,
+// painting among them. Each row is graded against its goal: "ok (goal)" or "MISS (goal)".
+//
+// Running it (a fresh copy of the file for each run: the order commands add to it):
+//   ninja -C build make_large_db kamora_bench
+//   build/bench/make_large_db /tmp/large.hbd              # 100,000 sales orders; --scale 2 for twice as many
+//   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 build/bench/kamora_bench /tmp/large.hbd --cpu
+//
+// The memory figure that is graded is taken in a real window on the X platform, with the web view's processes (zygote,
+// renderer, GPU) counted by their proportional share. With Xvfb (package xvfb), as root (hence no sandbox), on one
+// command line:
+//   QTWEBENGINE_DISABLE_SANDBOX=1 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24"
+//       build/bench/kamora_bench /tmp/large.hbd --memory
+// It starts the window as the program starts, shows the sales list, waits for the preview page to load and prints the
+// shares (the GPU thread is in the main process: the web view runs its GPU work in process on Linux). The whole bench
+// may run under xvfb-run too; its memory line is graded only on the X platform. --sql prints what each floor replays.
+#include "Processes.h"
 #include "RawFloor.h"
 #include "app/Application.h"
 #include "app/Dashboard.h"
+#include "app/HelpWindows.h"
 #include "app/MainWindow.h"
 #include "app/SectionModel.h"
 #include "base/Clock.h"
@@ -16,7 +33,6 @@
 #include "controls/ListView.h"
 #include "controls/Modal.h"
 #include "data/Database.h"
-#include "data/Dialect.h"
 #include "documents/HtmlPane.h"
 #include "documents/RepPreview.h"
 #include "documents/ReportWindow.h"
@@ -48,6 +64,7 @@
 #include <ctime>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -55,6 +72,7 @@
 namespace {
 
 using bench::RawConnection;
+using bench::Recording;
 
 struct Result {
     explicit Result(const QString& name, int rowCount = 0) : operation(name), rows(rowCount) {}
@@ -62,7 +80,8 @@ struct Result {
     int rows = 0;
     double ours = 0;
     double floor = 0;
-    QString target; // "" when the operation has none
+    int statements = -1; // the floor's statements, -1 when it runs none
+    QString target;      // "" when the operation has none
     QString note;
 };
 
@@ -93,9 +112,20 @@ void settle() {
     }
 }
 
+// Waits for the window to be on the screen, at most five seconds.
+void waitExposed(QWidget& w) {
+    QElapsedTimer wait;
+    wait.start();
+    while (!(w.windowHandle() && w.windowHandle()->isExposed()) && wait.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    settle();
+}
+
 // Wall-clock time, or with --cpu the main thread's processor time: on a machine busy with other work the wall clock
 // counts the waits for a core too. Everything timed here runs on the main thread.
 bool cpuClock = false;
+// With --sql, the statements each floor replays are printed.
+bool showSql = false;
 
 class Stopwatch {
 public:
@@ -132,21 +162,92 @@ double timeRuns(int runs, const std::function<void()>& op, const std::function<v
     return median(times);
 }
 
+// What op runs on the engine, the events it leaves behind included.
+Recording recorded(const std::function<void()>& op, const std::function<void()>& before = {}) {
+    if (before) {
+        before();
+        settle();
+    }
+    const bench::StatementLog log;
+    op();
+    settle();
+    return log.recording();
+}
+
+// Times op against its floor: the statements of its first run replayed on raw (and on fresh connections for the ones
+// op opens), with extra (untimed for op, timed for the floor) after them. A second recorded run checks that op runs
+// the same SQL each time.
+void againstFloor(Result& r, RawConnection& raw, int runs, const std::function<void()>& op,
+                  const std::function<void()>& before = {}, const std::function<void()>& extra = {},
+                  Recording* kept = nullptr) {
+    const Recording first = recorded(op, before);
+    const Recording second = recorded(op, before);
+    const bool same = first.sameAs(second);
+    if (!same) r.note += QStringLiteral(" SQL differs from run to run");
+    if (showSql) {
+        std::fprintf(stderr, "--- %s: the floor's statements\n%s\n", qPrintable(r.operation),
+                     qPrintable(first.describe()));
+        if (!same)
+            std::fprintf(stderr, "--- %s: the next run's\n%s\n", qPrintable(r.operation),
+                         qPrintable(second.describe()));
+    }
+    r.ours = timeRuns(runs, op, before);
+    bench::Replay replay(raw, first);
+    int failed = 0;
+    r.floor = timeRuns(
+        runs,
+        [&] {
+            failed = replay.run();
+            if (extra) extra();
+        },
+        [&] { replay.closeOpened(); });
+    replay.closeOpened();
+    r.statements = first.statements();
+    if (failed) r.note += QStringLiteral(" floor: %1 of %2 statements failed").arg(failed).arg(r.statements);
+    if (kept) *kept = first;
+}
+
+// "ok (goal)" or "MISS (goal)".
+QString verdict(bool ok, const QString& goal) {
+    return QStringLiteral("%1 (%2)").arg(ok ? QStringLiteral("ok") : QStringLiteral("MISS"), goal);
+}
+
+// Under limit milliseconds and, when ratio is given, within ratio of the floor: "ok (<100 ms, <=1.5x)".
+QString grade(double ours, double floor, double limit, double ratio = 0, const QString& of = {}) {
+    QString goal = limit >= 1000 ? QStringLiteral("<%1 s").arg(limit / 1000) : QStringLiteral("<%1 ms").arg(limit);
+    if (ratio > 0) goal += QStringLiteral(", <=%1x%2").arg(ratio).arg(of.isEmpty() ? of : QLatin1Char(' ') + of);
+    return verdict(ours >= 0 && ours < limit && (ratio <= 0 || (floor > 0 && ours <= ratio * floor)), goal);
+}
+
 double peakMb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
-double residentMb() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
+// The memory of this process and the web view's processes, by proportional share, on one line; graded only in a real
+// window (the X platform, the GPU process as on a desktop).
+QString memoryLine(const QString& what) {
+    const std::vector<bench::ProcessShare> tree = bench::processTree();
+    double web = 0;
+    QStringList parts;
+    for (size_t i = 1; i < tree.size(); ++i) {
+        web += tree[i].pssMb;
+        parts << QStringLiteral("%1 %2").arg(tree[i].kind).arg(tree[i].pssMb, 0, 'f', 1);
     }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    const double total = tree.front().pssMb + web;
+    const bool real = QGuiApplication::platformName() == QLatin1String("xcb") &&
+                      !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("disable-gpu"));
+    const QString graded = real ? verdict(total < 250, QStringLiteral("<250 MB"))
+                                : QStringLiteral("for information: graded in a real window (--memory under Xvfb)");
+    return QStringLiteral("memory (Pss) %1, %2 platform: main %3 MB + web view %4 MB (%5) = %6 MB - %7")
+        .arg(what, QGuiApplication::platformName())
+        .arg(tree.front().pssMb, 0, 'f', 1)
+        .arg(web, 0, 'f', 1)
+        .arg(parts.isEmpty() ? QStringLiteral("no process") : parts.join(QStringLiteral(", ")))
+        .arg(total, 0, 'f', 1)
+        .arg(graded);
 }
-
 // The texts of one column of the list, as a plain vector.
 std::vector<QString> columnTexts(const ListView& list, int col) {
     std::vector<QString> out;
@@ -208,43 +309,22 @@ std::pair<QString, int> prefixNearEnd(const std::vector<QString>& texts) {
     return {QString(), -1};
 }
 
-// Runs op on the window's connection and says whether it prepared exactly the floor's texts, in the same order.
-QString sameSql(Database* db, const std::vector<QByteArray>& floorTexts, const std::function<void()>& op) {
-    std::vector<QByteArray> ran;
-    {
-        bench::StatementLog log(db ? db->handle() : nullptr);
-        op();
-        ran = log.texts();
-    }
-    if (ran == floorTexts) return {};
-    return QStringLiteral("SQL differs: window ran %1 statements, floor %2").arg(ran.size()).arg(floorTexts.size());
-}
-
 // Left-aligned in width characters (not bytes: the names are Cyrillic).
 QByteArray cell(const QString& text, int width) {
     return (text.size() >= width ? text : text + QString(width - text.size(), QLatin1Char(' '))).toUtf8();
 }
 
 void printTable(const std::vector<Result>& results) {
-    std::printf("\n%s%8s %10s %10s %7s  %s\n", cell(QStringLiteral("operation"), 38).constData(), "rows", "ours ms",
-                "floor ms", "ratio", "target");
-    std::printf("%s\n", QByteArray(38 + 8 + 11 + 11 + 8 + 20, '-').constData());
+    std::printf("\n%s%8s %10s %10s %7s %5s  %s\n", cell(QStringLiteral("operation"), 38).constData(), "rows", "ours ms",
+                "floor ms", "ratio", "sql", "target");
+    std::printf("%s\n", QByteArray(38 + 8 + 11 + 11 + 8 + 6 + 24, '-').constData());
     for (const Result& r : results) {
         const QByteArray ratio = r.floor > 0 ? QByteArray::number(r.ours / r.floor, 'f', 1) + 'x' : QByteArray("-");
-        std::printf("%s%8d %10.1f %10.1f %7s  %s%s%s\n", cell(r.operation, 38).constData(), r.rows, r.ours, r.floor,
-                    ratio.constData(), r.target.toUtf8().constData(), r.note.isEmpty() ? "" : "  ",
-                    r.note.toUtf8().constData());
+        const QByteArray statements = r.statements >= 0 ? QByteArray::number(r.statements) : QByteArray("-");
+        std::printf("%s%8d %10.1f %10.1f %7s %5s  %s%s%s\n", cell(r.operation, 38).constData(), r.rows, r.ours, r.floor,
+                    ratio.constData(), statements.constData(), r.target.toUtf8().constData(),
+                    r.note.isEmpty() ? "" : "  ", r.note.trimmed().toUtf8().constData());
     }
-}
-
-// Every list refresh and the dashboard: within 3x of the floor and under 300 ms.
-QString refreshTarget(double ours, double floor) {
-    const bool ok = ours < 300 && floor > 0 && ours <= 3 * floor;
-    return QStringLiteral("%1 (<300 ms, <=3x)").arg(ok ? QStringLiteral("ok") : QStringLiteral("MISSED"));
-}
-
-QString sortTarget(double ours) {
-    return QStringLiteral("%1 (<150 ms)").arg(ours < 150 ? QStringLiteral("ok") : QStringLiteral("MISSED"));
 }
 
 // The user of the order commands: "OK" in every dialog as it was filled, "Yes" to every question.
@@ -267,12 +347,6 @@ public:
         return {};
     }
 };
-
-// The order commands against the sales list's refresh: under 300 ms and within 1.5x of the refresh alone.
-QString orderTarget(double ours, double refresh) {
-    const bool ok = ours < 300 && refresh > 0 && ours <= 1.5 * refresh;
-    return QStringLiteral("%1 (<300 ms, <=1.5x refresh)").arg(ok ? QStringLiteral("ok") : QStringLiteral("MISSED"));
-}
 
 // The price list's user: waits for the filled dialog to be drawn, presses "Печать" (or "Отмена"), and waits for the
 // viewer to show the page. Times are taken from start, the moment the command was given.
@@ -313,24 +387,143 @@ public:
     }
 };
 
-// The price list: under 100 ms and within 1.5x of the floor.
-QString priceTarget(double ours, double floor) {
-    const bool ok = ours < 100 && floor > 0 && ours <= 1.5 * floor;
-    return QStringLiteral("%1 (<100 ms, <=1.5x)").arg(ok ? QStringLiteral("ok") : QStringLiteral("MISSED"));
+// Drops the harmless complaint of the offscreen and minimal platforms about the web view's size hints.
+QtMessageHandler passOn = nullptr;
+void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("does not support propagateSizeHints()"))) return;
+    if (passOn) {
+        passOn(type, context, message);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+}
+
+// The start of the program as its main() makes it, with a settings file of its own naming the file to open.
+void startAsTheProgram(QApplication& app, const QTemporaryDir& tmp, const QString& file) {
+    QApplication::setOrganizationName(QStringLiteral("Kamora"));
+    QApplication::setApplicationName(QStringLiteral("Kamora"));
+    installTranslations(app);
+    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+    // A throwaway settings file and working folder: the user's own are never touched.
+    Settings::useFile(tmp.filePath(QStringLiteral("settings.ini")));
+    QDir(tmp.path()).mkpath(QStringLiteral("work"));
+    Paths::setWorkDir(tmp.filePath(QStringLiteral("work")));
+    // Icons and templates are read from the program folder, as the program itself reads them.
+    Paths::setProgramDir(QStringLiteral(KAMORA_PROGRAM_DIR));
+    if (!file.isEmpty()) Settings::set(Settings::Interface, QStringLiteral("bdname"), file);
+}
+
+// The child of the cold start: the program started as a user starts it, until its window is usable with the file open
+// and the home dashboard drawn; the time since the process was started goes to the parent.
+int startChild(int argc, char** argv, const QString& file, const QDate& today, const QString& result) {
+    const qint64 started = bench::childStartedNs();
+    QApplication app(argc, argv);
+    QTemporaryDir tmp;
+    startAsTheProgram(app, tmp, file);
+    // The dashboard shows the file's last days of trade, as in the rest of the bench.
+    if (today.isValid()) Clock::setToday(today);
+    auto* splash = new SplashScreen; // deletes itself when it closes
+    splash->show();
+    app.processEvents();
+    MainWindow w;
+    splash->closeWhenActivated(&w);
+    HomeDashboard* dashboard = w.dashboard();
+    struct DashboardPaints : QObject {
+        QWidget* dashboard = nullptr;
+        bool painted = false;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            auto* widget = qobject_cast<QWidget*>(o);
+            if (e->type() == QEvent::Paint && widget && (widget == dashboard || dashboard->isAncestorOf(widget)))
+                painted = true;
+            return false;
+        }
+    } paints;
+    paints.dashboard = dashboard;
+    app.installEventFilter(&paints);
+    w.startUp();
+    w.showAtStart();
+    QElapsedTimer limit;
+    limit.start();
+    const auto usable = [&] {
+        return w.windowHandle() && w.windowHandle()->isExposed() && w.database() && dashboard->isVisible() &&
+               paints.painted;
+    };
+    while (!usable() && limit.elapsed() < 30000)
+        app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    settle();
+    const double ms = double(bench::sinceBootNs() - started) / 1e6;
+    const bool ok = usable();
+    bench::reportToParent(result, ok ? ms : -1,
+                          ok ? QStringLiteral("%1 sales orders on the dashboard").arg(dashboard->figures().total)
+                             : QStringLiteral("the window was not usable within 30 s"));
+    app.removeEventFilter(&paints);
+    return ok ? 0 : 1;
+}
+
+// The memory figure alone: the program started as a user starts it, the sales list shown and its first order in the
+// preview pane (so the web view's processes have drawn a page).
+int memoryFigure(int argc, char** argv, const QString& file, const QDate& today) {
+    QApplication app(argc, argv);
+    QTemporaryDir tmp;
+    startAsTheProgram(app, tmp, file);
+    if (today.isValid()) Clock::setToday(today);
+    MainWindow w;
+    w.startUp();
+    w.showAtStart();
+    waitExposed(w);
+    if (!w.database()) {
+        std::fprintf(stderr, "kamora_bench: the window did not open %s\n", qPrintable(file));
+        return 1;
+    }
+    bool loaded = false;
+    QObject::connect(w.previewPane(), &QWebEngineView::loadFinished, &app, [&](bool ok) { loaded = ok; });
+    w.goToSection(sections::sales);
+    settle();
+    QElapsedTimer wait;
+    wait.start();
+    while (!loaded && wait.elapsed() < 60000)
+        app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    if (!loaded) {
+        std::fprintf(stderr, "kamora_bench: the preview page did not load\n");
+        return 1;
+    }
+    // The page's first frames are drawn and sent after it has loaded.
+    wait.restart();
+    while (wait.elapsed() < 2000)
+        app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    std::printf("%s\n", qPrintable(memoryLine(QStringLiteral("with the sales list shown (%1 rows, window %2x%3)")
+                                                  .arg(w.recordList()->rowCount())
+                                                  .arg(w.width())
+                                                  .arg(w.height()))));
+    w.close();
+    return 0;
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: kamora_bench DBFILE [--runs N] [--cpu] [--only TEXT]\n"
+    std::fprintf(stderr, "usage: kamora_bench DBFILE [--runs N] [--cpu] [--only TEXT] [--sql] | DBFILE --memory\n"
                          "  --runs N     timed runs of each operation, after one warm-up run (default 5)\n"
                          "  --cpu        time the main thread's processor time instead of the wall clock\n"
-                         "  --only TEXT  only the operations whose name holds TEXT (for a profiler)\n");
+                         "  --only TEXT  only the operations whose name holds TEXT (for a profiler)\n"
+                         "  --sql        print the statements each floor replays\n"
+                         "  --memory     only the memory with the sales list shown, in a real window (see the top of\n"
+                         "               kamora_bench.cpp for running it under Xvfb)\n");
     return 2;
+}
+
+// The file's last day of trade, "today" for the dashboard so that it has figures to show.
+QDate lastDayOf(const QString& file) {
+    RawConnection c;
+    if (!c.open(file, true)) return {};
+    const QStringList last = c.column("SELECT max(\"Дата\") FROM \"Расход\"");
+    return last.isEmpty() ? QDate() : QDate::fromString(last.front(), Qt::ISODate);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QString file, only;
+    QString file, only, childResult;
+    QDate childToday;
+    bool child = false, memory = false;
     int runs = 5;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
@@ -340,6 +533,14 @@ int main(int argc, char** argv) {
             only = QString::fromLocal8Bit(argv[++i]);
         } else if (std::strcmp(argv[i], "--cpu") == 0) {
             cpuClock = true;
+        } else if (std::strcmp(argv[i], "--sql") == 0) {
+            showSql = true;
+        } else if (std::strcmp(argv[i], "--memory") == 0) {
+            memory = true;
+        } else if (std::strcmp(argv[i], "--start-child") == 0 && i + 2 < argc) {
+            child = true;
+            childToday = QDate::fromString(QString::fromLocal8Bit(argv[++i]), Qt::ISODate);
+            childResult = QString::fromLocal8Bit(argv[++i]);
         } else if (argv[i][0] != '-' && file.isEmpty()) {
             file = QString::fromLocal8Bit(argv[i]);
         } else {
@@ -349,37 +550,81 @@ int main(int argc, char** argv) {
     if (file.isEmpty()) return usage();
     file = QFileInfo(file).absoluteFilePath();
     const auto wanted = [&](const QString& operation) { return operation.contains(only, Qt::CaseInsensitive); };
+    passOn = qInstallMessageHandler(quietMessages);
 
-    // Headless, as on a build machine; the web view's sandbox cannot start as root.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Headless, as on a build machine, unless a real window is asked for; the web view's sandbox cannot start as root.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", memory ? "xcb" : "offscreen");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", memory ? "--no-sandbox" : "--no-sandbox --disable-gpu");
+    if (child) return startChild(argc, argv, file, childToday, childResult);
 
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Kamora"));
-    QApplication::setApplicationName(QStringLiteral("Kamora"));
-    installTranslations(app);
-    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
-
-    // A throwaway settings file and working folder: the user's own are never touched.
-    QTemporaryDir tmp;
-    if (!tmp.isValid()) return 1;
-    Settings::useFile(tmp.filePath(QStringLiteral("settings.ini")));
-    QDir(tmp.path()).mkpath(QStringLiteral("work"));
-    Paths::setWorkDir(tmp.filePath(QStringLiteral("work")));
-    Paths::setProgramDir(QStringLiteral(KAMORA_PROGRAM_DIR));
-    Settings::setInt(Settings::Interface, QStringLiteral("mainWindowState"), 0);
-
-    RawConnection raw;
-    if (!raw.openChecked(file)) {
-        std::fprintf(stderr, "kamora_bench: %s is no readable Kamora database\n", qPrintable(file));
+    if (!Database::isKamoraFile(file)) {
+        std::fprintf(stderr, "kamora_bench: %s is no Kamora database\n", qPrintable(file));
         return 1;
     }
-    // "Today" is the file's last day of trade, so the dashboard has figures to show.
-    const QStringList last = raw.column("SELECT max(\"Дата\") FROM \"Расход\"");
-    const QDate today = last.isEmpty() ? QDate() : QDate::fromString(last.front(), Qt::ISODate);
+    const QDate today = lastDayOf(file);
+    if (memory) return memoryFigure(argc, argv, file, today);
+
+    std::vector<Result> results;
+    auto add = [&](Result r) {
+        results.push_back(r);
+        std::fprintf(stderr, "  %s: %.1f ms (floor %.1f ms)\n", qPrintable(r.operation), r.ours, r.floor);
+    };
+
+    // The start, first, while this process holds nothing: the program in a process of its own, once with the file
+    // dropped from the operating system's cache before each run, once with it cached. Always by the wall clock.
+    std::optional<size_t> coldStart;
+    if (wanted(QStringLiteral("start"))) {
+        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+        const QStringList args = {file, QStringLiteral("--start-child"), today.toString(Qt::ISODate)};
+        const auto starts = [&](bool evict, Result& r) {
+            std::vector<double> times, read;
+            double cached = 0;
+            QString report;
+            for (int i = 0; i < std::min(runs, 3); ++i) {
+                if (evict) cached = std::max(cached, bench::evictFromCache(file));
+                const bench::ChildRun c = bench::runSelf(self, args);
+                if (c.ms < 0) {
+                    r.note = QStringLiteral("the program did not start: ") + c.report;
+                    r.ours = -1;
+                    return;
+                }
+                times.push_back(c.ms);
+                r.rows = c.report.section(QLatin1Char(' '), 0, 0).toInt();
+                read.push_back(c.readMb);
+                report = c.report;
+            }
+            r.ours = median(times);
+            r.note = QStringLiteral("wall clock; %1%2 MB read from the disk; %3")
+                         .arg(evict ? QStringLiteral("%1% of the file cached at start; ").arg(cached * 100, 0, 'f', 1)
+                                    : QString())
+                         .arg(median(read), 0, 'f', 1)
+                         .arg(report);
+        };
+        Result cold(QStringLiteral("start, file not in the OS cache"));
+        starts(true, cold);
+        cold.target = grade(cold.ours, 0, 1000);
+        add(cold);
+        coldStart = results.size() - 1;
+        Result warm(QStringLiteral("start, file in the OS cache"));
+        starts(false, warm);
+        add(warm);
+    }
+
+    QApplication app(argc, argv);
+    QTemporaryDir tmp;
+    if (!tmp.isValid()) return 1;
+    startAsTheProgram(app, tmp, QString());
+    Settings::setInt(Settings::Interface, QStringLiteral("mainWindowState"), 0);
     if (today.isValid()) Clock::setToday(today);
+    // Every connection the window opens from here on is watched, so that its statements can be replayed.
+    bench::watchConnections();
+    RawConnection raw;
+    if (!raw.open(file)) {
+        std::fprintf(stderr, "kamora_bench: %s cannot be opened\n", qPrintable(file));
+        return 1;
+    }
 
     std::printf("kamora_bench: %s (%.1f MB), medians of %d runs after a warm-up, %s; Qt %s, SQLite %s, today %s\n",
                 qPrintable(file), double(QFileInfo(file).size()) / (1024.0 * 1024.0), runs,
@@ -390,82 +635,59 @@ int main(int argc, char** argv) {
     w.startUp();
     w.resize(1280, 800);
     w.show();
-    QElapsedTimer wait;
-    wait.start();
-    while (!(w.windowHandle() && w.windowHandle()->isExposed()) && wait.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    settle();
+    waitExposed(w);
     ListView& list = *w.recordList();
     PaintCounter paintCounter;
     list.viewport()->installEventFilter(&paintCounter);
 
-    std::vector<Result> results;
-    auto add = [&](Result r) {
-        results.push_back(r);
-        std::fprintf(stderr, "  %s: %.1f ms (floor %.1f ms)\n", qPrintable(r.operation), r.ours, r.floor);
-    };
-
-    // Opening the file: the defensive checks, then the home dashboard's queries.
-    const bool byYear = Settings::get(Settings::Interface, QStringLiteral("MainReport"), QStringLiteral("Year")) ==
-                        QStringLiteral("Year");
-    const std::vector<QByteArray> dashboardSql = bench::translated(bench::dashboardSql(Clock::today(), byYear));
+    // Opening the file: the open checks, then the home dashboard's queries; the floor opens its connections afresh.
+    Recording opening;
     if (Result r(QStringLiteral("openfile + dashboard")); wanted(r.operation)) {
-        r.ours = timeRuns(runs, [&] {
-            if (!w.openfile(file)) std::fprintf(stderr, "kamora_bench: the window refused the file\n");
-        });
+        againstFloor(
+            r, raw, runs,
+            [&] {
+                if (!w.openfile(file)) std::fprintf(stderr, "kamora_bench: the window refused the file\n");
+            },
+            {}, {}, &opening);
         r.rows = w.dashboard()->figures().total;
-        RawConnection c;
-        r.floor = timeRuns(runs, [&] {
-            c.openChecked(file);
-            for (const QByteArray& sql : dashboardSql)
-                c.run(sql);
-            c.close();
-        });
-        r.target = refreshTarget(r.ours, r.floor);
+        r.target = grade(r.ours, r.floor, 300, 3);
         add(r);
-    } else if (!w.openfile(file)) {
-        std::fprintf(stderr, "kamora_bench: the window refused the file\n");
-        return 1;
+    } else {
+        bool opened = false;
+        opening = recorded([&] { opened = w.openfile(file); });
+        if (!opened) {
+            std::fprintf(stderr, "kamora_bench: the window refused the file\n");
+            return 1;
+        }
     }
     settle();
     if (Result r(QStringLiteral("dashboard (mainrep)")); wanted(r.operation)) {
-        r.note = sameSql(w.database(), dashboardSql, [&] { w.dashboard()->mainrep(w.database()); });
-        r.ours = timeRuns(runs, [&] { w.dashboard()->mainrep(w.database()); });
+        againstFloor(r, raw, runs, [&] { w.dashboard()->mainrep(w.database()); });
         r.rows = w.dashboard()->figures().total;
-        r.floor = timeRuns(runs, [&] {
-            for (const QByteArray& sql : dashboardSql)
-                raw.run(sql);
-        });
-        r.target = refreshTarget(r.ours, r.floor);
+        r.target = grade(r.ours, r.floor, 50);
         add(r);
     }
     const double peakAtHome = peakMb();
 
-    // A list refresh of the section shown: the window's SQL checked against the floor's once, then both timed.
-    auto refreshCase = [&](const QString& name, const std::function<void()>& refresh,
-                           const std::vector<QByteArray>& sql) {
+    // A list refresh of the section shown, against the statements it ran.
+    auto refreshCase = [&](const QString& name, const std::function<void()>& refresh, bool ratio = true) {
         Result r(name);
         if (!wanted(name)) return;
-        r.note = sameSql(w.database(), sql, refresh);
         const int paints = paintCounter.paints;
-        r.ours = timeRuns(runs, refresh);
+        againstFloor(r, raw, runs, refresh);
         if (paintCounter.paints == paints) r.note += QStringLiteral(" list not repainted");
         r.rows = list.rowCount();
-        r.floor = timeRuns(runs, [&] {
-            for (const QByteArray& s : sql)
-                raw.run(s);
-        });
-        r.target = refreshTarget(r.ours, r.floor);
+        r.target = grade(r.ours, r.floor, 100, ratio ? 1.5 : 0);
         add(r);
     };
 
     // The sales list, the largest; the memory figure is taken with it on the screen.
     w.goToSection(sections::sales);
     settle();
-    refreshCase(QStringLiteral("OrderRefresh (Расход, Все)"), [&] { w.OrderRefresh(); },
-                {bench::translated(bench::ordersSql(true))});
+    refreshCase(QStringLiteral("OrderRefresh (Расход, Все)"), [&] { w.OrderRefresh(); });
     const double peakWithSales = peakMb();
-    const double residentWithSales = residentMb();
+    const QString memoryWithSales =
+        memoryLine(QStringLiteral("with the sales list shown (%1 rows)").arg(list.rowCount()));
 
     // Header clicks on the sales list, as the header sends them. Each click is on another column than the one
     // before, so each writes its keys afresh; the last click of a round turns the same column over.
@@ -473,11 +695,13 @@ int main(int argc, char** argv) {
         QString name;
         int col; // 0-based, as the header counts
         bool reverse;
+        double limit;
+        double ratio;
     };
-    const std::vector<SortCase> sorts = {{QStringLiteral("sort Расход by Дата (col 2)"), 1, false},
-                                         {QStringLiteral("sort Расход by Сумма (col 5)"), 4, false},
-                                         {QStringLiteral("sort Расход by Покупатель (col 3)"), 2, false},
-                                         {QStringLiteral("sort Расход, same column again"), 2, true}};
+    const std::vector<SortCase> sorts = {{QStringLiteral("sort Расход by Дата (col 2)"), 1, false, 150, 0},
+                                         {QStringLiteral("sort Расход by Сумма (col 5)"), 4, false, 50, 1.5},
+                                         {QStringLiteral("sort Расход by Покупатель (col 3)"), 2, false, 50, 1.5},
+                                         {QStringLiteral("sort Расход, same column again"), 2, true, 150, 0}};
     if (wanted(QStringLiteral("sort Расход"))) {
         std::vector<std::vector<double>> times(sorts.size());
         for (int i = 0; i <= runs; ++i) {
@@ -493,8 +717,8 @@ int main(int argc, char** argv) {
             const SortKeys keys = sortKeys(columnTexts(list, s.col), list.sortType(s.col));
             Result r(s.name, list.rowCount());
             r.ours = median(times[k]);
-            r.target = sortTarget(r.ours);
             r.floor = timeRuns(runs, [&] { floorSort(keys, s.reverse); });
+            r.target = grade(r.ours, r.floor, s.limit, s.ratio);
             add(r);
         }
     }
@@ -538,7 +762,7 @@ int main(int argc, char** argv) {
             r.ours = timeRuns(runs, op, before);
             r.rows = list.rowCount();
             r.floor = refresh;
-            r.target = orderTarget(r.ours, refresh);
+            r.target = grade(r.ours, refresh, 300, 1.5, QStringLiteral("refresh"));
             add(r);
         };
         orderCase(QStringLiteral("order save, new, 20 lines"),
@@ -564,41 +788,30 @@ int main(int argc, char** argv) {
     if (wanted(QStringLiteral("prihRefresh"))) {
         w.goToSection(sections::purchases);
         settle();
-        refreshCase(QStringLiteral("prihRefresh (Приход, Все)"), [&] { w.prihRefresh(); },
-                    {bench::translated(bench::ordersSql(false))});
+        refreshCase(QStringLiteral("prihRefresh (Приход, Все)"), [&] { w.prihRefresh(); });
     }
-
     if (wanted(QStringLiteral("ProductsRefresh"))) {
         w.goToSection(sections::products);
         settle();
-        // The groups query, then one products query per group, in the groups' order.
-        const dialect::Query groupsQuery = dialect::translate(bench::groupsSql());
-        const QStringList groups = raw.column(groupsQuery.sql.toUtf8(), groupsQuery.rowidFirst ? 2 : 1);
-        std::vector<QByteArray> sql = {groupsQuery.sql.toUtf8()};
-        for (const QString& g : groups)
-            sql.push_back(bench::translated(bench::productsSql(g)));
-        refreshCase(
-            QStringLiteral("ProductsRefresh (Товары)"), [&] { w.ProductsRefresh(); }, sql);
+        refreshCase(QStringLiteral("ProductsRefresh (Товары)"), [&] { w.ProductsRefresh(); });
     }
-
     if (wanted(QStringLiteral("ClientRefresh"))) {
         w.goToSection(sections::buyers);
         settle();
-        refreshCase(QStringLiteral("ClientRefresh (Покупатели)"), [&] { w.ClientRefresh(); },
-                    {bench::translated(bench::counterpartySource(false))});
+        refreshCase(QStringLiteral("ClientRefresh (Покупатели)"), [&] { w.ClientRefresh(); });
     }
+    // The suppliers' 500 rows: the list's painting outweighs their reading, so no ratio is asked of it.
     if (wanted(QStringLiteral("postRefresh"))) {
         w.goToSection(sections::suppliers);
         settle();
-        refreshCase(QStringLiteral("postRefresh (Поставщики)"), [&] { w.postRefresh(); },
-                    {bench::translated(bench::counterpartySource(true))});
+        refreshCase(
+            QStringLiteral("postRefresh (Поставщики)"), [&] { w.postRefresh(); }, false);
     }
 
-    // Journals and reports: "OK" in the dialog until the page is written, against the same statement on the raw
-    // connection; then, for information, the viewer until its page has loaded (Chromium's layout of the table).
+    // Journals and reports: "OK" in the dialog until the page is written, against the statements it ran replayed;
+    // then, for information, the viewer until its page has loaded (Chromium's layout of the table).
     if (wanted(QStringLiteral("report"))) {
         Database& db = *w.database();
-        const QDate today = Clock::today();
         const int lastYear = today.year() - 1;
         const auto pageLoaded = [](QWebEngineView* view, const std::function<void()>& show) {
             // Wall-clock time, always: the page is laid out by the web view's own processes.
@@ -610,17 +823,17 @@ int main(int argc, char** argv) {
             loop.exec();
             return double(timer.nsecsElapsed()) / 1e6;
         };
-        const auto reportCase = [&](const QString& name, QDialog& dialog, const char* okName, const QString& sql,
-                                    const QString& page, const std::function<double()>& viewer) {
+        const auto reportCase = [&](const QString& name, QDialog& dialog, const char* okName, const QString& page,
+                                    const std::function<double()>& viewer) {
             Result r(name);
             auto* ok = dialog.findChild<QPushButton*>(QLatin1String(okName));
-            r.note = sameSql(&db, {bench::translated(sql)}, [&] { ok->click(); });
-            r.ours = timeRuns(
-                runs, [&] { ok->click(); }, [&] { QFile::remove(page); });
-            r.rows = raw.run(bench::translated(sql));
-            r.floor = timeRuns(runs, [&] { raw.run(bench::translated(sql)); });
-            const bool met = r.ours < 100 && r.ours <= 1.5 * r.floor;
-            r.target = QStringLiteral("%1 (<100 ms, <=1.5x)").arg(met ? "ok" : "MISSED");
+            Recording ran;
+            againstFloor(
+                r, raw, runs, [&] { ok->click(); }, [&] { QFile::remove(page); }, {}, &ran);
+            r.rows = 0;
+            for (const Recording::Event& e : ran.events)
+                if (e.kind == Recording::Event::Run) r.rows = std::max(r.rows, raw.run(e.text));
+            r.target = grade(r.ours, r.floor, 100, 1.5);
             if (!QFile::exists(page)) r.note += QStringLiteral(" no page written");
             std::vector<double> shown;
             for (int i = 0; i < std::min(runs, 3); ++i)
@@ -634,71 +847,63 @@ int main(int argc, char** argv) {
         reports::OrderList journal(db, reports::Kind::Sales, &w);
         journal.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(QDate(lastYear, 1, 1));
         journal.findChild<QDateEdit*>(QStringLiteral("DTPicker2"))->setDate(QDate(lastYear, 12, 31));
-        reportCase(QStringLiteral("report: sales journal, a year"), journal, "Command1",
-                   reports::journalQuery(reports::Kind::Sales, QDate(lastYear, 1, 1), QDate(lastYear, 12, 31),
-                                         std::nullopt, {}),
-                   reports::journalPath(), [&] {
-                       documents::ReportWindow viewer(&w);
-                       return pageLoaded(viewer.pane()->view(), [&] { viewer.show(); });
-                   });
+        reportCase(QStringLiteral("report: sales journal, a year"), journal, "Command1", reports::journalPath(), [&] {
+            documents::ReportWindow viewer(&w);
+            return pageLoaded(viewer.pane()->view(), [&] { viewer.show(); });
+        });
 
         reports::SalesReport year(db, reports::Kind::Sales, &w);
         year.findChild<QRadioButton*>(QStringLiteral("Option2"))->setChecked(true);
         year.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QString::number(lastYear));
-        reportCase(QStringLiteral("report: sales by month, a year"), year, "Command1",
-                   reports::yearQuery(reports::Kind::Sales, lastYear, {}), reports::reportPath(), [&] {
-                       documents::RepPreview viewer(&w);
-                       reports::showBars(viewer.chart(), year.chartData());
-                       return pageLoaded(viewer.reportPage()->view(), [&] {
-                           viewer.navigate(reports::reportPath());
-                           viewer.show();
-                       });
-                   });
+        reportCase(QStringLiteral("report: sales by month, a year"), year, "Command1", reports::reportPath(), [&] {
+            documents::RepPreview viewer(&w);
+            reports::showBars(viewer.chart(), year.chartData());
+            return pageLoaded(viewer.reportPage()->view(), [&] {
+                viewer.navigate(reports::reportPath());
+                viewer.show();
+            });
+        });
 
         reports::PartiesReport buyers(db, reports::Kind::Sales, &w);
         buyers.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(today.addYears(-5));
-        reportCase(QStringLiteral("report: buyers, five years"), buyers, "Command2",
-                   reports::partiesQuery(reports::Kind::Sales, today.addYears(-5), today, {}), reports::reportPath(),
-                   [&] {
-                       documents::RepPreview viewer(&w);
-                       viewer.removeChartTab();
-                       return pageLoaded(viewer.reportPage()->view(), [&] {
-                           viewer.navigate(reports::reportPath());
-                           viewer.show();
-                       });
-                   });
+        reportCase(QStringLiteral("report: buyers, five years"), buyers, "Command2", reports::reportPath(), [&] {
+            documents::RepPreview viewer(&w);
+            viewer.removeChartTab();
+            return pageLoaded(viewer.reportPage()->view(), [&] {
+                viewer.navigate(reports::reportPath());
+                viewer.show();
+            });
+        });
     }
 
     // The price list by groups: "Прайс-лист..." up to the filled dialog drawn, then "Печать" up to "out.htm" written
-    // (the settings kept on the way), and up to the page shown in the viewer. The floor reads the same statements;
-    // for "Печать" it also writes the same bytes to a file.
+    // (the settings kept on the way), and up to the page shown in the viewer. The floor of the first replays the
+    // statements the command ran up to the filled dialog; "Печать" prints what the dialog read, so its floor is those
+    // statements again and the same bytes written to a file.
     if (wanted(QStringLiteral("price list"))) {
         w.goToSection(sections::products);
         settle();
-        const dialect::Query groupsQuery = dialect::translate(bench::groupsSql());
-        std::vector<QByteArray> sql = {bench::translated(QStringLiteral("Фирма")), groupsQuery.sql.toUtf8()};
-        for (const QString& g : raw.column(groupsQuery.sql.toUtf8(), groupsQuery.rowidFirst ? 2 : 1))
-            sql.push_back(bench::translated(bench::productsSql(g)));
-        auto floorSql = [&] {
-            for (const QByteArray& s : sql)
-                raw.run(s);
-        };
         PriceListUser user;
         user.print = false;
         Result fill(QStringLiteral("price list: menu to filled dialog"));
-        fill.note = sameSql(w.database(), sql, [&] { catalogue::mnuProductsPrintPriceList(w); });
+        const Recording filling = recorded([&] { catalogue::mnuProductsPrintPriceList(w); });
+        if (!filling.sameAs(recorded([&] { catalogue::mnuProductsPrintPriceList(w); })))
+            fill.note = QStringLiteral("SQL differs from run to run");
+        bench::Replay replay(raw, filling);
         // The dialog filled and closed with "Отмена", apart from the printing runs: a viewer just closed leaves its
         // renderer busy for a while, and that would be counted here. Each run is followed by one of the floor, so
         // that both see the same machine.
         std::vector<double> filled, fillFloor, written, shown;
+        int failed = 0;
         for (int i = 0; i < runs; ++i) {
             user.start.start();
             catalogue::mnuProductsPrintPriceList(w);
             settle();
             filled.push_back(user.filled);
             const Stopwatch timer;
-            floorSql();
+            failed = replay.run();
             fillFloor.push_back(timer.ms());
+            replay.closeOpened();
         }
         user.print = true;
         for (int i = 0; i <= runs; ++i) {
@@ -716,16 +921,20 @@ int main(int argc, char** argv) {
         fill.rows = user.rows;
         fill.ours = median(filled);
         fill.floor = median(fillFloor);
-        fill.target = priceTarget(fill.ours, fill.floor);
+        fill.statements = filling.statements();
+        fill.target = grade(fill.ours, fill.floor, 100, 1.5);
+        if (failed) fill.note += QStringLiteral(" floor: %1 statements failed").arg(failed);
         add(fill);
         Result print(QStringLiteral("price list: Печать to file written"), user.rows);
         print.ours = median(written);
         print.floor = timeRuns(runs, [&] {
-            floorSql();
+            replay.run();
             QFile f(floorFile);
             if (f.open(QIODevice::WriteOnly)) f.write(bytes);
         });
-        print.target = priceTarget(print.ours, print.floor);
+        replay.closeOpened();
+        print.statements = filling.statements();
+        print.target = grade(print.ours, print.floor, 100, 1.5);
         print.note = QStringLiteral("%1 KB written").arg(bytes.size() / 1024);
         add(print);
         Result view(QStringLiteral("price list: Печать to page shown"), user.rows);
@@ -734,15 +943,33 @@ int main(int argc, char** argv) {
         add(view);
     }
 
+    // The floor of the cold start: the opening's statements replayed with the file dropped from the cache again.
+    if (coldStart && !opening.events.empty()) {
+        bench::Replay replay(raw, opening);
+        std::vector<double> times;
+        for (int i = 0; i < std::min(runs, 3); ++i) {
+            bench::evictFromCache(file);
+            QElapsedTimer timer;
+            timer.start();
+            replay.run();
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+            replay.closeOpened();
+        }
+        results[*coldStart].floor = median(times);
+        results[*coldStart].statements = opening.statements();
+    }
+
     printTable(results);
-    std::printf("\npeak memory (ru_maxrss) with the sales list shown: %.0f MB - %s (<400 MB); resident then %.0f MB\n",
-                peakWithSales, peakWithSales < 400 ? "ok" : "MISSED", residentWithSales);
-    std::printf("peak memory at home before any list: %.0f MB; at the end: %.0f MB (the web view's renderer process "
-                "is not counted)\n",
-                peakAtHome, peakMb());
-    std::printf("floor: the same translated SQL on a plain SQLite connection with the program's functions, every "
-                "column read as text, translation not timed; sorts: a std::stable_sort of the row numbers by keys "
-                "made beforehand; search: a linear prefix scan of the column's texts\n");
+    std::printf("\n%s\n", qPrintable(memoryWithSales));
+    std::printf(
+        "peak memory of this process (ru_maxrss): at home before any list %.0f MB, with the sales list %.0f MB, "
+        "at the end %.0f MB\n",
+        peakAtHome, peakWithSales, peakMb());
+    std::printf("floor: the statements the window ran for the operation (\"sql\": how many), replayed on plain SQLite "
+                "connections without the per-call mutex, each value read in its stored type; the open and the start "
+                "open their connections afresh as the window did; sorts: a std::stable_sort of the row numbers by "
+                "keys made beforehand; search: a linear prefix scan of the column's texts; order commands: the sales "
+                "list's refresh; the start: the open and dashboard statements with the file out of the cache\n");
     w.close();
     return 0;
 }
