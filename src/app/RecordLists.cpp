@@ -82,29 +82,45 @@ void setColumns(ListView& list, const QString& section) {
     if (!stored) list.setWidthsSpread(growing);
 }
 
-// A row of the statement into the list, field by field: texts as the reader gives them, numbers as numbers. An empty
-// value stays an empty cell rather than a made-up 0.00.
-class RowFill {
-public:
-    RowFill(ListView& list, const RowReader& rs, int icon = -1)
-        : list_(list), rs_(rs), row_(list.appendRow(false, icon)) {}
-    // Equal stored values share one text, converted once.
-    RowFill& text(int col, int field) {
-        if (rs_.isNull(field)) return *this;
-        const RowReader::Stored v = rs_.stored(field);
-        list_.setShared(row_, col, v.type, v.bytes, [&] { return rs_.text(field); });
-        return *this;
-    }
-    RowFill& number(int col, int field) {
-        if (!rs_.isNull(field)) list_.setNumber(row_, col, rs_.number(field));
-        return *this;
-    }
-
-private:
-    ListView& list_;
-    const RowReader& rs_;
-    int row_;
+// Which field of a statement a list column shows. A text is kept as the engine stored it and written only when it
+// is shown; money and record keys are kept as numbers. An empty value stays an empty cell rather than a made-up 0.00.
+struct Field {
+    int col;
+    int field;
+    bool number = false;
 };
+using Fields = std::vector<Field>;
+
+// The columns' texts are written as the reader would write them.
+void decodeAs(ListView& list, const RowReader& rs, const Fields& fields) {
+    for (const Field& f : fields) {
+        if (f.number) continue;
+        const int kind = rs.kind(f.field);
+        list.setDecoder(f.col, [kind](int type, std::string_view bytes) {
+            return RowReader::textOf(kind, RowReader::Stored{type, bytes, false});
+        });
+    }
+}
+
+void putFields(ListView& list, int row, const RowReader& rs, const Fields& fields) {
+    for (const Field& f : fields) {
+        if (f.number) {
+            if (!rs.isNull(f.field)) list.setNumber(row, f.col, rs.number(f.field));
+            continue;
+        }
+        const RowReader::Stored v = rs.stored(f.field);
+        if (!v.null) list.setStored(row, f.col, v.type, v.bytes);
+    }
+}
+
+// Every row of rs into the list; the number of rows.
+int fillRows(ListView& list, RowReader& rs, const Fields& fields, int icon = -1) {
+    decodeAs(list, rs, fields);
+    int rows = 0;
+    for (; rs.next(); ++rows)
+        putFields(list, list.appendRow(false, icon), rs, fields);
+    return rows;
+}
 
 } // namespace
 
@@ -200,31 +216,33 @@ QString productsRefresh(ListView& list, Database* db) {
     setColumns(list, sections::products);
     if (db) {
         // The groups are read whole first: the products of each are read while the groups' statement is done.
+        // A group's own fields, kept as stored until its row is written among its products'.
+        struct Value {
+            int type = 0;
+            std::string bytes;
+            bool null = true;
+            RowReader::Stored stored() const { return {type, bytes, null}; }
+        };
         struct Group {
             double id;
-            QString name;
-            QString comment;
+            Value name, comment;
         };
+        const auto keep = [](const RowReader::Stored& v) { return Value{v.type, std::string(v.bytes), v.null}; };
         std::vector<Group> groups;
         RowReader g(*db, catalogue::groupsQuery());
         while (g.next())
-            groups.push_back({g.number(0), g.text(1), g.text(2)});
+            groups.push_back({g.number(0), keep(g.stored(1)), keep(g.stored(2))});
         report.check(!g.failed(), *db);
+        const Fields fields = {{0, 2}, {1, 5}, {2, 6, true}, {3, 7, true}, {4, 8}, {5, 9}, {6, 0, true}};
         for (const Group& group : groups) {
+            RowReader products(*db, catalogue::groupProductsQuery(RowReader::textOf(-1, group.name.stored())));
+            decodeAs(list, products, fields);
             const int row = list.appendRow(true);
-            list.setText(row, 0, group.name);
-            list.setText(row, 5, group.comment);
+            if (!group.name.null) list.setStored(row, 0, group.name.type, group.name.bytes);
+            if (!group.comment.null) list.setStored(row, 5, group.comment.type, group.comment.bytes);
             list.setNumber(row, 6, group.id);
-            RowReader products(*db, catalogue::groupProductsQuery(group.name));
             while (products.next())
-                RowFill(list, products)
-                    .text(0, 2)
-                    .text(1, 5)
-                    .number(2, 6)
-                    .number(3, 7)
-                    .text(4, 8)
-                    .text(5, 9)
-                    .number(6, 0);
+                putFields(list, list.appendRow(), products, fields);
             report.check(!products.failed(), *db);
         }
     }
@@ -242,8 +260,7 @@ QString counterpartyRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, D
     int rows = 0;
     if (db) {
         RowReader rs(*db, parties::clientTable(suppliers));
-        for (; rs.next(); ++rows)
-            RowFill(list, rs, 0).text(0, 1).text(1, 7).text(2, 8).text(3, 9).text(4, 14).number(5, 0);
+        rows = fillRows(list, rs, {{0, 1}, {1, 7}, {2, 8}, {3, 9}, {4, 14}, {5, 0, true}}, 0);
         report.check(!rs.failed(), *db);
     }
     applySavedSort(list, sorter, section);
@@ -259,22 +276,11 @@ QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database
     int rows = 0;
     if (db) {
         RowReader rs(*db, orders::listQuery(sales ? orders::Kind::Sales : orders::Kind::Purchase, paid, shipped));
-        for (; rs.next(); ++rows) {
-            if (sales)
-                RowFill(list, rs)
-                    .text(0, 1)
-                    .text(1, 2)
-                    .text(2, 3)
-                    .text(3, 5)
-                    .number(4, 4)
-                    .text(5, 6)
-                    .text(6, 7)
-                    .text(7, 8)
-                    .number(8, 0);
-            else
-                RowFill(list, rs).text(0, 1).text(1, 2).text(2, 3).number(3, 4).text(4, 5).text(5, 6).text(6, 7).number(
-                    7, 0);
-        }
+        if (sales)
+            rows = fillRows(list, rs,
+                            {{0, 1}, {1, 2}, {2, 3}, {3, 5}, {4, 4, true}, {5, 6}, {6, 7}, {7, 8}, {8, 0, true}});
+        else
+            rows = fillRows(list, rs, {{0, 1}, {1, 2}, {2, 3}, {3, 4, true}, {4, 5}, {5, 6}, {6, 7}, {7, 0, true}});
         report.check(!rs.failed(), *db);
     }
     applySavedSort(list, sorter, section);

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -55,13 +56,25 @@ std::size_t hashText(QStringView text) {
     return std::size_t(h);
 }
 
-// The same for the stored bytes of a value of the engine's type type.
+// The same for the stored bytes of a value of the engine's type type, eight bytes at a step: names run to dozens of
+// bytes, and a byte at a step made hashing the most of a list's fill.
 std::size_t hashKey(int type, std::string_view key) {
-    std::uint64_t h = 0xcbf29ce484222325 ^ std::uint64_t(type);
-    for (const char c : key)
-        h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+    std::uint64_t h = 0x9e3779b97f4a7c15 ^ (std::uint64_t(type) << 32) ^ key.size();
+    const char* p = key.data();
+    std::size_t left = key.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xff51afd7ed558ccd;
+        h ^= h >> 29;
+    }
+    if (left > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, left);
+        h = (h ^ word) * 0xff51afd7ed558ccd;
+    }
     h ^= h >> 33;
-    h *= 0xff51afd7ed558ccd;
+    h *= 0xc4ceb9fe1a85ec53;
     h ^= h >> 33;
     return std::size_t(h);
 }
@@ -118,6 +131,22 @@ template <typename HashOf> void tablePut(std::vector<int>& table, std::size_t sl
 } // namespace
 
 ListModel::ListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ListModel::Store::clear() {
+    numbers = Numbers::None;
+    values.clear();
+    ids.clear();
+    pool.clear();
+    hashes.clear();
+    table.clear();
+    direct = false;
+    texts.clear();
+    from = -1;
+    keyer = {};
+    decode = {};
+    bytes.clear();
+    raws.clear();
+}
 
 int ListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(order_.size());
@@ -199,9 +228,12 @@ void ListModel::endQuiet() {
 
 void ListModel::clear() {
     if (!quiet_) beginResetModel();
-    rows_ = {};
-    order_ = {};
-    stores_ = {};
+    // A refresh fills the list again with about as many rows: the room of the cells' stores stays, so that filling
+    // them is not a fresh page of memory at every few rows.
+    rows_.clear();
+    order_.clear();
+    for (Store& s : stores_)
+        s.clear();
     columns_.clear();
     ranks_ = {};
     if (!quiet_) endResetModel();
@@ -252,6 +284,7 @@ QString ListModel::storedText(int stored, int col) const {
     if (col < 0 || col >= int(stores_.size())) return {};
     const Store& s = stores_[col];
     if (s.from >= 0) return s.keyer.keyText ? s.keyer.keyText(storedText(stored, s.from)) : QString();
+    if (s.decode) return rawText(s, stored);
     if (s.numbers != Numbers::None)
         return std::size_t(stored) < s.values.size() ? numberText(s.values[stored], s.numbers) : QString();
     if (s.direct) return std::size_t(stored) < s.texts.size() ? s.texts[stored] : QString();
@@ -287,10 +320,6 @@ void ListModel::goDirect(Store& s) {
     s.pool = {};
     s.hashes = {};
     s.table = {};
-    s.keys = {};
-    s.keyHashes = {};
-    s.keyIds = {};
-    s.keyTable = {};
 }
 
 void ListModel::put(Store& s, int stored, const QString& text) {
@@ -324,62 +353,70 @@ void ListModel::setText(int row, int col, const QString& text) {
     Store& s = stores_[col];
     const int stored = order_[row];
     if (s.from >= 0) s = Store{}; // written over: a column of its own again
-    if (s.numbers != Numbers::None) {
-        if (text.isEmpty()) {
-            if (std::size_t(stored) < s.values.size()) s.values[stored] = noNumber;
-        } else {
-            // A text among the numbers: the column becomes one of texts, written as they were shown.
-            const std::vector<double> values = std::move(s.values);
-            const Numbers numbers = s.numbers;
-            s = Store{};
-            for (std::size_t r = 0; r < values.size(); ++r)
-                if (!std::isnan(values[r])) put(s, int(r), numberText(values[r], numbers));
-            put(s, stored, text);
-        }
+    if (s.numbers != Numbers::None && text.isEmpty()) {
+        if (std::size_t(stored) < s.values.size()) s.values[stored] = noNumber;
     } else {
+        if (s.numbers != Numbers::None || s.decode) toTexts(s);
         put(s, stored, text);
     }
     changed(col);
     if (!quiet_ && col < columns_.size()) emit dataChanged(index(row, col), index(row, col), {Qt::DisplayRole});
 }
 
-void ListModel::setShared(int row, int col, int keyType, std::string_view key, const std::function<QString()>& make) {
+void ListModel::setDecoder(int col, const Decoder& decode) {
+    if (col < 0 || !decode) return;
+    if (col >= int(stores_.size())) stores_.resize(col + 1);
+    Store& s = stores_[col];
+    if (!s.decode) {
+        if (!s.ids.empty() || !s.texts.empty() || !s.values.empty()) return; // cells of another kind are kept
+        s = Store{};
+    }
+    s.decode = decode;
+    changed(col);
+}
+
+void ListModel::setStored(int row, int col, int type, std::string_view bytes) {
     if (!validRow(row) || col < 0 || col >= int(stores_.size())) return;
     Store& s = stores_[col];
-    if (s.direct || s.numbers != Numbers::None || s.from >= 0 || !quiet_) {
-        setText(row, col, make());
-        return;
-    }
+    if (!s.decode) return;
     const int stored = order_[row];
-    const std::size_t hash = hashKey(keyType, key);
-    if (s.keyTable.empty()) s.keyTable.assign(firstSlots, -1);
-    const std::size_t mask = s.keyTable.size() - 1;
-    std::size_t slot = hash & mask;
-    for (; s.keyTable[slot] >= 0; slot = (slot + 1) & mask) {
-        const int k = s.keyTable[slot];
-        const std::string& known = s.keys[k];
-        if (s.keyHashes[k] == hash && known.size() == key.size() + 1 && known[0] == char(keyType) &&
-            std::string_view(known).substr(1) == key) {
-            putId(s, stored, s.keyIds[k]);
-            changed(col);
-            return;
-        }
+    if (s.raws.size() <= std::size_t(stored)) s.raws.resize(std::size_t(stored) + 1);
+    Store::Raw& raw = s.raws[stored];
+    // A value repeating the row before's (a day's orders, a run of flags) shares its bytes.
+    const Store::Raw* before = stored > 0 ? &s.raws[stored - 1] : nullptr;
+    if (before && before->type == type && before->size == bytes.size() &&
+        std::string_view(s.bytes).substr(before->at, before->size) == bytes) {
+        raw = *before;
+    } else {
+        raw = {std::uint32_t(s.bytes.size()), std::uint32_t(bytes.size()), type};
+        s.bytes.append(bytes);
     }
-    put(s, stored, make());
     changed(col);
-    if (s.direct) return; // the key table went with the sharing
-    const int added = int(s.keys.size());
-    s.keys.push_back(char(keyType) + std::string(key));
-    s.keyHashes.push_back(hash);
-    s.keyIds.push_back(s.ids[stored]);
-    tablePut(s.keyTable, slot, added, [&](int k) { return s.keyHashes[k]; });
+    if (!quiet_ && col < columns_.size()) emit dataChanged(index(row, col), index(row, col), {Qt::DisplayRole});
+}
+
+QString ListModel::rawText(const Store& s, int stored) const {
+    if (std::size_t(stored) >= s.raws.size() || s.raws[stored].type == 0) return {};
+    const Store::Raw& raw = s.raws[stored];
+    return s.decode(raw.type, std::string_view(s.bytes).substr(raw.at, raw.size));
+}
+
+void ListModel::toTexts(Store& s) {
+    Store was = std::move(s);
+    s = Store{};
+    const std::size_t n = std::max(was.values.size(), was.raws.size());
+    for (std::size_t r = 0; r < n; ++r) {
+        const QString text = was.decode ? rawText(was, int(r))
+                                        : (r < was.values.size() ? numberText(was.values[r], was.numbers) : QString());
+        if (!text.isEmpty()) put(s, int(r), text);
+    }
 }
 
 void ListModel::setNumber(int row, int col, double value) {
     if (!validRow(row) || col < 0) return;
     if (col >= int(stores_.size())) stores_.resize(col + 1);
     Store& s = stores_[col];
-    if (s.numbers == Numbers::None || s.from >= 0) {
+    if (s.numbers == Numbers::None || s.from >= 0 || s.decode) {
         setText(row, col, numberText(value, Numbers::Money));
         return;
     }
@@ -442,6 +479,55 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
                 key = keyer.ofNumber(shownValue(v, s.numbers));
             keys.push_back(key ? std::move(*key) : keyer.ofText(numberText(v, s.numbers)));
         }
+    } else if (s.decode) {
+        // Stored values of one type and bytes are one unit: each is written and keyed once.
+        std::vector<int> table(firstSlots, -1);
+        std::vector<std::size_t> hashes;
+        std::vector<int> sample; // a stored row of each unit
+        const auto bytesOf = [&](int r) {
+            const Store::Raw& raw = s.raws[r];
+            return std::string_view(s.bytes).substr(raw.at, raw.size);
+        };
+        // Past the first few thousand rows, a column of nearly all different values (order numbers) is not looked up
+        // any more: each of its rows is a unit of its own, and finding its value again would cost more than keying it.
+        constexpr int probe = 4096;
+        bool lookUp = true;
+        for (int r = 0; r < n; ++r) {
+            if (std::size_t(r) >= s.raws.size() || s.raws[r].type == 0) {
+                rankOf[r] = -1;
+                continue;
+            }
+            if (r == probe) lookUp = sample.size() * 4 <= std::size_t(probe) * 3;
+            if (!lookUp) {
+                rankOf[r] = int(sample.size());
+                sample.push_back(r);
+                continue;
+            }
+            const int type = s.raws[r].type;
+            const std::string_view b = bytesOf(r);
+            const std::size_t hash = hashKey(type, b);
+            const std::size_t mask = table.size() - 1;
+            std::size_t slot = hash & mask;
+            for (; table[slot] >= 0; slot = (slot + 1) & mask) {
+                const int u = table[slot];
+                if (hashes[u] == hash && s.raws[sample[u]].type == type && bytesOf(sample[u]) == b) break;
+            }
+            if (table[slot] >= 0) {
+                rankOf[r] = table[slot];
+                continue;
+            }
+            const int added = int(sample.size());
+            sample.push_back(r);
+            hashes.push_back(hash);
+            tablePut(table, slot, added, [&](int k) { return hashes[k]; });
+            rankOf[r] = added;
+        }
+        keys.reserve(sample.size() + 1);
+        for (const int r : sample)
+            keys.push_back(keyer.ofText(rawText(s, r)));
+        keys.push_back(keyer.ofText(QString())); // the unit of the empty cells
+        for (int& u : rankOf)
+            if (u < 0) u = int(sample.size());
     } else if (s.direct) {
         keys.reserve(n);
         for (int r = 0; r < n; ++r) {
@@ -500,9 +586,11 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
         byOrder.reserve(u);
         for (int i = 0; i < u; ++i)
             byOrder.push_back({keys[i].whole, keys[i].part, i});
-        std::sort(byOrder.begin(), byOrder.end(), [](const Numeric& a, const Numeric& b) {
+        const auto before = [](const Numeric& a, const Numeric& b) {
             return a.whole != b.whole ? a.whole < b.whole : a.part < b.part;
-        });
+        };
+        // Numbers and dates mostly come in the order of their keys already (orders are numbered as they are made).
+        if (!std::is_sorted(byOrder.begin(), byOrder.end(), before)) std::sort(byOrder.begin(), byOrder.end(), before);
         for (int i = 0; i < u; ++i) {
             if (i > 0 && (byOrder[i - 1].whole != byOrder[i].whole || byOrder[i - 1].part != byOrder[i].part)) ++top;
             unitRank[byOrder[i].unit] = top;
@@ -575,7 +663,7 @@ void ListModel::reorder(const std::vector<int>& order) {
 int ListModel::findPrefix(const QString& prefix) const {
     if (prefix.isEmpty() || stores_.empty()) return -1;
     const Store& s = stores_[0];
-    if (s.from < 0 && s.numbers == Numbers::None && !s.direct) {
+    if (s.from < 0 && s.numbers == Numbers::None && !s.direct && !s.decode) {
         // Each distinct text is tried once.
         std::vector<char> match(s.pool.size());
         for (std::size_t i = 0; i < s.pool.size(); ++i)

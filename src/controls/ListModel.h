@@ -64,9 +64,11 @@ public:
     void removeRow(int row);
     QString text(int row, int col) const;
     void setText(int row, int col, const QString& text);
-    // The text make() gives, shared by the column's cells of one key (a stored value's type and bytes): make is asked
-    // only for a key the column has not met, or for every cell once the column keeps its texts row by row.
-    void setShared(int row, int col, int keyType, std::string_view key, const std::function<QString()>& make);
+    // A column of cells kept as the engine stored them (its type and bytes), written as text by decode only when
+    // they are shown, read or sorted: filling the list costs a copy of the bytes.
+    using Decoder = std::function<QString(int type, std::string_view bytes)>;
+    void setDecoder(int col, const Decoder& decode);
+    void setStored(int row, int col, int type, std::string_view bytes);
     // Into a number column; NaN leaves the cell empty. Into a text column the number goes in as it would be shown
     // in a money column.
     void setNumber(int row, int col, double value);
@@ -112,17 +114,24 @@ private:
         std::vector<QString> pool;
         std::vector<std::size_t> hashes; // of the pool's texts
         std::vector<int> table;          // an open table of pool places by hash, -1 free
-        // The pool places of the keys setShared has met, in an open table of their own.
-        std::vector<std::string> keys;
-        std::vector<std::size_t> keyHashes;
-        std::vector<std::uint32_t> keyIds;
-        std::vector<int> keyTable;
+        // A column of stored values: their bytes one after another, each row's place among them.
+        struct Raw {
+            std::uint32_t at = 0;
+            std::uint32_t size = 0;
+            int type = 0; // 0 for an empty cell
+        };
+        Decoder decode;
+        std::string bytes;
+        std::vector<Raw> raws;
         // Once the column has proved to be nearly all different texts: its texts row by row.
         bool direct = false;
         std::vector<QString> texts;
         // A key column: the column keyed and how.
         int from = -1;
         Keyer keyer;
+
+        // No cells and no kind, with the room of the last ones kept.
+        void clear();
     };
 
     // The order of the stored rows by one column and keyer, kept until that column's cells change.
@@ -137,6 +146,9 @@ private:
     QString storedText(int stored, int col) const;
     void put(Store& store, int stored, const QString& text);
     void putId(Store& store, int stored, std::uint32_t id);
+    // A column of numbers or stored values becomes one of texts, written as they were shown.
+    void toTexts(Store& store);
+    QString rawText(const Store& store, int stored) const;
     std::uint32_t intern(Store& store, const QString& text);
     void goDirect(Store& store);
     void changed(int col);

@@ -151,8 +151,12 @@ void ListView::setText(int row, int col, const QString& text) {
     model_->setText(row, col, text);
 }
 
-void ListView::setShared(int row, int col, int keyType, std::string_view key, const std::function<QString()>& make) {
-    model_->setShared(row, col, keyType, key, make);
+void ListView::setDecoder(int col, const std::function<QString(int type, std::string_view bytes)>& decode) {
+    model_->setDecoder(col, decode);
+}
+
+void ListView::setStored(int row, int col, int type, std::string_view bytes) {
+    model_->setStored(row, col, type, bytes);
 }
 
 void ListView::setNumber(int row, int col, double value) {

@@ -83,9 +83,10 @@ public:
     // The record key of a row: the hidden column before the sort keys. None for a row without a numeric key.
     std::optional<qlonglong> keyOf(int row) const;
     void setText(int row, int col, const QString& text);
-    // The text make() gives, shared by the column's cells of one key (a stored value's type and bytes): while the
-    // list is rebuilt, make is asked only for a key the column has not met yet.
-    void setShared(int row, int col, int keyType, std::string_view key, const std::function<QString()>& make);
+    // A column of cells kept as the engine stored them (type and bytes), written as text by decode only when shown,
+    // read or sorted. setDecoder makes col such a column while it holds nothing else.
+    void setDecoder(int col, const std::function<QString(int type, std::string_view bytes)>& decode);
+    void setStored(int row, int col, int type, std::string_view bytes);
     // Into a number column; NaN leaves the cell empty.
     void setNumber(int row, int col, double value);
     // col shows keyer's key of each row's cell of from, made when asked for, and sorting by col orders by those

@@ -17,11 +17,6 @@ const char* utf8(sqlite3_stmt* st, int i) {
     return reinterpret_cast<const char*>(sqlite3_column_text(st, i));
 }
 
-QString columnText(sqlite3_stmt* st, int i) {
-    const char* s = utf8(st, i);
-    return QString::fromUtf8(s, sqlite3_column_bytes(st, i));
-}
-
 } // namespace
 
 RowReader::RowReader(Database& db, const QString& source) : db_(&db) {
@@ -57,6 +52,12 @@ bool RowReader::next() {
     return false;
 }
 
+int RowReader::kind(int field) const {
+    if (field < 0 || field >= fieldCount()) return -1;
+    if (kinds_[size_t(field)] == notLooked && !st_) return -1;
+    return kindOf(field);
+}
+
 int RowReader::kindOf(int field) const {
     int& kind = kinds_[size_t(field)];
     if (kind != notLooked) return kind;
@@ -80,69 +81,81 @@ RowReader::Stored RowReader::stored(int field) const {
     if (!readable(field)) return {};
     sqlite3_stmt* st = st_.get();
     const int i = field + skip_;
-    const int type = sqlite3_column_type(st, i);
+    int type = sqlite3_column_type(st, i);
+    if (type == SQLITE_NULL) return {};
+    if (type == SQLITE_FLOAT) {
+        // A fraction in a field of texts or dates reads as the engine writes it, which only the engine knows.
+        const int kind = kindOf(field);
+        if (kind == int(schema::Kind::Text) || kind == int(schema::Kind::Flag) || kind == int(schema::Kind::Date))
+            type = SQLITE_TEXT;
+    }
     if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
         const char* bytes = type == SQLITE_TEXT ? utf8(st, i) : static_cast<const char*>(sqlite3_column_blob(st, i));
-        return {type, std::string_view(bytes, size_t(sqlite3_column_bytes(st, i)))};
+        return {type, std::string_view(bytes, size_t(sqlite3_column_bytes(st, i))), false};
     }
     if (numbers_.size() != kinds_.size()) numbers_.resize(kinds_.size());
     std::array<char, 8>& buffer = numbers_[size_t(field)];
     if (type == SQLITE_INTEGER) {
         const sqlite3_int64 v = sqlite3_column_int64(st, i);
         std::memcpy(buffer.data(), &v, sizeof v);
-    } else if (type == SQLITE_FLOAT) {
+    } else {
         const double v = sqlite3_column_double(st, i);
         std::memcpy(buffer.data(), &v, sizeof v);
-    } else {
-        return {type, {}};
     }
-    return {type, std::string_view(buffer.data(), buffer.size())};
+    return {type, std::string_view(buffer.data(), buffer.size()), false};
 }
 
-QString RowReader::text(int field) const {
-    if (!readable(field)) return {};
-    sqlite3_stmt* st = st_.get();
-    const int i = field + skip_;
-    const int type = sqlite3_column_type(st, i);
-    if (type == SQLITE_NULL) return {};
-    if (type != SQLITE_TEXT) return converted(field, type);
-    const std::string_view bytes(utf8(st, i), size_t(sqlite3_column_bytes(st, i)));
-    Last& last = last_[size_t(field)];
-    if (last.bytes != bytes) {
-        last.text = converted(field, type);
-        last.bytes.assign(bytes);
-    }
-    return last.text;
-}
-
-QString RowReader::converted(int field, int type) const {
-    sqlite3_stmt* st = st_.get();
-    const int i = field + skip_;
-    switch (kindOf(field)) {
+QString RowReader::textOf(int kind, const Stored& value) {
+    if (value.null) return {};
+    const std::string_view b = value.bytes;
+    const auto utf16 = [&] { return QString::fromUtf8(b.data(), qsizetype(b.size())); };
+    const auto whole = [&] {
+        qint64 v = 0;
+        std::memcpy(&v, b.data(), sizeof v);
+        return v;
+    };
+    const auto fraction = [&] {
+        double v = 0;
+        std::memcpy(&v, b.data(), sizeof v);
+        return v;
+    };
+    const bool isText = value.type == SQLITE_TEXT || value.type == SQLITE_BLOB;
+    switch (kind) {
     case int(schema::Kind::Number): {
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return conv::plain(sqlite3_column_double(st, i));
-        const QString s = columnText(st, i);
+        if (value.type == SQLITE_INTEGER) return conv::plain(double(whole()));
+        if (value.type == SQLITE_FLOAT) return conv::plain(fraction());
+        const QString s = utf16();
         if (auto v = conv::toNumber(s)) return conv::plain(*v);
         return s;
     }
     case int(schema::Kind::Date): {
-        const char* s = utf8(st, i);
-        const int n = sqlite3_column_bytes(st, i);
-        const QDate d = conv::storedDate(s, n);
-        return d.isValid() ? conv::date(d) : QString::fromUtf8(s, n);
+        if (!isText) {
+            const QByteArray s = QByteArray::number(whole());
+            const QDate d = conv::storedDate(s.constData(), int(s.size()));
+            return d.isValid() ? conv::date(d) : QString::fromLatin1(s);
+        }
+        const QDate d = conv::storedDate(b.data(), int(b.size()));
+        return d.isValid() ? conv::date(d) : utf16();
     }
-    case int(schema::Kind::Text):
-    case int(schema::Kind::Flag):
-        // A whole number in a text field (order numbers are often stored so) reads as the engine writes it, without
-        // the engine's general formatting.
-        if (type == SQLITE_INTEGER) return QString::number(sqlite3_column_int64(st, i));
-        return columnText(st, i);
     default:
         break;
     }
-    if (type == SQLITE_INTEGER) return QString::number(sqlite3_column_int64(st, i));
-    if (type == SQLITE_FLOAT) return conv::plain(sqlite3_column_double(st, i));
-    return columnText(st, i);
+    // A whole number in a text field (order numbers are often stored so) reads as the engine writes it.
+    if (value.type == SQLITE_INTEGER) return QString::number(whole());
+    if (value.type == SQLITE_FLOAT) return conv::plain(fraction());
+    return utf16();
+}
+
+QString RowReader::text(int field) const {
+    if (!readable(field)) return {};
+    const Stored value = stored(field);
+    if (value.type != SQLITE_TEXT) return textOf(kindOf(field), value);
+    Last& last = last_[size_t(field)];
+    if (last.bytes != value.bytes) {
+        last.text = textOf(kindOf(field), value);
+        last.bytes.assign(value.bytes);
+    }
+    return last.text;
 }
 
 double RowReader::number(int field) const {

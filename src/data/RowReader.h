@@ -35,12 +35,16 @@ public:
     struct Stored {
         int type = 0;
         std::string_view bytes;
+        bool null = true;
     };
     Stored stored(int field) const;
+    // What text() gives for a value as stored() gave it, of a field of the schema kind kind (kind(field)).
+    static QString textOf(int kind, const Stored& value);
+    // The schema kind of a field (a schema::Kind), -1 for a field that is no table's.
+    int kind(int field) const;
 
 private:
     int kindOf(int field) const;
-    QString converted(int field, int type) const; // a value that is not null
     bool readable(int field) const { return row_ && field >= 0 && field < fieldCount(); }
 
     Database* db_ = nullptr;

@@ -245,40 +245,60 @@ void TstListView::numberCellsSortAsTheirTexts() {
     QCOMPARE(column(kept, 2), column(written, 2));
 }
 
-// Cells as the record lists write them: texts shared by their stored values, a column of nearly all different
-// texts kept row by row, numbers written when read; a text written into a number column turns it into texts.
+// Cells as the record lists write them: values kept as stored and written only when read, a run of equal values
+// kept once, numbers written when read; a text written into such a column turns it into texts.
 void TstListView::cellsKeptByColumn() {
     ListView list;
-    addColumns(list, {{"N", 650, 2}, {"Покупатель", 1500, 1}, {"", 0, 0}});
+    addColumns(list, {{"N", 650, 2}, {"Покупатель", 1500, 1}});
     list.addColumn(QStringLiteral("Сумма"), 1000, 4, Qt::AlignRight, ListNumbers::Money);
+    addColumns(list, {{"", 0, 0}, {"", 0, 0}});
+    int written = 0;
+    for (int col : {0, 1})
+        list.setDecoder(col, [&written](int type, std::string_view bytes) {
+            ++written;
+            const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+            return type == 1 ? QStringLiteral("Покупатель ") + text : text;
+        });
     constexpr int rows = 10000;
-    int made = 0;
     {
         ListView::Rebuild rebuild(list);
         for (int r = 0; r < rows; ++r) {
             const int row = list.appendRow();
-            const std::string number = std::to_string(r);
-            list.setShared(row, 0, 3, number, [&] { return QString::fromStdString(number); });
-            const std::string buyer = std::to_string(r % 7);
-            list.setShared(row, 1, 3, buyer, [&] {
-                ++made;
-                return QStringLiteral("Покупатель %1").arg(r % 7);
-            });
-            if (r % 2) list.setNumber(row, 3, r / 4.0);
+            const std::string number = std::to_string(r), buyer = std::to_string(r / 3 % 7);
+            list.setStored(row, 0, 3, number);
+            if (r % 5) list.setStored(row, 1, 1, buyer);
+            if (r % 2) list.setNumber(row, 2, r / 4.0);
         }
     }
-    QCOMPARE(made, 7);
+    QCOMPARE(written, 0);
     for (int r : {0, 1, 4095, 4096, 4097, rows - 1}) {
         QCOMPARE(list.text(r, 0), QString::number(r));
-        QCOMPARE(list.text(r, 1), QStringLiteral("Покупатель %1").arg(r % 7));
-        QCOMPARE(list.text(r, 3), r % 2 ? conv::money(r / 4.0) : QString());
+        QCOMPARE(list.text(r, 1), r % 5 ? QStringLiteral("Покупатель %1").arg(r / 3 % 7) : QString());
+        QCOMPARE(list.text(r, 2), r % 2 ? conv::money(r / 4.0) : QString());
     }
     QCOMPARE(list.findPrefix(QStringLiteral("9999")), rows - 1);
 
-    list.setText(2, 3, QStringLiteral("нет"));
-    QCOMPARE(list.text(2, 3), QStringLiteral("нет"));
-    QCOMPARE(list.text(3, 3), QStringLiteral("0.75"));
-    QCOMPARE(list.text(4, 3), QString());
+    // Sorting writes each distinct value once: the seven buyers.
+    uSc_ListView_Xtended_Sort sorter;
+    sorter.setUp(&list);
+    written = 0;
+    sorter.sort(2, ListView::SortText);
+    QCOMPARE(written, 7);
+    QCOMPARE(list.text(0, 1), QString());
+    QCOMPARE(list.text(rows - 1, 1), QStringLiteral("Покупатель 6"));
+
+    const auto placeOf = [&](int n) {
+        for (int r = 0; r < rows; ++r)
+            if (list.text(r, 0) == QString::number(n)) return r;
+        return -1;
+    };
+    list.setText(placeOf(2), 2, QStringLiteral("нет"));
+    list.setText(placeOf(2), 1, QStringLiteral("Новый"));
+    QCOMPARE(list.text(placeOf(2), 2), QStringLiteral("нет"));
+    QCOMPARE(list.text(placeOf(3), 2), QStringLiteral("0.75"));
+    QCOMPARE(list.text(placeOf(4), 2), QString());
+    QCOMPARE(list.text(placeOf(2), 1), QStringLiteral("Новый"));
+    QCOMPARE(list.text(placeOf(8), 1), QStringLiteral("Покупатель 2"));
 }
 
 void TstListView::sortRowsStableIgnoringCase() {
