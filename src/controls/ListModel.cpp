@@ -482,8 +482,8 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
     } else if (s.decode) {
         // Stored values of one type and bytes are one unit: each is written and keyed once.
         std::vector<int> table(firstSlots, -1);
-        std::vector<std::size_t> hashes;
-        std::vector<int> sample; // a stored row of each unit
+        std::vector<std::size_t> hashes = {0};
+        std::vector<int> sample = {-1}; // a stored row of each unit; the empty cells are unit 0
         const auto bytesOf = [&](int r) {
             const Store::Raw& raw = s.raws[r];
             return std::string_view(s.bytes).substr(raw.at, raw.size);
@@ -494,10 +494,10 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
         bool lookUp = true;
         for (int r = 0; r < n; ++r) {
             if (std::size_t(r) >= s.raws.size() || s.raws[r].type == 0) {
-                rankOf[r] = -1;
+                rankOf[r] = 0;
                 continue;
             }
-            if (r == probe) lookUp = sample.size() * 4 <= std::size_t(probe) * 3;
+            if (r == probe) lookUp = (sample.size() - 1) * 4 <= std::size_t(probe) * 3;
             if (!lookUp) {
                 rankOf[r] = int(sample.size());
                 sample.push_back(r);
@@ -508,26 +508,24 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
             const std::size_t hash = hashKey(type, b);
             const std::size_t mask = table.size() - 1;
             std::size_t slot = hash & mask;
+            // The table holds units less one: unit 0 is in no table.
             for (; table[slot] >= 0; slot = (slot + 1) & mask) {
-                const int u = table[slot];
+                const int u = table[slot] + 1;
                 if (hashes[u] == hash && s.raws[sample[u]].type == type && bytesOf(sample[u]) == b) break;
             }
             if (table[slot] >= 0) {
-                rankOf[r] = table[slot];
+                rankOf[r] = table[slot] + 1;
                 continue;
             }
             const int added = int(sample.size());
             sample.push_back(r);
             hashes.push_back(hash);
-            tablePut(table, slot, added, [&](int k) { return hashes[k]; });
+            tablePut(table, slot, added - 1, [&](int k) { return hashes[k + 1]; });
             rankOf[r] = added;
         }
-        keys.reserve(sample.size() + 1);
+        keys.reserve(sample.size());
         for (const int r : sample)
-            keys.push_back(keyer.ofText(rawText(s, r)));
-        keys.push_back(keyer.ofText(QString())); // the unit of the empty cells
-        for (int& u : rankOf)
-            if (u < 0) u = int(sample.size());
+            keys.push_back(keyer.ofText(r < 0 ? QString() : rawText(s, r)));
     } else if (s.direct) {
         keys.reserve(n);
         for (int r = 0; r < n; ++r) {
