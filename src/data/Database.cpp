@@ -296,7 +296,12 @@ bool Database::configure() {
     }
     registerDialectFunctions(db_);
     return exec(QStringLiteral("PRAGMA cell_size_check = ON")) &&
-           exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && exec(QStringLiteral("PRAGMA synchronous = FULL"));
+           exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && exec(QStringLiteral("PRAGMA synchronous = FULL")) &&
+           // 8 MB of pages hold a list's table and the names it joins (the sales list of 100,000 orders reads 10 MB):
+           // its refresh reads fewer pages from the system, at 6 MB more memory than the engine's 2 MB. Pages read
+           // through a map would count in the program's memory as they are touched, 60 MB on that file for the
+           // dashboard's few milliseconds, so reads stay copies.
+           exec(QStringLiteral("PRAGMA cache_size = -8192")) && exec(QStringLiteral("PRAGMA mmap_size = 0"));
 }
 
 DbError Database::inspect(const QString& path) {
