@@ -274,8 +274,9 @@ void MainWindow::showAtStart() {
     else
         show();
     // The file of the last run opened before the window was shown; its check waits for the window to be drawn.
-    QTimer::singleShot(0, this, [this] {
-        if (db_ && !integrity_->running()) startIntegrityCheck();
+    // A file opened since then has had its check started by openfile.
+    QTimer::singleShot(0, this, [this, opened = db_.get()] {
+        if (opened && db_.get() == opened) startIntegrityCheck();
     });
 }
 
