@@ -12,6 +12,7 @@
 #include "controls/ListView.h"
 #include "controls/Modal.h"
 #include "data/Database.h"
+#include "data/IntegrityCheck.h"
 #include "documents/Html.h"
 #include "documents/LocalView.h"
 
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -56,6 +58,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     statusPane_->setObjectName(QStringLiteral("statusPane1"));
     statusBar()->addWidget(statusPane_, 1);
     setMinimumSize(640, 480);
+    integrity_ = new IntegrityCheck(this);
+    connect(integrity_, &IntegrityCheck::finished, this, &MainWindow::fileChecked);
 }
 
 MainWindow::~MainWindow() = default;
@@ -269,6 +273,36 @@ void MainWindow::showAtStart() {
         showMaximized();
     else
         show();
+    // The file of the last run opened before the window was shown; its check waits for the window to be drawn.
+    // A file opened since then has had its check started by openfile.
+    QTimer::singleShot(0, this, [this, opened = db_.get()] {
+        if (opened && db_.get() == opened) startIntegrityCheck();
+    });
+}
+
+void MainWindow::startIntegrityCheck() {
+    integrity_->start(*db_);
+}
+
+void MainWindow::fileChecked(const QString& path, const DbError& result) {
+    // A file that could not be checked (another program holds it) is not called damaged.
+    if (result.kind != DbError::Kind::Corrupt || !db_ || path != basename_) return;
+    QString text =
+        QStringLiteral("Файл базы данных «%1» повреждён: %2.").arg(QDir::toNativeSeparators(path), result.reason);
+    const QString backup = path + QStringLiteral(".bak");
+    if (!QFileInfo(backup).isFile()) {
+        Modal::message(this, text, QStringLiteral("Kamora"), QMessageBox::Critical);
+        return;
+    }
+    text += QStringLiteral("\n\nОткрыть резервную копию «%1»?").arg(QDir::toNativeSeparators(backup));
+    if (Modal::message(this, text, QStringLiteral("Kamora"), QMessageBox::Critical, QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::No) == QMessageBox::Yes)
+        openfile(backup);
+}
+
+void MainWindow::dropDatabase() {
+    integrity_->stop();
+    db_.reset();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -304,6 +338,7 @@ bool MainWindow::openfile(const QString& path, DbError* why) {
         Modal::message(this, next->openFailureMessage(), QStringLiteral("Kamora"), QMessageBox::Critical);
         return false;
     }
+    integrity_->stop();
     db_ = std::move(next);
     basename_ = path;
     clearSearch();
@@ -314,6 +349,8 @@ bool MainWindow::openfile(const QString& path, DbError* why) {
     showPage(QStringLiteral("\r\n"));
     dashboard_->restoreOption();
     showHomeState();
+    // Opened from a window already on screen, the file is worked on now: its full check starts at once.
+    if (isVisible()) startIntegrityCheck();
     return true;
 }
 
@@ -389,7 +426,7 @@ void MainWindow::createFile() {
         reason = QStringLiteral("нет доступа к папке или на диске нет места.");
     } else {
         QFile::setPermissions(staging, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (replacingOpen) db_.reset();
+        if (replacingOpen) dropDatabase();
         if (QFile::exists(path)) {
             QFile::remove(backup);
             if (!QFile::copy(path, backup))
@@ -430,5 +467,5 @@ void MainWindow::closeFile() {
     basename_.clear();
     showNoFileState();
     dashboard_->mainrep(nullptr);
-    db_.reset();
+    dropDatabase();
 }

@@ -14,6 +14,7 @@
 class Database;
 class HeaderBar;
 class HomeDashboard;
+class IntegrityCheck;
 class ListView;
 class NavigationPane;
 class QAction;
@@ -66,6 +67,8 @@ public:
     HomeDashboard* dashboard() const { return dashboard_; }
     QToolBar* toolbar() const { return toolbar1_; }
     QWebEngineView* previewPane() const { return webBrowser1_; }
+    // The background check of the open file's structure, started once the file is open and the window shown.
+    IntegrityCheck& integrityCheck() const { return *integrity_; }
     // The record menu shown, nullptr in the home section and while no file is open.
     QMenu* recordMenu() const;
     // The menu the "Печать   " drop-down opens in the current section.
@@ -102,6 +105,11 @@ private:
     void buildCentral();
     void buildToolbar();
     void showHomeState();
+    void startIntegrityCheck();
+    // A damaged open file is told, with the offer of its backup copy where there is one.
+    void fileChecked(const QString& path, const DbError& result);
+    // Drops the open database and the check of its file.
+    void dropDatabase();
     void showNoFileState();
     void hideRecordMenus();
     // Writes page into "temp.htm" and shows it in the preview pane.
@@ -127,6 +135,7 @@ private:
     double outerHeight() const;
 
     std::unique_ptr<Database> db_;
+    IntegrityCheck* integrity_ = nullptr;
     QString basename_;
     QString keptFile_; // "bdname" that did not open at start but may next time (busy, unreadable)
     QString edt_ = QStringLiteral("0");

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace {
@@ -117,6 +119,14 @@ DbError checkHeader(const QString& path, bool* wal) {
     if (headerField(header, 60) > schema::userVersion)
         return notOurs(QStringLiteral("файл создан другой версией программы."));
     *wal = header[18] == 2 || header[19] == 2;
+    // The page count the engine keeps in the header (when its change counter vouches for it) against the file's
+    // size: a file cut short is damaged, found without reading a page. In WAL mode newer pages may live in the -wal.
+    const qint64 pageSize = qFromBigEndian<quint16>(header.constData() + 16) == 1
+                                ? 65536
+                                : qFromBigEndian<quint16>(header.constData() + 16);
+    const bool countValid = headerField(header, 24) == headerField(header, 92);
+    if (!*wal && countValid && qint64(quint32(headerField(header, 28))) * pageSize > f.size())
+        return {Kind::Corrupt, QStringLiteral("файл повреждён.")};
     return {};
 }
 
@@ -132,15 +142,6 @@ struct Connection {
     ~Connection() { sqlite3_close_v2(db); }
 };
 
-// Every setting that keeps a file from anywhere from running code of its own; false when the engine refuses one.
-bool harden(sqlite3* db) {
-    int on = 1, off = 0, now = -1;
-    bool ok = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, on, &now) == SQLITE_OK && now == 1;
-    ok = ok && sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, off, &now) == SQLITE_OK && now == 0;
-    ok = ok && sqlite3_extended_result_codes(db, 1) == SQLITE_OK;
-    return ok && sqlite3_busy_timeout(db, busyWait) == SQLITE_OK;
-}
-
 class Checker {
 public:
     explicit Checker(sqlite3* db) : db_(db) {}
@@ -153,8 +154,6 @@ public:
         if (value.toInt() > schema::userVersion || value.toInt() < 1)
             return notOurs(QStringLiteral("файл создан другой версией программы."));
         if (DbError e = foreignObjects()) return e;
-        if (!scalar("PRAGMA quick_check", &value)) return failure_;
-        if (value != QLatin1String("ok")) return {Kind::Corrupt, QStringLiteral("файл повреждён.")};
         return tables();
     }
 
@@ -225,9 +224,10 @@ DbError checkFile(const QString& path) {
     const char* vfs = wal && sqlite3_vfs_find("unix-none") ? "unix-none" : nullptr;
     for (const int flags : {SQLITE_OPEN_READONLY, SQLITE_OPEN_READWRITE}) {
         Connection c;
-        const int rc = sqlite3_open_v2(p.constData(), &c.db, flags, flags == SQLITE_OPEN_READONLY ? vfs : nullptr);
+        const int rc = sqlite3_open_v2(p.constData(), &c.db, flags | SQLITE_OPEN_NOMUTEX,
+                                       flags == SQLITE_OPEN_READONLY ? vfs : nullptr);
         if (rc != SQLITE_OK) return openError(rc, engineMessage(c.db, rc));
-        if (!harden(c.db)) return {Kind::Failed, QStringLiteral("не удаётся включить защиту файла.")};
+        if (!Database::harden(c.db)) return {Kind::Failed, QStringLiteral("не удаётся включить защиту файла.")};
         int on = 1;
         if (sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, on, nullptr) != SQLITE_OK ||
             (vfs && sqlite3_exec(c.db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK))
@@ -261,14 +261,47 @@ void Database::setErrorFromEngine(int code) {
     error_ = engineError(code, engineMessage(db_, code));
 }
 
+bool Database::harden(sqlite3* db) {
+    int on = 1, off = 0, now = -1;
+    bool ok = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, on, &now) == SQLITE_OK && now == 1;
+    ok = ok && sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, off, &now) == SQLITE_OK && now == 0;
+    ok = ok && sqlite3_extended_result_codes(db, 1) == SQLITE_OK;
+    return ok && sqlite3_busy_timeout(db, busyWait) == SQLITE_OK;
+}
+
+DbError Database::openError(sqlite3* db, int code) {
+    return ::openError(code, engineMessage(db, code));
+}
+
+bool Database::sleepForLock(qint64 waited, int count, int limit) {
+    // The engine's own busy timeout sleeps so: short first, longer as the wait goes on.
+    static constexpr int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const qint64 left = limit - waited;
+    if (left <= 0) return false;
+    sqlite3_sleep(int(std::min<qint64>(left, delays[std::min<size_t>(size_t(count), std::size(delays) - 1)])));
+    return true;
+}
+
+int Database::waitForLock(void* self, int count) {
+    auto* d = static_cast<Database*>(self);
+    if (count == 0) d->waiting_.start();
+    if (d->lockWait_) d->lockWait_();
+    return sleepForLock(d->waiting_.elapsed(), count) ? 1 : 0;
+}
+
 bool Database::configure() {
-    if (!harden(db_)) {
+    if (!harden(db_) || sqlite3_busy_handler(db_, &Database::waitForLock, this) != SQLITE_OK) {
         setError(QStringLiteral("не удаётся включить защиту файла"));
         return false;
     }
     registerDialectFunctions(db_);
     return exec(QStringLiteral("PRAGMA cell_size_check = ON")) &&
-           exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && exec(QStringLiteral("PRAGMA synchronous = FULL"));
+           exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && exec(QStringLiteral("PRAGMA synchronous = FULL")) &&
+           // 8 MB of pages hold a list's table and the names it joins (the sales list of 100,000 orders reads 10 MB):
+           // its refresh reads fewer pages from the system, at 6 MB more memory than the engine's 2 MB. Pages read
+           // through a map would count in the program's memory as they are touched, 60 MB on that file for the
+           // dashboard's few milliseconds, so reads stay copies.
+           exec(QStringLiteral("PRAGMA cache_size = -8192")) && exec(QStringLiteral("PRAGMA mmap_size = 0"));
 }
 
 DbError Database::inspect(const QString& path) {
@@ -286,9 +319,10 @@ bool Database::open(const QString& path) {
     error_ = checkFile(path);
     if (!error_) {
         const QByteArray p = QFile::encodeName(path);
-        const int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        // The program reads and writes the file from one thread: the engine's lock around every call is not needed.
+        const int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
-            error_ = openError(rc, engineMessage(db_, rc));
+            error_ = openError(db_, rc);
         } else if (!configure()) {
             error_.reason += QLatin1Char('.');
         }
@@ -313,7 +347,8 @@ bool Database::create(const QString& path) {
         return false;
     }
     const QByteArray p = QFile::encodeName(path);
-    if (const int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (const int rc = sqlite3_open_v2(p.constData(), &db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         rc != SQLITE_OK) {
         setErrorFromEngine(rc);
         close();

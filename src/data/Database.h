@@ -5,8 +5,10 @@
 
 #include "data/DbError.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 struct sqlite3;
 
@@ -22,8 +24,10 @@ public:
     static void setBusyTimeout(int milliseconds);
     static int busyTimeout();
 
-    // Opens and checks a Kamora database file. On refusal returns false and lastError() names the reason; the
-    // refused file is left as it was.
+    // Opens and checks a Kamora database file: its header, application id, version and tables, the checks that read
+    // a few pages whatever the file's size (the full structure check reads every page, and IntegrityCheck runs it
+    // in the background). On refusal returns false and lastError() names the reason; the refused file is left as it
+    // was.
     bool open(const QString& path);
     // Whether the file at path carries a Kamora database's header, read without opening it as a database.
     static bool isKamoraFile(const QString& path);
@@ -54,16 +58,31 @@ public:
     void rollback();
     bool inTransaction() const;
 
+    // Called each time the connection waits for a lock another connection holds, before it sleeps: a reader of the
+    // program's own (the background check) then steps aside. The connection is used from one thread, and so is this.
+    void setLockWaitHook(std::function<void()> hook) { lockWait_ = std::move(hook); }
+
     // Engine access for the record sets of this folder only.
     sqlite3* handle() const { return db_; }
     void setError(const QString& reason) { error_ = {DbError::Kind::Failed, reason}; }
     // The reason of a failed call of the engine, from its extended code and its own message.
     void setErrorFromEngine(int code);
 
+    // For the other connections of this folder: the settings that keep a file from running code of its own (false
+    // when the engine refuses one), and the reason a file could not be opened or read.
+    static bool harden(sqlite3* db);
+    static DbError openError(sqlite3* db, int code);
+    // One sleep of a connection waiting for a lock, waited milliseconds into the wait and count sleeps in; false when
+    // limit (the busy timeout unless given) is up.
+    static bool sleepForLock(qint64 waited, int count, int limit = busyTimeout());
+
 private:
     bool configure();
+    static int waitForLock(void* self, int count);
 
     sqlite3* db_ = nullptr;
+    std::function<void()> lockWait_;
+    QElapsedTimer waiting_;
     QString path_;
     DbError error_;
     int depth_ = 0;

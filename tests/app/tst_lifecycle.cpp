@@ -6,6 +6,7 @@
 #include "base/Settings.h"
 #include "base/Twips.h"
 #include "data/Database.h"
+#include "data/IntegrityCheck.h"
 #include "data/Recordset.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 // A menu or menu item of the main window by the name the program gives it; a missing one ends the test run.
@@ -445,6 +447,100 @@ private slots:
                      .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(programDir + "/normal.hbt")));
         QCOMPARE(groupCount(target), 2);
         QVERIFY(w.welcomeShown());
+    }
+
+    // The full check of the file's structure runs once the file is open and the window shown; a damaged file is then
+    // told, with the offer of its backup copy where there is one.
+    void damagedFileToldAfterOpen_data() {
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<bool>("atStart"); // the file of the last run, opened before the window is shown
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("sound") << false << true << false << QMessageBox::Yes;
+        QTest::newRow("sound, at start") << false << false << true << QMessageBox::Yes;
+        QTest::newRow("damaged, no copy, at start") << true << false << true << QMessageBox::Yes;
+        QTest::newRow("damaged, the copy declined") << true << true << false << QMessageBox::No;
+        QTest::newRow("damaged, the copy opened") << true << true << false << QMessageBox::Yes;
+    }
+    void damagedFileToldAfterOpen() {
+        QFETCH(bool, damaged);
+        QFETCH(bool, backup);
+        QFETCH(bool, atStart);
+        QFETCH(QMessageBox::StandardButton, answer);
+        const QString p = newFile("checked.hbd");
+        if (damaged) QVERIFY(damageTable(p, "Группы", "Наименование"));
+        const QString copy = p + ".bak";
+        if (backup) QVERIFY(!newFile("checked.hbd.bak", 1).isEmpty());
+        ScriptedUser user;
+        user.messageAnswers = {answer};
+        if (atStart) Settings::set(Settings::Interface, "bdname", p);
+        MainWindow w;
+        QSignalSpy spy(&w.integrityCheck(), &IntegrityCheck::finished);
+        w.startUp();
+        if (atStart) {
+            QVERIFY(!w.integrityCheck().running()); // not before the window is shown
+            w.showAtStart();
+        } else {
+            w.show();
+            QVERIFY(w.openfile(p));
+        }
+        QCOMPARE(w.basename(), p); // the damage lies in rows the checks of opening do not read
+        QVERIFY(spy.wait());
+        QCOMPARE(spy.at(0).at(0).toString(), p);
+        if (!damaged) {
+            QVERIFY(user.messages.empty());
+            return;
+        }
+        QCOMPARE(user.messages.size(), size_t(1));
+        const Modal::Message& m = user.messages[0];
+        QString text = QStringLiteral("Файл базы данных «%1» повреждён: ошибки в таблице «Группы».")
+                           .arg(QDir::toNativeSeparators(p));
+        if (backup) text += QStringLiteral("\n\nОткрыть резервную копию «%1»?").arg(QDir::toNativeSeparators(copy));
+        QCOMPARE(m.text, text);
+        QCOMPARE(m.title, QStringLiteral("Kamora"));
+        QCOMPARE(m.icon, QMessageBox::Critical);
+        QCOMPARE(m.buttons, backup ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+        if (backup) QCOMPARE(m.defaultButton, QMessageBox::No);
+        if (!backup || answer == QMessageBox::No) {
+            QCOMPARE(w.basename(), p);
+            return;
+        }
+        QCOMPARE(w.basename(), copy);
+        QCOMPARE(Recordset(*w.database(), QStringLiteral("Группы")).rowCount(), 1);
+        // The copy is checked in its turn, and found sound.
+        QVERIFY(spy.wait());
+        QCOMPARE(spy.at(1).at(0).toString(), copy);
+        QCOMPARE(spy.at(1).at(1).value<DbError>().kind, DbError::Kind::None);
+        QCOMPARE(user.messages.size(), size_t(1));
+    }
+
+    // The check of a file no longer open is dropped, whether the file was closed or another opened.
+    void checkOfAClosedFileDropped_data() {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("closed, then another opened") << true;
+        QTest::newRow("another opened") << false;
+    }
+    void checkOfAClosedFileDropped() {
+        QFETCH(bool, closed);
+        const QString damaged = newFile("damaged.hbd");
+        QVERIFY(damageTable(damaged, "Группы", "Наименование"));
+        const QString sound = newFile("sound.hbd");
+        ScriptedUser user;
+        MainWindow w;
+        QSignalSpy spy(&w.integrityCheck(), &IntegrityCheck::finished);
+        w.startUp();
+        w.show();
+        QVERIFY(w.openfile(damaged));
+        if (closed) {
+            item(w, "mnuFileClose")->trigger();
+            QVERIFY(!w.integrityCheck().running());
+        }
+        QVERIFY(w.openfile(sound));
+        QVERIFY(spy.wait());
+        QCoreApplication::processEvents(); // a result of the first check posted before it was dropped comes now
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), sound);
+        QVERIFY(user.messages.empty());
     }
 
     void sectionModelAfterOpen() {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sqlite3.h>
 
 TestEnvironment::TestEnvironment() {
     // Tests lock files on purpose; a few milliseconds tell a held lock as surely as the program's seconds.
@@ -35,4 +36,32 @@ void addRecord(Database& db, const QString& table, const QStringList& fields, in
     for (int i = 0; i < fields.size(); ++i)
         QVERIFY2(rs.setField(first + i, fields[i]), qPrintable(table + QStringLiteral(": ") + fields[i]));
     QVERIFY(rs.update());
+}
+
+bool damageTable(const QString& path, const QString& table, const QString& field) {
+    {
+        Database db;
+        if (!db.open(path) ||
+            !db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                    "INSERT INTO \"%1\" (\"%2\") SELECT 'строка номер ' || i FROM n")
+                         .arg(table, field)))
+            return false;
+    }
+    sqlite3* db = nullptr;
+    qint64 page = 0, pageSize = 0;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "SELECT pageno, (SELECT page_size FROM pragma_page_size) FROM dbstat WHERE name = '" +
+                               table.toUtf8() + "' AND pagetype = 'leaf' ORDER BY pageno LIMIT 1";
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            page = sqlite3_column_int64(st, 0);
+            pageSize = sqlite3_column_int64(st, 1);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    QFile f(path);
+    // A page type no tree has, and a cell count past the page's end.
+    return page > 1 && f.open(QIODevice::ReadWrite) && f.seek((page - 1) * pageSize) &&
+           f.write(QByteArray(8, char(0xFF))) == 8;
 }

@@ -27,3 +27,7 @@ std::unique_ptr<Database> makeDatabase(const QString& path);
 // Adds a row to table, its fields given as texts from field first on (1: the one after the key); the test fails on
 // a field the table refuses.
 void addRecord(Database& db, const QString& table, const QStringList& fields, int first = 1);
+
+// Fills field of table with rows enough for several pages, then overwrites the head of one page of its rows: a
+// damaged file that still passes the checks of opening. False when the file could not be made so.
+bool damageTable(const QString& path, const QString& table, const QString& field);

@@ -1,0 +1,126 @@
+#include "TestFiles.h"
+#include "data/Database.h"
+#include "data/IntegrityCheck.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <sqlite3.h>
+
+// The full check of a file's structure runs in the background, on a connection of its own, after the file opened.
+class TestIntegrity : public QObject {
+    Q_OBJECT
+    TestEnvironment env;
+
+    // A file of the schema at name, with a page of table's rows damaged when table is given.
+    QString file(const QString& name, const QString& table = {}) {
+        const QString p = env.file(name);
+        if (!makeDatabase(p) || (!table.isEmpty() && !damageTable(p, table, QStringLiteral("Наименование")))) return {};
+        return p;
+    }
+
+    static DbError result(const QSignalSpy& spy, int i = 0) { return spy.at(i).at(1).value<DbError>(); }
+
+private slots:
+    void reportsWhatItFinds_data() {
+        QTest::addColumn<QString>("damaged"); // the table whose rows are damaged
+        QTest::addColumn<bool>("locked");     // another program holds the file
+        QTest::addColumn<DbError::Kind>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("sound") << "" << false << DbError::Kind::None << "";
+        QTest::newRow("rows of Группы damaged")
+            << "Группы" << false << DbError::Kind::Corrupt << "ошибки в таблице «Группы»";
+        QTest::newRow("rows of Покупатели damaged")
+            << "Покупатели" << false << DbError::Kind::Corrupt << "ошибки в таблице «Покупатели»";
+        // The check could not read the file: that says nothing of damage.
+        QTest::newRow("locked by another program")
+            << "" << true << DbError::Kind::Busy << "файл занят другой программой.";
+    }
+    void reportsWhatItFinds() {
+        QFETCH(QString, damaged);
+        QFETCH(bool, locked);
+        QFETCH(DbError::Kind, kind);
+        QFETCH(QString, reason);
+        const QString p = file(QStringLiteral("checked-%1.hbd").arg(QTest::currentDataTag()), damaged);
+        QVERIFY(!p.isEmpty());
+        Database db;
+        QVERIFY2(db.open(p), qPrintable(db.error())); // damaged rows pass the checks of opening
+        sqlite3* other = nullptr;
+        if (locked) {
+            QCOMPARE(sqlite3_open(QFile::encodeName(p).constData(), &other), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        IntegrityCheck check;
+        QSignalSpy spy(&check, &IntegrityCheck::finished);
+        check.start(db);
+        QVERIFY(spy.wait());
+        sqlite3_close(other);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), p);
+        QCOMPARE(result(spy).kind, kind);
+        QCOMPARE(result(spy).reason, reason);
+        QVERIFY(!check.running());
+    }
+
+    // The result of a check dropped before it ended (the file closed, another opened) is never reported.
+    void droppedCheckIsNotReported_data() {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("stopped, then another file") << true;
+        QTest::newRow("started over on another file") << false;
+    }
+    void droppedCheckIsNotReported() {
+        QFETCH(bool, stopped);
+        const QString damaged = file("dropped-damaged.hbd", "Группы");
+        const QString sound = file("dropped-sound.hbd");
+        Database first, second;
+        QVERIFY(first.open(damaged));
+        QVERIFY(second.open(sound));
+        IntegrityCheck check;
+        QSignalSpy spy(&check, &IntegrityCheck::finished);
+        check.start(first);
+        if (stopped) {
+            check.stop();
+            QVERIFY(!check.running());
+        }
+        check.start(second);
+        QVERIFY(spy.wait());
+        QCoreApplication::processEvents(); // a result of the first check posted before it was dropped comes now
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toString(), sound);
+        QCOMPARE(result(spy).kind, DbError::Kind::None);
+    }
+
+    // The check holds a read lock while it reads, which a write must wait for to end: the check lets go as soon as
+    // the program waits to write, so every write goes through within the tests' few milliseconds of waiting, and
+    // the check, started over, still ends.
+    void writesGoFirst() {
+        const QString p = env.file("written.hbd");
+        QVERIFY(makeDatabase(p));
+        Database db;
+        QVERIFY(db.open(p));
+        QVERIFY(db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                        "INSERT INTO Группы (Наименование) SELECT 'группа ' || i FROM n"));
+        IntegrityCheck check;
+        QSignalSpy spy(&check, &IntegrityCheck::finished);
+        check.start(db);
+        // Writes begin once the check holds its lock: another connection can no longer take the file for writing.
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(p).constData(), &other), SQLITE_OK);
+        while (spy.isEmpty() && sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            QCoreApplication::processEvents();
+        }
+        sqlite3_close(other);
+        QVERIFY(spy.isEmpty());
+        for (int i = 0; i < 10; ++i) {
+            Transaction tx(db);
+            QVERIFY2(tx.ok() && db.exec("INSERT INTO Группы (Наименование) VALUES (?)", {QString::number(i)}) &&
+                         tx.commit(),
+                     qPrintable(db.error()));
+        }
+        QVERIFY(spy.wait());
+        QCOMPARE(result(spy).kind, DbError::Kind::None);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIntegrity)
+#include "tst_integrity.moc"
