@@ -545,10 +545,12 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
     std::vector<int> unitRank(u);
     if (u > 0 && keys.front().collated) {
         // One collation key per distinct key text: comparing two is a byte compare, where comparing the texts would
-        // run the collation rules at every step of the sort. Kept for the next sort while there is room.
+        // run the collation rules at every step of the sort. The keys are kept, with their order among themselves, for
+        // the next sort while there is room: a refresh of the same data then orders its texts by numbers alone.
         if (collated_.size() + std::size_t(u) > std::size_t(keptCollationKeys)) {
             collatedIndex_.clear();
             collated_.clear();
+            collatedRank_.clear();
         }
         const bool keep = u <= keptCollationKeys;
         std::vector<QCollatorSortKey> local;
@@ -565,14 +567,25 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
             }
             keyOf[i] = *found;
         }
-        std::vector<int> byOrder(u);
-        std::iota(byOrder.begin(), byOrder.end(), 0);
-        const auto compare = [&](int a, int b) { return made[keyOf[a]].compare(made[keyOf[b]]); };
-        std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return compare(a, b) < 0; });
         // Texts the collation holds equal ("Иванов", "иванов") share a place, so their rows keep their order.
+        const auto placesOf = [](const std::vector<QCollatorSortKey>& sorted) {
+            std::vector<int> byOrder(sorted.size());
+            std::iota(byOrder.begin(), byOrder.end(), 0);
+            std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return sorted[a].compare(sorted[b]) < 0; });
+            std::vector<int> place(sorted.size());
+            int at = 0;
+            for (std::size_t i = 0; i < byOrder.size(); ++i) {
+                if (i > 0 && sorted[byOrder[i - 1]].compare(sorted[byOrder[i]]) != 0) ++at;
+                place[byOrder[i]] = at;
+            }
+            return place;
+        };
+        if (keep && collatedRank_.size() != collated_.size()) collatedRank_ = placesOf(collated_);
+        const std::vector<int> localRank = keep ? std::vector<int>() : placesOf(local);
+        const std::vector<int>& place = keep ? collatedRank_ : localRank;
         for (int i = 0; i < u; ++i) {
-            if (i > 0 && keyOf[byOrder[i - 1]] != keyOf[byOrder[i]] && compare(byOrder[i - 1], byOrder[i]) != 0) ++top;
-            unitRank[byOrder[i]] = top;
+            unitRank[i] = place[keyOf[i]];
+            top = std::max(top, unitRank[i]);
         }
     } else if (u > 0) {
         struct Numeric {

@@ -167,6 +167,7 @@ private:
     // Collation keys of the texts sorted lately: the next refresh of the same data finds most of them here.
     QHash<QString, int> collatedIndex_;
     std::vector<QCollatorSortKey> collated_;
+    std::vector<int> collatedRank_; // the place of each among them all; made again when keys are added
     bool checkable_ = false;
     bool quiet_ = false;
 };
