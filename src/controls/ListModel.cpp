@@ -543,7 +543,23 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
 
     const int u = int(keys.size());
     std::vector<int> unitRank(u);
-    if (u > 0 && keys.front().collated) {
+    const auto digitsOnly = [&] {
+        for (const SortKey& k : keys)
+            for (const QChar c : k.text)
+                if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('-')) return false;
+        return true;
+    };
+    if (u > 0 && keys.front().collated && digitsOnly()) {
+        // Texts of digits and "-" (order numbers, the keys of numbers and dates) collate as their codes compare, which
+        // costs no collation keys: a hundred thousand order numbers would take most of a sort to key.
+        std::vector<int> byOrder(u);
+        std::iota(byOrder.begin(), byOrder.end(), 0);
+        std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return keys[a].text < keys[b].text; });
+        for (int i = 0; i < u; ++i) {
+            if (i > 0 && keys[byOrder[i - 1]].text != keys[byOrder[i]].text) ++top;
+            unitRank[byOrder[i]] = top;
+        }
+    } else if (u > 0 && keys.front().collated) {
         // One collation key per distinct key text: comparing two is a byte compare, where comparing the texts would
         // run the collation rules at every step of the sort. The keys are kept, with their order among themselves, for
         // the next sort while there is room: a refresh of the same data then orders its texts by numbers alone.
