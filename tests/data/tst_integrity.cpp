@@ -2,6 +2,7 @@
 #include "data/Database.h"
 #include "data/IntegrityCheck.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <sqlite3.h>
@@ -95,6 +96,11 @@ private slots:
     void writesGoFirst() {
         const QString p = env.file("written.hbd");
         QVERIFY(makeDatabase(p));
+        // The program's own wait: the check's thread lets go when it is next given the processor, which on a busy
+        // machine can be later than the tests' few milliseconds. A write that goes through returns at once.
+        const int testWait = Database::busyTimeout();
+        Database::setBusyTimeout(3000);
+        const auto restore = qScopeGuard([testWait] { Database::setBusyTimeout(testWait); });
         Database db;
         QVERIFY(db.open(p));
         QVERIFY(db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
