@@ -5,6 +5,7 @@
 #include "data/Dialect.h"
 #include "data/Schema.h"
 
+#include <cstring>
 #include <sqlite3.h>
 #include <string_view>
 
@@ -12,12 +13,12 @@ namespace {
 
 constexpr int notLooked = -2;
 
-const char* utf8(sqlite3_stmt* st, int i) {
+const char* storedBytes(sqlite3_stmt* st, int i) {
     return reinterpret_cast<const char*>(sqlite3_column_text(st, i));
 }
 
 QString columnText(sqlite3_stmt* st, int i) {
-    const char* s = utf8(st, i);
+    const char* s = storedBytes(st, i);
     return QString::fromUtf8(s, sqlite3_column_bytes(st, i));
 }
 
@@ -77,18 +78,55 @@ bool RowReader::isNull(int field) const {
 
 QString RowReader::text(int field) const {
     if (!readable(field)) return {};
-    sqlite3_stmt* st = st_.get();
-    const int i = field + skip_;
-    const int type = sqlite3_column_type(st, i);
+    sqlite3_value* v = sqlite3_column_value(st_.get(), field + skip_);
+    const int type = sqlite3_value_type(v);
     if (type == SQLITE_NULL) return {};
-    if (type != SQLITE_TEXT) return converted(field, type);
-    const std::string_view bytes(utf8(st, i), size_t(sqlite3_column_bytes(st, i)));
-    Last& last = last_[size_t(field)];
-    if (last.bytes != bytes) {
-        last.text = converted(field, type);
-        last.bytes.assign(bytes);
+    return current(field, v, type).text;
+}
+
+QByteArrayView RowReader::utf8(int field) const {
+    if (!readable(field)) return {};
+    // One call to the statement per field: the value is read while the row stands, by this thread alone.
+    sqlite3_value* v = sqlite3_column_value(st_.get(), field + skip_);
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) return {};
+    const int kind = kindOf(field);
+    if (type == SQLITE_TEXT && kind != int(schema::Kind::Number) && kind != int(schema::Kind::Date))
+        return QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    Last& last = current(field, v, type);
+    if (!last.utf8Made) {
+        last.utf8 = last.text.toUtf8();
+        last.utf8Made = true;
     }
-    return last.text;
+    return last.utf8;
+}
+
+RowReader::Last& RowReader::current(int field, sqlite3_value* v, int type) const {
+    Last& last = last_[size_t(field)];
+    bool same = last.type == type;
+    if (type == SQLITE_TEXT) {
+        const std::string_view bytes(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                     size_t(sqlite3_value_bytes(v)));
+        same = same && last.bytes == bytes;
+        if (!same) last.bytes.assign(bytes);
+    } else if (type == SQLITE_INTEGER) {
+        const qint64 n = sqlite3_value_int64(v);
+        same = same && last.integer == n;
+        last.integer = n;
+    } else if (type == SQLITE_FLOAT) {
+        // By the bits: 0 and -0 compare equal but need not read the same.
+        const double d = sqlite3_value_double(v);
+        same = same && std::memcmp(&last.real, &d, sizeof d) == 0;
+        last.real = d;
+    } else {
+        same = false;
+    }
+    if (!same) {
+        last.type = type;
+        last.text = converted(field, type);
+        last.utf8Made = false;
+    }
+    return last;
 }
 
 QString RowReader::converted(int field, int type) const {
@@ -102,7 +140,7 @@ QString RowReader::converted(int field, int type) const {
         return s;
     }
     case int(schema::Kind::Date): {
-        const char* s = utf8(st, i);
+        const char* s = storedBytes(st, i);
         const int n = sqlite3_column_bytes(st, i);
         const QDate d = conv::storedDate(s, n);
         return d.isValid() ? conv::date(d) : QString::fromUtf8(s, n);
@@ -122,18 +160,19 @@ double RowReader::number(int field) const {
     if (!readable(field)) return 0.0;
     sqlite3_stmt* st = st_.get();
     const int i = field + skip_;
-    const int type = sqlite3_column_type(st, i);
+    sqlite3_value* v = sqlite3_column_value(st, i);
+    const int type = sqlite3_value_type(v);
     if (type == SQLITE_NULL) return 0.0;
     const int kind = kindOf(field);
     // A text field holds its text even when it reads as a number; a date field holds its date.
     const bool textual = kind == int(schema::Kind::Text) || kind == int(schema::Kind::Flag);
     if (!textual && kind != int(schema::Kind::Date) && (type == SQLITE_INTEGER || type == SQLITE_FLOAT))
-        return sqlite3_column_double(st, i);
+        return sqlite3_value_double(v);
     if (kind == int(schema::Kind::Date)) {
-        const QDate d = conv::storedDate(utf8(st, i), sqlite3_column_bytes(st, i));
+        const QDate d = conv::storedDate(storedBytes(st, i), sqlite3_column_bytes(st, i));
         if (d.isValid()) return conv::toNumber(conv::isoDate(d)).value_or(0.0);
     }
-    return conv::toNumber(utf8(st, i), sqlite3_column_bytes(st, i)).value_or(0.0);
+    return conv::toNumber(storedBytes(st, i), sqlite3_column_bytes(st, i)).value_or(0.0);
 }
 
 QDate RowReader::date(int field) const {
@@ -141,7 +180,7 @@ QDate RowReader::date(int field) const {
     if (kindOf(field) == int(schema::Kind::Date)) {
         sqlite3_stmt* st = st_.get();
         const int i = field + skip_;
-        const QDate d = conv::storedDate(utf8(st, i), sqlite3_column_bytes(st, i));
+        const QDate d = conv::storedDate(storedBytes(st, i), sqlite3_column_bytes(st, i));
         if (d.isValid()) return d;
     }
     return conv::toDate(text(field));

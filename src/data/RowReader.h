@@ -4,12 +4,14 @@
 
 #include "data/Statement.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <string>
 #include <vector>
 
 class Database;
+struct sqlite3_value;
 
 class RowReader {
 public:
@@ -23,13 +25,19 @@ public:
     int fieldCount() const { return int(kinds_.size()); }
 
     // The field of the current row, in the forms of the record set.
-    QString text(int field) const;  // "" for an empty value; dates dd.MM.yyyy; numbers in plain form
+    QString text(int field) const; // "" for an empty value; dates dd.MM.yyyy; numbers in plain form
+    // The same text as UTF-8, valid until the next row. A field shown as stored hands out the engine's own bytes, so
+    // a page made of them never turns them into a QString and back.
+    QByteArrayView utf8(int field) const;
     double number(int field) const; // 0 when empty or no number
     QDate date(int field) const;
     bool isNull(int field) const;
 
 private:
+    struct Last;
     int kindOf(int field) const;
+    // The field's text, converted only when its value (not null, of the type given) changed since the last row.
+    Last& current(int field, sqlite3_value* value, int type) const;
     QString converted(int field, int type) const; // a value that is not null
     bool readable(int field) const { return row_ && field >= 0 && field < fieldCount(); }
 
@@ -37,11 +45,16 @@ private:
     Statement st_;
     int skip_ = 0;
     mutable std::vector<int> kinds_; // schema kind of each field, looked up on first read; -1 when unknown
-    // The last text each field gave and the stored bytes it came from: flags, dates and names repeat from row to
-    // row, and a repeated one is shared instead of converted again.
+    // The last text each field gave and the stored value it came from: flags, dates, names and discounts repeat
+    // from row to row, and a repeated one is shared instead of converted again.
     struct Last {
+        int type = 0; // the stored value's type; 0 before the first
         std::string bytes;
+        qint64 integer = 0;
+        double real = 0;
         QString text;
+        QByteArray utf8; // text's bytes, made on the first ask
+        bool utf8Made = false;
     };
     mutable std::vector<Last> last_;
     bool row_ = false;

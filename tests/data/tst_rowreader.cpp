@@ -48,7 +48,11 @@ private slots:
             QVERIFY(reader.next());
             for (int f = 0; f < rs.fieldCount(); ++f) {
                 const QByteArray where = QByteArray::number(rows) + ":" + rs.fieldName(f).toUtf8();
+                // The bytes match the text whether they are asked for before it or after.
+                const QByteArray bytes = reader.utf8(f).toByteArray();
                 QVERIFY2(reader.text(f) == rs.text(f), where + " " + reader.text(f).toUtf8());
+                QVERIFY2(bytes == rs.text(f).toUtf8(), where + " " + bytes);
+                QVERIFY2(reader.utf8(f) == rs.text(f).toUtf8(), where);
                 QVERIFY2(reader.number(f) == rs.number(f), where);
                 QVERIFY2(reader.date(f) == rs.date(f), where);
                 QVERIFY2(reader.isNull(f) == rs.isNull(f), where);
