@@ -41,20 +41,40 @@ RowReader::RowReader(Database& db, const QString& source) : db_(&db) {
     }
     skip_ = q.rowidFirst ? 1 : 0;
     kinds_.assign(size_t(sqlite3_column_count(st_.get()) - skip_), notLooked);
-    last_.resize(kinds_.size());
+    recent_.resize(kinds_.size());
 }
 
 bool RowReader::next() {
     row_ = false;
-    if (failed_ || !st_) return false;
+    if (failed_ || done_ || !st_) return false;
     const int step = sqlite3_step(st_.get());
     if (step == SQLITE_ROW) return row_ = true;
     if (step != SQLITE_DONE) {
         db_->setErrorFromEngine(step);
         failed_ = true;
     }
-    st_ = Statement();
+    // The statement lets go of the file, but stays prepared for a restart.
+    sqlite3_reset(st_.get());
+    done_ = true;
     return false;
+}
+
+bool RowReader::restart(const QStringList& values) {
+    row_ = false;
+    if (failed_ || !st_) return false;
+    sqlite3_stmt* st = st_.get();
+    sqlite3_reset(st);
+    done_ = false;
+    for (int i = 0; i < values.size(); ++i) {
+        const QByteArray v = values[i].toUtf8();
+        const int code = sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        if (code != SQLITE_OK) {
+            db_->setErrorFromEngine(code);
+            failed_ = true;
+            return false;
+        }
+    }
+    return true;
 }
 
 int RowReader::kindOf(int field) const {
@@ -93,40 +113,56 @@ QByteArrayView RowReader::utf8(int field) const {
     const int kind = kindOf(field);
     if (type == SQLITE_TEXT && kind != int(schema::Kind::Number) && kind != int(schema::Kind::Date))
         return QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-    Last& last = current(field, v, type);
-    if (!last.utf8Made) {
-        last.utf8 = last.text.toUtf8();
-        last.utf8Made = true;
+    Seen& seen = current(field, v, type);
+    if (!seen.utf8Made) {
+        seen.utf8 = seen.text.toUtf8();
+        seen.utf8Made = true;
     }
-    return last.utf8;
+    return seen.utf8;
 }
 
-RowReader::Last& RowReader::current(int field, sqlite3_value* v, int type) const {
-    Last& last = last_[size_t(field)];
-    bool same = last.type == type;
-    if (type == SQLITE_TEXT) {
-        const std::string_view bytes(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                     size_t(sqlite3_value_bytes(v)));
-        same = same && last.bytes == bytes;
-        if (!same) last.bytes.assign(bytes);
-    } else if (type == SQLITE_INTEGER) {
-        const qint64 n = sqlite3_value_int64(v);
-        same = same && last.integer == n;
-        last.integer = n;
-    } else if (type == SQLITE_FLOAT) {
-        // By the bits: 0 and -0 compare equal but need not read the same.
-        const double d = sqlite3_value_double(v);
-        same = same && std::memcmp(&last.real, &d, sizeof d) == 0;
-        last.real = d;
-    } else {
-        same = false;
+RowReader::Seen& RowReader::current(int field, sqlite3_value* v, int type) const {
+    Recent& r = recent_[size_t(field)];
+    std::string_view bytes;
+    qint64 integer = 0;
+    double real = 0;
+    if (type == SQLITE_TEXT)
+        bytes = std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(v)), size_t(sqlite3_value_bytes(v)));
+    else if (type == SQLITE_INTEGER)
+        integer = sqlite3_value_int64(v);
+    else if (type == SQLITE_FLOAT)
+        real = sqlite3_value_double(v);
+    const auto holds = [&](const Seen& s) {
+        if (s.type != type) return false;
+        switch (type) {
+        case SQLITE_TEXT:
+            return s.bytes == bytes;
+        case SQLITE_INTEGER:
+            return s.integer == integer;
+        case SQLITE_FLOAT:
+            // By the bits: 0 and -0 compare equal but need not read the same.
+            return std::memcmp(&s.real, &real, sizeof real) == 0;
+        default:
+            return false; // a blob is read afresh each time
+        }
+    };
+    if (holds(r.seen[r.last])) return r.seen[r.last];
+    for (int k = 0; k < recentCount; ++k) {
+        if (k == r.last || !holds(r.seen[size_t(k)])) continue;
+        r.last = k;
+        return r.seen[size_t(k)];
     }
-    if (!same) {
-        last.type = type;
-        last.text = converted(field, type);
-        last.utf8Made = false;
-    }
-    return last;
+    // A value not among the recent ones takes the place of the oldest.
+    Seen& s = r.seen[size_t(r.next)];
+    r.last = r.next;
+    r.next = (r.next + 1) % recentCount;
+    s.type = type;
+    s.bytes.assign(bytes);
+    s.integer = integer;
+    s.real = real;
+    s.text = converted(field, type);
+    s.utf8Made = false;
+    return s;
 }
 
 QString RowReader::converted(int field, int type) const {

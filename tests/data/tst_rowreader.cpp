@@ -82,6 +82,53 @@ private slots:
         QVERIFY(!r.next());
     }
 
+    // More distinct values than the reader keeps converted, coming round again in another order: each row still
+    // reads its own value.
+    void manyValuesComingRound() {
+        QStringList expected, selects;
+        for (int i = 0; i < 12; ++i)
+            expected << QStringLiteral("знач%1").arg(i);
+        for (int i = 11; i >= 0; i -= 2)
+            expected << expected[i];
+        expected << expected[0] << expected[0] << expected[5];
+        for (const QString& v : expected)
+            selects << QStringLiteral("SELECT '%1' AS Слово, %2 AS Число").arg(v).arg(v.mid(4).toInt() % 9);
+        RowReader r(*db, selects.join(QStringLiteral(" UNION ALL ")));
+        QVERIFY(!r.failed());
+        for (const QString& v : expected) {
+            QVERIFY(r.next());
+            QCOMPARE(r.text(0), v);
+            QCOMPARE(r.utf8(0), v.toUtf8());
+            QCOMPARE(r.text(1), QString::number(v.mid(4).toInt() % 9));
+            QCOMPARE(r.utf8(1), QString::number(v.mid(4).toInt() % 9).toUtf8());
+        }
+        QVERIFY(!r.next());
+    }
+
+    // One prepared statement read again for other values: each restart starts from the first row of its own value,
+    // whether the last run was read to its end or not; a value the statement has no "?" for fails the reader.
+    void restartWithOtherValues() {
+        RowReader r(*db, QStringLiteral("SELECT Расход.N From Расход WHERE (((Расход.Покупатель) = ?)) "
+                                        "ORDER BY Расход.N;"));
+        QVERIFY(r.restart({QStringLiteral("Иванов")}));
+        QVERIFY(r.next());
+        QCOMPARE(r.text(0), QStringLiteral("7"));
+        QVERIFY(!r.next());
+        QVERIFY(r.restart({QStringLiteral("42")}));
+        QVERIFY(r.next());
+        QCOMPARE(r.text(0), QStringLiteral("12"));
+        QVERIFY(r.restart({QStringLiteral("Иванов")}));
+        QVERIFY(r.next());
+        QCOMPARE(r.text(0), QStringLiteral("7"));
+        QVERIFY(r.restart({QStringLiteral("O'Brien")}));
+        QVERIFY(!r.next());
+        QVERIFY(!r.failed());
+        QVERIFY(!r.restart({QStringLiteral("Иванов"), QStringLiteral("лишнее")}));
+        QVERIFY(r.failed());
+        QVERIFY(!r.next());
+        QVERIFY(db->lastError());
+    }
+
     void failingSourceReportsLikeTheRecordSet_data() {
         QTest::addColumn<QString>("source");
         QTest::newRow("no such table") << QStringLiteral("SELECT * From Нету;");
