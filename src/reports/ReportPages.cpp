@@ -23,6 +23,18 @@ constexpr QByteArrayView spacedCellEnd = "&nbsp;</FONT></B></TD>";
 constexpr QByteArrayView nbsp = "&nbsp;";
 constexpr QByteArrayView rowStart = "<TR>";
 
+// The character references of the signs of markup, by byte; no other byte needs one. UTF-8 puts these bytes
+// nowhere but in the signs themselves.
+constexpr std::array<QByteArrayView, 256> entities = [] {
+    std::array<QByteArrayView, 256> e{};
+    e[uchar('&')] = "&amp;";
+    e[uchar('<')] = "&lt;";
+    e[uchar('>')] = "&gt;";
+    e[uchar('"')] = "&quot;";
+    e[uchar('\'')] = "&#39;";
+    return e;
+}();
+
 // A page written line by line, each line ended by CR LF. Values go straight into the page's bytes: a journal of a
 // year has a hundred thousand of them, and a string of its own for each took longer than the rest of the page.
 class Page {
@@ -55,33 +67,23 @@ public:
     }
     // Stored text as it is, but for the signs of markup.
     Page& value(QByteArrayView v) {
-        const char* from = v.data();
-        const char* const stop = from + v.size();
-        for (const char* p = from; p != stop; ++p) {
-            QByteArrayView entity;
-            switch (*p) {
-            case '&':
-                entity = "&amp;";
-                break;
-            case '<':
-                entity = "&lt;";
-                break;
-            case '>':
-                entity = "&gt;";
-                break;
-            case '"':
-                entity = "&quot;";
-                break;
-            case '\'':
-                entity = "&#39;";
-                break;
-            default:
-                continue;
-            }
-            put(QByteArrayView(from, p)).put(entity);
-            from = p + 1;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(v.data());
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            const QByteArrayView entity = entities[bytes[i]];
+            if (entity.isEmpty()) continue;
+            put(v.sliced(from, i - from)).put(entity);
+            from = i + 1;
         }
-        return put(QByteArrayView(from, stop));
+        return put(v.sliced(from));
+    }
+    // Text of ASCII alone, such as a number's, byte for byte.
+    Page& ascii(QStringView t) {
+        char* out = room(t.size());
+        for (QChar c : t)
+            *out++ = char(c.unicode());
+        used_ += t.size();
+        return *this;
     }
     Page& end() { return put("\r\n"); }
     Page& line(QByteArrayView markup) { return put(markup).end(); }
@@ -178,7 +180,7 @@ void writeJournal(Page& page, const JournalHeading& heading, const JournalColumn
         cell(colNumber, row.number);
         cell(colDate, row.date);
         cell(colParty, row.counterparty);
-        if (columns[colSum]) page.put(starts[colSum]).text(conv::money(row.sum)).put(endings[colSum]);
+        if (columns[colSum]) page.put(starts[colSum]).ascii(conv::money(row.sum)).put(endings[colSum]);
         cell(colDiscount, row.discount);
         cell(colShipped, row.shipped);
         cell(colPaid, row.paid);
