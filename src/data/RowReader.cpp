@@ -41,7 +41,7 @@ RowReader::RowReader(Database& db, const QString& source) : db_(&db) {
     }
     skip_ = q.rowidFirst ? 1 : 0;
     kinds_.assign(size_t(sqlite3_column_count(st_.get()) - skip_), notLooked);
-    recent_.resize(kinds_.size());
+    last_.resize(kinds_.size());
 }
 
 bool RowReader::next() {
@@ -122,47 +122,31 @@ QByteArrayView RowReader::utf8(int field) const {
 }
 
 RowReader::Seen& RowReader::current(int field, sqlite3_value* v, int type) const {
-    Recent& r = recent_[size_t(field)];
-    std::string_view bytes;
-    qint64 integer = 0;
-    double real = 0;
-    if (type == SQLITE_TEXT)
-        bytes = std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(v)), size_t(sqlite3_value_bytes(v)));
-    else if (type == SQLITE_INTEGER)
-        integer = sqlite3_value_int64(v);
-    else if (type == SQLITE_FLOAT)
-        real = sqlite3_value_double(v);
-    const auto holds = [&](const Seen& s) {
-        if (s.type != type) return false;
-        switch (type) {
-        case SQLITE_TEXT:
-            return s.bytes == bytes;
-        case SQLITE_INTEGER:
-            return s.integer == integer;
-        case SQLITE_FLOAT:
-            // By the bits: 0 and -0 compare equal but need not read the same.
-            return std::memcmp(&s.real, &real, sizeof real) == 0;
-        default:
-            return false; // a blob is read afresh each time
-        }
-    };
-    if (holds(r.seen[r.last])) return r.seen[r.last];
-    for (int k = 0; k < recentCount; ++k) {
-        if (k == r.last || !holds(r.seen[size_t(k)])) continue;
-        r.last = k;
-        return r.seen[size_t(k)];
+    Seen& last = last_[size_t(field)];
+    bool same = last.type == type;
+    if (type == SQLITE_TEXT) {
+        const std::string_view bytes(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                     size_t(sqlite3_value_bytes(v)));
+        same = same && last.bytes == bytes;
+        if (!same) last.bytes.assign(bytes);
+    } else if (type == SQLITE_INTEGER) {
+        const qint64 n = sqlite3_value_int64(v);
+        same = same && last.integer == n;
+        last.integer = n;
+    } else if (type == SQLITE_FLOAT) {
+        // By the bits: 0 and -0 compare equal but need not read the same.
+        const double d = sqlite3_value_double(v);
+        same = same && std::memcmp(&last.real, &d, sizeof d) == 0;
+        last.real = d;
+    } else {
+        same = false; // a blob is read afresh each time
     }
-    // A value not among the recent ones takes the place of the oldest.
-    Seen& s = r.seen[size_t(r.next)];
-    r.last = r.next;
-    r.next = (r.next + 1) % recentCount;
-    s.type = type;
-    s.bytes.assign(bytes);
-    s.integer = integer;
-    s.real = real;
-    s.text = converted(field, type);
-    s.utf8Made = false;
-    return s;
+    if (!same) {
+        last.type = type;
+        last.text = converted(field, type);
+        last.utf8Made = false;
+    }
+    return last;
 }
 
 QString RowReader::converted(int field, int type) const {

@@ -8,7 +8,6 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -41,7 +40,7 @@ public:
 private:
     struct Seen;
     int kindOf(int field) const;
-    // The field's text, converted only when its value (not null, of the type given) changed since the last row.
+    // The field's text, converted only when its value (not null, of the type given) differs from the last row's.
     Seen& current(int field, sqlite3_value* value, int type) const;
     QString converted(int field, int type) const; // a value that is not null
     bool readable(int field) const { return row_ && field >= 0 && field < fieldCount(); }
@@ -50,10 +49,10 @@ private:
     Statement st_;
     int skip_ = 0;
     mutable std::vector<int> kinds_; // schema kind of each field, looked up on first read; -1 when unknown
-    // The last texts each field gave and the stored values they came from: countries, units, flags, dates and names
-    // repeat from row to row, and a text seen lately is shared instead of converted again.
+    // The last text each field gave and the stored value it came from: flags, dates, names and discounts repeat
+    // from row to row, and a repeated one is shared instead of converted again.
     struct Seen {
-        int type = 0; // the stored value's type; 0 for none yet
+        int type = 0; // the stored value's type; 0 before the first
         std::string bytes;
         qint64 integer = 0;
         double real = 0;
@@ -61,13 +60,7 @@ private:
         QByteArray utf8; // text's bytes, made on the first ask
         bool utf8Made = false;
     };
-    static constexpr int recentCount = 8;
-    struct Recent {
-        std::array<Seen, recentCount> seen;
-        int last = 0; // the one the field gave last, looked at first
-        int next = 0; // the one a new value replaces
-    };
-    mutable std::vector<Recent> recent_;
+    mutable std::vector<Seen> last_;
     bool row_ = false;
     bool done_ = false;
     bool failed_ = false;

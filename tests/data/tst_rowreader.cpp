@@ -82,8 +82,8 @@ private slots:
         QVERIFY(!r.next());
     }
 
-    // More distinct values than the reader keeps converted, coming round again in another order: each row still
-    // reads its own value.
+    // Values coming round again in another order, texts and numbers: each row reads its own value, never the text
+    // kept from an earlier row.
     void manyValuesComingRound() {
         QStringList expected, selects;
         for (int i = 0; i < 12; ++i)
