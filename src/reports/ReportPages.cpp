@@ -234,8 +234,8 @@ QByteArray sumsPage(const QString& headingLine, const QString& periodLine, const
     for (const SumRow& row : rows) {
         total += row.sum;
         page.line(rowStart);
-        page.line(leftCell).put(font).put(nbsp).value(row.text).line(cellEnd);
-        page.line(rightCell).put(font).text(conv::money(row.sum)).line(cellEnd);
+        page.line(leftCell).put(font).put(nbsp).value(QByteArrayView(row.text)).line(cellEnd);
+        page.line(rightCell).put(font).ascii(conv::money(row.sum)).line(cellEnd);
     }
     page.put("<tr>").line(leftCell);
     page.put(font).put(nbsp).put("<b>Итого</b>").line(cellEnd);

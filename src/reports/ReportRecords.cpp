@@ -179,7 +179,7 @@ std::vector<SumRow> readMonth(Database& db, const QString& sql) {
         const QDate d = rs.date(0);
         dates.push_back(d);
         row->key = d.day();
-        row->text = conv::date(d);
+        row->text = conv::date(d).toUtf8();
     });
     // The statement leaves the order to the engine; a reader of the table expects the days in turn.
     std::vector<size_t> order(rows.size());
@@ -196,14 +196,14 @@ std::vector<SumRow> readMonth(Database& db, const QString& sql) {
 std::vector<SumRow> readYear(Database& db, const QString& sql) {
     return readSums(db, sql, [](const RowReader& rs, SumRow* row) {
         row->key = int(rs.number(0));
-        row->text = monthName(row->key);
+        row->text = monthName(row->key).toUtf8();
     });
 }
 
 std::vector<SumRow> readParties(Database& db, const QString& sql) {
     return readSums(db, sql, [](const RowReader& rs, SumRow* row) {
-        row->text = rs.text(0);
-        if (row->text.isEmpty()) row->text = QStringLiteral("---");
+        row->text = rs.utf8(0).toByteArray();
+        if (row->text.isEmpty()) row->text = "---";
     });
 }
 

@@ -86,7 +86,7 @@ private:
 // table and the sum of its group.
 struct SumRow {
     int key = 0;
-    QString text;
+    QByteArray text; // UTF-8: a report of the buyers has thousands of names, each written as it is stored
     double sum = 0;
 };
 
