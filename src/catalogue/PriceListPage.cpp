@@ -60,8 +60,7 @@ QStringList productCells(const RowReader& rs) {
             rs.text(ProductUnit), moneyCell(rs, ProductSalePrice), rs.text(ProductStock)};
 }
 
-void addProducts(Database& db, const QString& sql, std::vector<PriceRow>* rows) {
-    RowReader rs(db, sql);
+void addProducts(RowReader& rs, std::vector<PriceRow>* rows) {
     while (rs.next())
         rows->push_back({false, productCells(rs)});
 }
@@ -131,14 +130,18 @@ void savePriceListSettings(const PriceListSettings& s) {
 std::vector<PriceRow> priceListRows(Database& db, bool byGroups) {
     std::vector<PriceRow> rows;
     if (!byGroups) {
-        addProducts(db, productsQuery(), &rows);
+        RowReader products(db, productsQuery());
+        addProducts(products, &rows);
         return rows;
     }
     RowReader groups(db, groupsQuery());
+    // One statement for the products of every group, each group's name bound in turn: a catalogue has hundreds of
+    // groups, and preparing a text of each took longer than reading its products.
+    RowReader products(db, groupProductsQuery());
     while (groups.next()) {
         const QString name = groups.text(1);
         rows.push_back({true, {name, QString(), QString(), groups.text(2), QString(), QString()}});
-        addProducts(db, groupProductsQuery(name), &rows);
+        if (products.restart({name})) addProducts(products, &rows);
     }
     return rows;
 }

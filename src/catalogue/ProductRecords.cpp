@@ -32,6 +32,9 @@ QString groupProductsQuery(const QString& group) {
            QStringLiteral("')) ORDER BY Товары.Наименование;");
 }
 
+QString groupProductsQuery() {
+    return productFields + QStringLiteral("Where (((Товары.Группа) = ?)) ORDER BY Товары.Наименование;");
+}
 QString productsQuery() {
     return productFields + QStringLiteral("ORDER BY Товары.Наименование;");
 }

@@ -47,6 +47,8 @@ enum ProductField {
 QString groupsQuery();
 // Every product of the group, all fields, in name order: the rows under the group's row.
 QString groupProductsQuery(const QString& group);
+// The same with the group's name left to bind to its "?": one statement for the groups in turn.
+QString groupProductsQuery();
 // Every product, all fields, in name order: the price list without groups.
 QString productsQuery();
 QString groupQuery(qlonglong id);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int notLooked = -2;
 
-const char* utf8(sqlite3_stmt* st, int i) {
+const char* storedBytes(sqlite3_stmt* st, int i) {
     return reinterpret_cast<const char*>(sqlite3_column_text(st, i));
 }
 
@@ -41,21 +41,35 @@ RowReader::RowReader(Database& db, const QString& source) : db_(&db) {
 
 bool RowReader::next() {
     row_ = false;
-    if (failed_ || !st_) return false;
+    if (failed_ || done_ || !st_) return false;
     const int step = sqlite3_step(st_.get());
     if (step == SQLITE_ROW) return row_ = true;
     if (step != SQLITE_DONE) {
         db_->setErrorFromEngine(step);
         failed_ = true;
     }
-    st_ = Statement();
+    // The statement lets go of the file, but stays prepared for a restart.
+    sqlite3_reset(st_.get());
+    done_ = true;
     return false;
 }
 
-int RowReader::kind(int field) const {
-    if (field < 0 || field >= fieldCount()) return -1;
-    if (kinds_[size_t(field)] == notLooked && !st_) return -1;
-    return kindOf(field);
+bool RowReader::restart(const QStringList& values) {
+    row_ = false;
+    if (failed_ || !st_) return false;
+    sqlite3_stmt* st = st_.get();
+    sqlite3_reset(st);
+    done_ = false;
+    for (int i = 0; i < values.size(); ++i) {
+        const QByteArray v = values[i].toUtf8();
+        const int code = sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        if (code != SQLITE_OK) {
+            db_->setErrorFromEngine(code);
+            failed_ = true;
+            return false;
+        }
+    }
+    return true;
 }
 
 int RowReader::kindOf(int field) const {
@@ -77,6 +91,63 @@ bool RowReader::isNull(int field) const {
     return !readable(field) || sqlite3_column_type(st_.get(), field + skip_) == SQLITE_NULL;
 }
 
+QString RowReader::text(int field) const {
+    if (!readable(field)) return {};
+    sqlite3_value* v = sqlite3_column_value(st_.get(), field + skip_);
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) return {};
+    return current(field, v, type).text;
+}
+
+QByteArrayView RowReader::utf8(int field) const {
+    if (!readable(field)) return {};
+    // One call to the statement per field: the value is read while the row stands, by this thread alone.
+    sqlite3_value* v = sqlite3_column_value(st_.get(), field + skip_);
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) return {};
+    const int kind = kindOf(field);
+    if (type == SQLITE_TEXT && kind != int(schema::Kind::Number) && kind != int(schema::Kind::Date))
+        return QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    Seen& seen = current(field, v, type);
+    if (!seen.utf8Made) {
+        seen.utf8 = seen.text.toUtf8();
+        seen.utf8Made = true;
+    }
+    return seen.utf8;
+}
+
+RowReader::Seen& RowReader::current(int field, sqlite3_value* v, int type) const {
+    Seen& last = last_[size_t(field)];
+    bool same = last.type == type;
+    if (type == SQLITE_TEXT) {
+        const std::string_view bytes(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                     size_t(sqlite3_value_bytes(v)));
+        same = same && last.bytes == bytes;
+        if (!same) last.bytes.assign(bytes);
+    } else if (type == SQLITE_INTEGER) {
+        const qint64 n = sqlite3_value_int64(v);
+        same = same && last.integer == n;
+        last.integer = n;
+    } else if (type == SQLITE_FLOAT) {
+        // By the bits: 0 and -0 compare equal but need not read the same.
+        const double d = sqlite3_value_double(v);
+        same = same && std::memcmp(&last.real, &d, sizeof d) == 0;
+        last.real = d;
+    } else {
+        same = false; // a blob is read afresh each time
+    }
+    if (!same) {
+        last.type = type;
+        last.text = converted(field, type);
+        last.utf8Made = false;
+    }
+    return last;
+}
+
+QString RowReader::converted(int field, int) const {
+    return textOf(kindOf(field), stored(field));
+}
+
 RowReader::Stored RowReader::stored(int field) const {
     if (!readable(field)) return {};
     sqlite3_stmt* st = st_.get();
@@ -84,13 +155,13 @@ RowReader::Stored RowReader::stored(int field) const {
     int type = sqlite3_column_type(st, i);
     if (type == SQLITE_NULL) return {};
     if (type == SQLITE_FLOAT) {
-        // A fraction in a field of texts or dates reads as the engine writes it, which only the engine knows.
         const int kind = kindOf(field);
         if (kind == int(schema::Kind::Text) || kind == int(schema::Kind::Flag) || kind == int(schema::Kind::Date))
             type = SQLITE_TEXT;
     }
     if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-        const char* bytes = type == SQLITE_TEXT ? utf8(st, i) : static_cast<const char*>(sqlite3_column_blob(st, i));
+        const char* bytes =
+            type == SQLITE_TEXT ? storedBytes(st, i) : static_cast<const char*>(sqlite3_column_blob(st, i));
         return {type, std::string_view(bytes, size_t(sqlite3_column_bytes(st, i))), false};
     }
     if (numbers_.size() != kinds_.size()) numbers_.resize(kinds_.size());
@@ -146,34 +217,29 @@ QString RowReader::textOf(int kind, const Stored& value) {
     return utf16();
 }
 
-QString RowReader::text(int field) const {
-    if (!readable(field)) return {};
-    const Stored value = stored(field);
-    if (value.type != SQLITE_TEXT) return textOf(kindOf(field), value);
-    Last& last = last_[size_t(field)];
-    if (last.bytes != value.bytes) {
-        last.text = textOf(kindOf(field), value);
-        last.bytes.assign(value.bytes);
-    }
-    return last.text;
+int RowReader::kind(int field) const {
+    if (field < 0 || field >= fieldCount()) return -1;
+    if (kinds_[size_t(field)] == notLooked && !st_) return -1;
+    return kindOf(field);
 }
 
 double RowReader::number(int field) const {
     if (!readable(field)) return 0.0;
     sqlite3_stmt* st = st_.get();
     const int i = field + skip_;
-    const int type = sqlite3_column_type(st, i);
+    sqlite3_value* v = sqlite3_column_value(st, i);
+    const int type = sqlite3_value_type(v);
     if (type == SQLITE_NULL) return 0.0;
     const int kind = kindOf(field);
     // A text field holds its text even when it reads as a number; a date field holds its date.
     const bool textual = kind == int(schema::Kind::Text) || kind == int(schema::Kind::Flag);
     if (!textual && kind != int(schema::Kind::Date) && (type == SQLITE_INTEGER || type == SQLITE_FLOAT))
-        return sqlite3_column_double(st, i);
+        return sqlite3_value_double(v);
     if (kind == int(schema::Kind::Date)) {
-        const QDate d = conv::storedDate(utf8(st, i), sqlite3_column_bytes(st, i));
+        const QDate d = conv::storedDate(storedBytes(st, i), sqlite3_column_bytes(st, i));
         if (d.isValid()) return conv::toNumber(conv::isoDate(d)).value_or(0.0);
     }
-    return conv::toNumber(utf8(st, i), sqlite3_column_bytes(st, i)).value_or(0.0);
+    return conv::toNumber(storedBytes(st, i), sqlite3_column_bytes(st, i)).value_or(0.0);
 }
 
 QDate RowReader::date(int field) const {
@@ -181,7 +247,7 @@ QDate RowReader::date(int field) const {
     if (kindOf(field) == int(schema::Kind::Date)) {
         sqlite3_stmt* st = st_.get();
         const int i = field + skip_;
-        const QDate d = conv::storedDate(utf8(st, i), sqlite3_column_bytes(st, i));
+        const QDate d = conv::storedDate(storedBytes(st, i), sqlite3_column_bytes(st, i));
         if (d.isValid()) return d;
     }
     return conv::toDate(text(field));

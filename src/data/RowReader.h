@@ -4,14 +4,17 @@
 
 #include "data/Statement.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class Database;
+struct sqlite3_value;
 
 class RowReader {
 public:
@@ -21,17 +24,23 @@ public:
 
     // Steps to the next row; false at the end and on a failure.
     bool next();
+    // Runs the source again from its first row, with the values bound to its "?" in order: a statement prepared
+    // once for many values. False, and failed(), when a value cannot be bound.
+    bool restart(const QStringList& values);
     bool failed() const { return failed_; }
     int fieldCount() const { return int(kinds_.size()); }
 
     // The field of the current row, in the forms of the record set.
-    QString text(int field) const;  // "" for an empty value; dates dd.MM.yyyy; numbers in plain form
+    QString text(int field) const; // "" for an empty value; dates dd.MM.yyyy; numbers in plain form
+    // The same text as UTF-8, valid until the next row. A field shown as stored hands out the engine's own bytes, so
+    // a page made of them never turns them into a QString and back.
+    QByteArrayView utf8(int field) const;
     double number(int field) const; // 0 when empty or no number
     QDate date(int field) const;
     bool isNull(int field) const;
-    // The field's value as the engine holds it: its type (SQLITE_TEXT, ...) and bytes, equal for two fields exactly
-    // when their values are, so that a reader can share what text() gives for equal values instead of asking again.
-    // A number's bytes are those of its value; the bytes last until the next row.
+    // The field's value as the engine holds it: its type (SQLITE_TEXT, ...) and bytes, valid until the next row. A
+    // number's bytes are those of its value; a fraction in a field of texts or dates comes as the text the engine
+    // writes of it, which only the engine knows. A list keeps these and writes them as text when it shows them.
     struct Stored {
         int type = 0;
         std::string_view bytes;
@@ -44,21 +53,31 @@ public:
     int kind(int field) const;
 
 private:
+    struct Seen;
     int kindOf(int field) const;
+    // The field's text, converted only when its value (not null, of the type given) differs from the last row's.
+    Seen& current(int field, sqlite3_value* value, int type) const;
+    QString converted(int field, int type) const; // a value that is not null
     bool readable(int field) const { return row_ && field >= 0 && field < fieldCount(); }
 
     Database* db_ = nullptr;
     Statement st_;
     int skip_ = 0;
     mutable std::vector<int> kinds_; // schema kind of each field, looked up on first read; -1 when unknown
-    // The last text each field gave and the stored bytes it came from: flags, dates and names repeat from row to
-    // row, and a repeated one is shared instead of converted again.
-    struct Last {
+    // The last text each field gave and the stored value it came from: flags, dates, names and discounts repeat
+    // from row to row, and a repeated one is shared instead of converted again.
+    struct Seen {
+        int type = 0; // the stored value's type; 0 before the first
         std::string bytes;
+        qint64 integer = 0;
+        double real = 0;
         QString text;
+        QByteArray utf8; // text's bytes, made on the first ask
+        bool utf8Made = false;
     };
-    mutable std::vector<Last> last_;
+    mutable std::vector<Seen> last_;
     mutable std::vector<std::array<char, 8>> numbers_; // the bytes stored() gives of each field's number
     bool row_ = false;
+    bool done_ = false;
     bool failed_ = false;
 };

@@ -3,6 +3,7 @@
 #include "base/Conventions.h"
 #include "documents/Html.h"
 
+#include <QIODevice>
 #include <QStringEncoder>
 #include <algorithm>
 #include <cstring>
@@ -22,16 +23,31 @@ constexpr QByteArrayView spacedCellEnd = "&nbsp;</FONT></B></TD>";
 constexpr QByteArrayView nbsp = "&nbsp;";
 constexpr QByteArrayView rowStart = "<TR>";
 
+// The character references of the signs of markup, by byte; no other byte needs one. UTF-8 puts these bytes
+// nowhere but in the signs themselves.
+constexpr std::array<QByteArrayView, 256> entities = [] {
+    std::array<QByteArrayView, 256> e{};
+    e[uchar('&')] = "&amp;";
+    e[uchar('<')] = "&lt;";
+    e[uchar('>')] = "&gt;";
+    e[uchar('"')] = "&quot;";
+    e[uchar('\'')] = "&#39;";
+    return e;
+}();
+
 // A page written line by line, each line ended by CR LF. Values go straight into the page's bytes: a journal of a
 // year has a hundred thousand of them, and a string of its own for each took longer than the rest of the page.
 class Page {
 public:
-    explicit Page(qsizetype expected) {
+    // A page of about the expected size; with a sink, its bytes go there each time the expected size is filled, so
+    // that a page of megabytes needs neither the memory nor the copies of growing.
+    explicit Page(qsizetype expected, QIODevice* sink = nullptr) : sink_(sink) {
         bytes_.resize(expected);
         // The first line carries the page's encoding and the print rules into its head.
         text(documents::withDocumentHead({QStringLiteral("<html><body>")}).constFirst()).end();
     }
     Page& put(QByteArrayView markup) {
+        if (markup.isEmpty()) return *this;
         std::memcpy(room(markup.size()), markup.data(), size_t(markup.size()));
         used_ += markup.size();
         return *this;
@@ -49,24 +65,62 @@ public:
         }
         return text(v);
     }
+    // Stored text as it is, but for the signs of markup.
+    Page& value(QByteArrayView v) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(v.data());
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            const QByteArrayView entity = entities[bytes[i]];
+            if (entity.isEmpty()) continue;
+            put(v.sliced(from, i - from)).put(entity);
+            from = i + 1;
+        }
+        return put(v.sliced(from));
+    }
+    // Text of ASCII alone, such as a number's, byte for byte.
+    Page& ascii(QStringView t) {
+        char* out = room(t.size());
+        for (QChar c : t)
+            *out++ = char(c.unicode());
+        used_ += t.size();
+        return *this;
+    }
     Page& end() { return put("\r\n"); }
     Page& line(QByteArrayView markup) { return put(markup).end(); }
     QByteArray take() {
         bytes_.truncate(used_);
         return std::move(bytes_);
     }
+    // Writes what the sink has not had yet; false when it took less.
+    bool flush() {
+        const bool whole = sink_->write(bytes_.constData(), used_) == used_;
+        used_ = 0;
+        return whole && ok_;
+    }
 
 private:
     // Space for n more bytes at the end of what is written.
     char* room(qsizetype n) {
-        if (used_ + n > bytes_.size()) bytes_.resize(std::max(bytes_.size() * 2, used_ + n));
+        if (used_ + n > bytes_.size()) {
+            if (sink_ && used_ > 0) ok_ = flush();
+            if (used_ + n > bytes_.size()) bytes_.resize(std::max(bytes_.size() * 2, used_ + n));
+        }
         return bytes_.data() + used_;
     }
 
+    QIODevice* sink_;
+    bool ok_ = true;
     QByteArray bytes_;
     qsizetype used_ = 0;
     QStringEncoder encoder_{QStringConverter::Utf8};
 };
+
+QByteArray joined(std::initializer_list<QByteArrayView> parts) {
+    QByteArray out;
+    for (QByteArrayView p : parts)
+        out.append(p);
+    return out;
+}
 
 void headerCell(Page& page, const QString& header) {
     page.line(leftCell).put(boldFont).text(header).line(cellEnd);
@@ -78,8 +132,9 @@ JournalColumns defaultJournalColumns() {
     return {true, true, true, true, true, false, false};
 }
 
-QByteArray journalPage(const JournalHeading& heading, const JournalColumns& ticked,
-                       const std::vector<JournalRow>& rows) {
+namespace {
+
+void writeJournal(Page& page, const JournalHeading& heading, const JournalColumns& ticked, const JournalSource& next) {
     const bool sales = heading.kind == Kind::Sales;
     JournalColumns columns = ticked;
     if (!sales) columns[colDiscount] = false;
@@ -91,11 +146,16 @@ QByteArray journalPage(const JournalHeading& heading, const JournalColumns& tick
         QStringLiteral("Скидка %"),
         sales ? QStringLiteral("Отгружен") : QStringLiteral("Получен"),
         QStringLiteral("Оплачен")};
-    // The endings of the value cells: the number's closes no bold, the date's value begins with a blank.
-    const std::array<QByteArrayView, journalColumnCount> endings = {
-        "</FONT></TD>", cellEnd, cellEnd, cellEnd, spacedCellEnd, spacedCellEnd, spacedCellEnd};
+    // Each value cell's markup before and after its value, made once: the number's closes no bold, the date's value
+    // begins with a blank, the flags' and the discount's end with one.
+    const QByteArray before = joined({leftCell, "\r\n", font});
+    const QByteArray after = joined({cellEnd, "\r\n"});
+    const QByteArray spacedAfter = joined({spacedCellEnd, "\r\n"});
+    const std::array<QByteArray, journalColumnCount> starts = {
+        before, joined({before, nbsp}), before, before, before, before, before};
+    const std::array<QByteArray, journalColumnCount> endings = {"</FONT></TD>\r\n", after,       after,      after,
+                                                                spacedAfter,        spacedAfter, spacedAfter};
 
-    Page page(qsizetype(rows.size()) * 440 + 2048);
     page.line(sales ? "<font face=Arial size=3><b>Журнал расхода</b><HR>"
                     : "<font face=Arial size=3><b>Журнал прихода</b><HR>");
     page.put("<font size=2>За период: с ")
@@ -110,24 +170,56 @@ QByteArray journalPage(const JournalHeading& heading, const JournalColumns& tick
         if (columns[size_t(c)]) headerCell(page, headers[size_t(c)]);
 
     double total = 0;
-    for (const JournalRow& row : rows) {
+    JournalCells row;
+    const auto cell = [&](JournalColumn c, QByteArrayView value) {
+        if (columns[c]) page.put(starts[c]).value(value).put(endings[c]);
+    };
+    while (next(&row)) {
         total += row.sum;
         page.line(rowStart);
-        const auto cell = [&](JournalColumn c, QByteArrayView prefix, const QString& value) {
-            if (!columns[c]) return;
-            page.line(leftCell).put(font).put(prefix).value(value).line(endings[c]);
-        };
-        cell(colNumber, {}, row.number);
-        cell(colDate, nbsp, row.date);
-        cell(colParty, {}, row.counterparty);
-        if (columns[colSum]) cell(colSum, {}, conv::money(row.sum));
-        cell(colDiscount, {}, row.discount);
-        cell(colShipped, {}, row.shipped);
-        cell(colPaid, {}, row.paid);
+        cell(colNumber, row.number);
+        cell(colDate, row.date);
+        cell(colParty, row.counterparty);
+        if (columns[colSum]) page.put(starts[colSum]).ascii(conv::money(row.sum)).put(endings[colSum]);
+        cell(colDiscount, row.discount);
+        cell(colShipped, row.shipped);
+        cell(colPaid, row.paid);
     }
     page.line("</table></center><br>");
     page.put("Итого на сумму: ").text(conv::money(total)).line("<br>");
+}
+
+// A year's journal is some 8 MB: a page in memory doubles from a start that fits a month's; a page written to a
+// file goes out in pieces of this size.
+constexpr qsizetype journalPiece = qsizetype(1) << 18;
+
+} // namespace
+
+QByteArray journalPage(const JournalHeading& heading, const JournalColumns& columns, const JournalSource& next) {
+    Page page(journalPiece);
+    writeJournal(page, heading, columns, next);
     return page.take();
+}
+
+bool writeJournalPage(QIODevice* out, const JournalHeading& heading, const JournalColumns& columns,
+                      const JournalSource& next) {
+    Page page(journalPiece, out);
+    writeJournal(page, heading, columns, next);
+    return page.flush();
+}
+
+QByteArray journalPage(const JournalHeading& heading, const JournalColumns& columns,
+                       const std::vector<JournalRow>& rows) {
+    auto row = rows.begin();
+    std::array<QByteArray, 6> texts;
+    return journalPage(heading, columns, [&](JournalCells* cells) {
+        if (row == rows.end()) return false;
+        texts = {row->number.toUtf8(),   row->date.toUtf8(),    row->counterparty.toUtf8(),
+                 row->discount.toUtf8(), row->shipped.toUtf8(), row->paid.toUtf8()};
+        *cells = {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], row->sum};
+        ++row;
+        return true;
+    });
 }
 
 QByteArray sumsPage(const QString& headingLine, const QString& periodLine, const QString& keyHeader,
@@ -142,8 +234,8 @@ QByteArray sumsPage(const QString& headingLine, const QString& periodLine, const
     for (const SumRow& row : rows) {
         total += row.sum;
         page.line(rowStart);
-        page.line(leftCell).put(font).put(nbsp).value(row.text).line(cellEnd);
-        page.line(rightCell).put(font).text(conv::money(row.sum)).line(cellEnd);
+        page.line(leftCell).put(font).put(nbsp).value(QByteArrayView(row.text)).line(cellEnd);
+        page.line(rightCell).put(font).ascii(conv::money(row.sum)).line(cellEnd);
     }
     page.put("<tr>").line(leftCell);
     page.put(font).put(nbsp).put("<b>Итого</b>").line(cellEnd);

@@ -7,7 +7,10 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
+
+class QIODevice;
 
 namespace reports {
 
@@ -25,6 +28,12 @@ struct JournalHeading {
     StatusFilter status;
 };
 
+// The journal of the orders next() gives: each call fills the cells of the next order, or says there is none.
+using JournalSource = std::function<bool(JournalCells*)>;
+QByteArray journalPage(const JournalHeading& heading, const JournalColumns& columns, const JournalSource& next);
+// The same page written to out as it is made; false when out took less than all of it.
+bool writeJournalPage(QIODevice* out, const JournalHeading& heading, const JournalColumns& columns,
+                      const JournalSource& next);
 QByteArray journalPage(const JournalHeading& heading, const JournalColumns& columns,
                        const std::vector<JournalRow>& rows);
 

@@ -1,7 +1,6 @@
 #include "reports/ReportRecords.h"
 
 #include "base/Conventions.h"
-#include "data/RowReader.h"
 #include "data/SqlText.h"
 
 #include <algorithm>
@@ -144,21 +143,32 @@ QString directoryQuery(bool suppliers) {
     return QStringLiteral("SELECT * FROM %1 ORDER BY %1.Наименование;").arg(t);
 }
 
+JournalReader::JournalReader(Database& db, Kind kind, const QString& sql)
+    : rs_(db, sql), flags_(kind == Kind::Sales ? 5 : 4), sales_(kind == Kind::Sales) {}
+
+bool JournalReader::next() {
+    return rs_.next();
+}
+
+JournalCells JournalReader::cells() const {
+    JournalCells c;
+    c.number = rs_.utf8(0);
+    c.date = rs_.utf8(1);
+    c.counterparty = rs_.utf8(2);
+    c.sum = rs_.number(3);
+    if (sales_) c.discount = rs_.utf8(4);
+    c.shipped = rs_.utf8(flags_);
+    c.paid = rs_.utf8(flags_ + 1);
+    return c;
+}
+
 std::vector<JournalRow> readJournal(Database& db, Kind kind, const QString& sql) {
     std::vector<JournalRow> rows;
-    RowReader rs(db, sql);
-    // Sales carry the discount before the flags.
-    const int flags = kind == Kind::Sales ? 5 : 4;
+    JournalReader rs(db, kind, sql);
     while (rs.next()) {
-        JournalRow row;
-        row.number = rs.text(0);
-        row.date = rs.text(1);
-        row.counterparty = rs.text(2);
-        row.sum = rs.number(3);
-        if (kind == Kind::Sales) row.discount = rs.text(4);
-        row.shipped = rs.text(flags);
-        row.paid = rs.text(flags + 1);
-        rows.push_back(std::move(row));
+        const JournalCells c = rs.cells();
+        rows.push_back({QString::fromUtf8(c.number), QString::fromUtf8(c.date), QString::fromUtf8(c.counterparty),
+                        QString::fromUtf8(c.discount), QString::fromUtf8(c.shipped), QString::fromUtf8(c.paid), c.sum});
     }
     return rows;
 }
@@ -169,7 +179,7 @@ std::vector<SumRow> readMonth(Database& db, const QString& sql) {
         const QDate d = rs.date(0);
         dates.push_back(d);
         row->key = d.day();
-        row->text = conv::date(d);
+        row->text = conv::date(d).toUtf8();
     });
     // The statement leaves the order to the engine; a reader of the table expects the days in turn.
     std::vector<size_t> order(rows.size());
@@ -186,14 +196,14 @@ std::vector<SumRow> readMonth(Database& db, const QString& sql) {
 std::vector<SumRow> readYear(Database& db, const QString& sql) {
     return readSums(db, sql, [](const RowReader& rs, SumRow* row) {
         row->key = int(rs.number(0));
-        row->text = monthName(row->key);
+        row->text = monthName(row->key).toUtf8();
     });
 }
 
 std::vector<SumRow> readParties(Database& db, const QString& sql) {
     return readSums(db, sql, [](const RowReader& rs, SumRow* row) {
-        row->text = rs.text(0);
-        if (row->text.isEmpty()) row->text = QStringLiteral("---");
+        row->text = rs.utf8(0).toByteArray();
+        if (row->text.isEmpty()) row->text = "---";
     });
 }
 

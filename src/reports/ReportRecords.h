@@ -3,6 +3,9 @@
 // values; a name goes in only through sql::escape, so a name with an apostrophe, "*", "?" or "[" selects exactly
 // the rows of that name. Nothing here needs a window.
 
+#include "data/RowReader.h"
+
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -59,11 +62,31 @@ struct JournalRow {
     double sum = 0;
 };
 
+// An order's cells as the journal's page takes them: the same texts as UTF-8, valid until the next order is read.
+struct JournalCells {
+    QByteArrayView number, date, counterparty, discount, shipped, paid;
+    double sum = 0;
+};
+
+// The journal's orders read one at a time, straight from the statement: a year's journal is tens of thousands of
+// orders, and no text of them is made before the page is.
+class JournalReader {
+public:
+    JournalReader(Database& db, Kind kind, const QString& sql);
+    bool next(); // steps to the next order; false after the last and on a failure
+    JournalCells cells() const;
+
+private:
+    RowReader rs_;
+    int flags_; // the first flag's field: sales carry the discount before the flags
+    bool sales_;
+};
+
 // A report's row: its key (the day of the month, the month, or nothing for a counterparty), the key's text in the
 // table and the sum of its group.
 struct SumRow {
     int key = 0;
-    QString text;
+    QByteArray text; // UTF-8: a report of the buyers has thousands of names, each written as it is stored
     double sum = 0;
 };
 

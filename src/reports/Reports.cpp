@@ -4,6 +4,8 @@
 #include "documents/Html.h"
 #include "documents/ReportWindow.h"
 
+#include <QSaveFile>
+
 namespace reports {
 namespace {
 
@@ -13,6 +15,9 @@ Outcome write(const QString& path, const QByteArray& page) {
     out.written = out.message.isEmpty();
     return out;
 }
+
+// The mark HTML files start with, as every page the program writes does.
+constexpr QByteArrayView byteOrderMark = "\xEF\xBB\xBF";
 
 Outcome nothingFound() {
     return {false, false, noOrdersMessage()};
@@ -33,11 +38,25 @@ QString noOrdersMessage() {
 }
 
 Outcome writeJournal(Database& db, const JournalRequest& r, const QString& path) {
-    const std::vector<JournalRow> rows =
-        readJournal(db, r.kind, journalQuery(r.kind, r.from, r.to, r.counterparty, r.status));
-    if (rows.empty()) return nothingFound();
+    JournalReader orders(db, r.kind, journalQuery(r.kind, r.from, r.to, r.counterparty, r.status));
+    if (!orders.next()) return nothingFound();
     const JournalHeading heading{r.kind, r.from, r.to, r.counterparty.value_or(QStringLiteral("Все")), r.status};
-    return write(path, journalPage(heading, r.columns, rows));
+    // The first order is already read: the page takes it, then steps on. The page goes to the file as it is made,
+    // which replaces the old one only when all of it is written.
+    bool read = true;
+    const auto next = [&](JournalCells* cells) {
+        if (!read && !orders.next()) return false;
+        read = false;
+        *cells = orders.cells();
+        return true;
+    };
+    QSaveFile f(path);
+    Outcome out;
+    out.written = f.open(QIODevice::WriteOnly) &&
+                  f.write(byteOrderMark.data(), byteOrderMark.size()) == byteOrderMark.size() &&
+                  writeJournalPage(&f, heading, r.columns, next) && f.commit();
+    if (!out.written) out.message = documents::cannotWriteMessage(path);
+    return out;
 }
 
 std::vector<double> chartBars(const std::vector<SumRow>& rows, int count) {

@@ -48,7 +48,11 @@ private slots:
             QVERIFY(reader.next());
             for (int f = 0; f < rs.fieldCount(); ++f) {
                 const QByteArray where = QByteArray::number(rows) + ":" + rs.fieldName(f).toUtf8();
+                // The bytes match the text whether they are asked for before it or after.
+                const QByteArray bytes = reader.utf8(f).toByteArray();
                 QVERIFY2(reader.text(f) == rs.text(f), where + " " + reader.text(f).toUtf8());
+                QVERIFY2(bytes == rs.text(f).toUtf8(), where + " " + bytes);
+                QVERIFY2(reader.utf8(f) == rs.text(f).toUtf8(), where);
                 QVERIFY2(reader.number(f) == rs.number(f), where);
                 QVERIFY2(reader.date(f) == rs.date(f), where);
                 QVERIFY2(reader.isNull(f) == rs.isNull(f), where);
@@ -76,6 +80,53 @@ private slots:
         QCOMPARE(r.text(4), QStringLiteral("Иванов"));
         QVERIFY(!r.isNull(4));
         QVERIFY(!r.next());
+    }
+
+    // Values coming round again in another order, texts and numbers: each row reads its own value, never the text
+    // kept from an earlier row.
+    void manyValuesComingRound() {
+        QStringList expected, selects;
+        for (int i = 0; i < 12; ++i)
+            expected << QStringLiteral("знач%1").arg(i);
+        for (int i = 11; i >= 0; i -= 2)
+            expected << expected[i];
+        expected << expected[0] << expected[0] << expected[5];
+        for (const QString& v : expected)
+            selects << QStringLiteral("SELECT '%1' AS Слово, %2 AS Число").arg(v).arg(v.mid(4).toInt() % 9);
+        RowReader r(*db, selects.join(QStringLiteral(" UNION ALL ")));
+        QVERIFY(!r.failed());
+        for (const QString& v : expected) {
+            QVERIFY(r.next());
+            QCOMPARE(r.text(0), v);
+            QCOMPARE(r.utf8(0), v.toUtf8());
+            QCOMPARE(r.text(1), QString::number(v.mid(4).toInt() % 9));
+            QCOMPARE(r.utf8(1), QString::number(v.mid(4).toInt() % 9).toUtf8());
+        }
+        QVERIFY(!r.next());
+    }
+
+    // One prepared statement read again for other values: each restart starts from the first row of its own value,
+    // whether the last run was read to its end or not; a value the statement has no "?" for fails the reader.
+    void restartWithOtherValues() {
+        RowReader r(*db, QStringLiteral("SELECT Расход.N From Расход WHERE (((Расход.Покупатель) = ?)) "
+                                        "ORDER BY Расход.N;"));
+        QVERIFY(r.restart({QStringLiteral("Иванов")}));
+        QVERIFY(r.next());
+        QCOMPARE(r.text(0), QStringLiteral("7"));
+        QVERIFY(!r.next());
+        QVERIFY(r.restart({QStringLiteral("42")}));
+        QVERIFY(r.next());
+        QCOMPARE(r.text(0), QStringLiteral("12"));
+        QVERIFY(r.restart({QStringLiteral("Иванов")}));
+        QVERIFY(r.next());
+        QCOMPARE(r.text(0), QStringLiteral("7"));
+        QVERIFY(r.restart({QStringLiteral("O'Brien")}));
+        QVERIFY(!r.next());
+        QVERIFY(!r.failed());
+        QVERIFY(!r.restart({QStringLiteral("Иванов"), QStringLiteral("лишнее")}));
+        QVERIFY(r.failed());
+        QVERIFY(!r.next());
+        QVERIFY(db->lastError());
     }
 
     void failingSourceReportsLikeTheRecordSet_data() {

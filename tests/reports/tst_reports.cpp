@@ -244,6 +244,11 @@ private slots:
                                              << header("Сумма") << header("Получен") << header("Оплачен"));
         QVERIFY(!p.join(QString()).contains(QStringLiteral("Скидка")));
         QCOMPARE(p.count(cellStart), 6 + 2 * 6);
+
+        // Every sign of markup in a value, at its start, its end and side by side, with letters of two bytes between.
+        const std::vector<JournalRow> signs = {{"1", "01.03.2024", "'Ёж' & \"Ко\"<>", "", "", "", 1}};
+        QCOMPARE(body(journalPage(heading, defaultJournalColumns(), signs)).value(21),
+                 QStringLiteral("<FONT FACE=Arial SIZE=2>&#39;Ёж&#39; &amp; &quot;Ко&quot;&lt;&gt;</FONT></B></TD>"));
     }
 
     // A month's table keeps a row per group in date order; the day's bar is the day's total; "Итого" counts all.
