@@ -321,7 +321,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::showPage(const QString& page) {
     const QString path = Paths::workFile(QStringLiteral("temp.htm"));
-    const QString failure = documents::writeTextFile(path, page, true);
+    const QString failure = documents::writeShownPage(path, page);
     if (!failure.isEmpty()) {
         // The file still holds another record's card: the pane shows nothing rather than that.
         webBrowser1_->setUrl(QUrl(QStringLiteral("about:blank")));

@@ -369,7 +369,7 @@ void ListModel::setDecoder(int col, const Decoder& decode) {
     Store& s = stores_[col];
     if (!s.decode) {
         if (!s.ids.empty() || !s.texts.empty() || !s.values.empty()) return; // cells of another kind are kept
-        s = Store{};
+        s.clear();
     }
     s.decode = decode;
     changed(col);

@@ -150,9 +150,9 @@ QString RowReader::converted(int field, int) const {
 
 RowReader::Stored RowReader::stored(int field) const {
     if (!readable(field)) return {};
-    sqlite3_stmt* st = st_.get();
-    const int i = field + skip_;
-    int type = sqlite3_column_type(st, i);
+    // One call to the statement per field: the value is read while the row stands, by this thread alone.
+    sqlite3_value* v = sqlite3_column_value(st_.get(), field + skip_);
+    int type = sqlite3_value_type(v);
     if (type == SQLITE_NULL) return {};
     if (type == SQLITE_FLOAT) {
         const int kind = kindOf(field);
@@ -160,18 +160,18 @@ RowReader::Stored RowReader::stored(int field) const {
             type = SQLITE_TEXT;
     }
     if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-        const char* bytes =
-            type == SQLITE_TEXT ? storedBytes(st, i) : static_cast<const char*>(sqlite3_column_blob(st, i));
-        return {type, std::string_view(bytes, size_t(sqlite3_column_bytes(st, i))), false};
+        const char* bytes = type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_value_text(v))
+                                                : static_cast<const char*>(sqlite3_value_blob(v));
+        return {type, std::string_view(bytes, size_t(sqlite3_value_bytes(v))), false};
     }
     if (numbers_.size() != kinds_.size()) numbers_.resize(kinds_.size());
     std::array<char, 8>& buffer = numbers_[size_t(field)];
     if (type == SQLITE_INTEGER) {
-        const sqlite3_int64 v = sqlite3_column_int64(st, i);
-        std::memcpy(buffer.data(), &v, sizeof v);
+        const sqlite3_int64 n = sqlite3_value_int64(v);
+        std::memcpy(buffer.data(), &n, sizeof n);
     } else {
-        const double v = sqlite3_column_double(st, i);
-        std::memcpy(buffer.data(), &v, sizeof v);
+        const double d = sqlite3_value_double(v);
+        std::memcpy(buffer.data(), &d, sizeof d);
     }
     return {type, std::string_view(buffer.data(), buffer.size()), false};
 }

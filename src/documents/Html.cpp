@@ -107,6 +107,13 @@ QString writeTextFile(const QString& path, const QByteArray& utf8, bool byteOrde
     return f.commit() ? QString() : cannotWriteMessage(path);
 }
 
+QString writeShownPage(const QString& path, const QString& text) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return cannotWriteMessage(path);
+    const QByteArray utf8 = "\xEF\xBB\xBF" + text.toUtf8();
+    return f.write(utf8) == utf8.size() && f.flush() ? QString() : cannotWriteMessage(path);
+}
+
 bool readTextFile(const QString& path, QString* text) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;

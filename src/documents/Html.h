@@ -29,6 +29,9 @@ QString joinLines(const QStringList& lines);
 [[nodiscard]] QString writeTextFile(const QString& path, const QString& text, bool byteOrderMark);
 // The same for a text already in UTF-8.
 [[nodiscard]] QString writeTextFile(const QString& path, const QByteArray& utf8, bool byteOrderMark);
+// The same for a page that lives only while it is shown (the preview pane's): written in place, without waiting for
+// the disk to have it, which every row shown in the pane would otherwise wait for.
+[[nodiscard]] QString writeShownPage(const QString& path, const QString& text);
 // Reads a UTF-8 text file, a byte-order mark dropped; false when it cannot be read.
 bool readTextFile(const QString& path, QString* text);
 // The message for a file that cannot be written.
