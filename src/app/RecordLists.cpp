@@ -96,9 +96,12 @@ void decodeAs(ListView& list, const RowReader& rs, const Fields& fields) {
     for (const Field& f : fields) {
         if (f.number) continue;
         const int kind = rs.kind(f.field);
-        list.setDecoder(f.col, [kind](int type, std::string_view bytes) {
-            return RowReader::textOf(kind, RowReader::Stored{type, bytes, false});
-        });
+        list.setDecoder(
+            f.col,
+            [kind](int type, std::string_view bytes) {
+                return RowReader::textOf(kind, RowReader::Stored{type, bytes, false});
+            },
+            RowReader::textReadsAsStored(kind) ? RowReader::storedText : 0);
     }
 }
 

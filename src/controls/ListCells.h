@@ -7,6 +7,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 // How a number column writes its numbers.
 enum class ListNumbers {
@@ -32,4 +33,6 @@ struct Keyer {
     std::function<std::optional<SortKey>(double shown)> ofNumber;
     // The key written as a text, for whoever reads a key column.
     std::function<QString(const QString& cell)> keyText;
+    // The key of a cell whose text is these ASCII characters, without making the text; none when it must be made.
+    std::function<std::optional<SortKey>(std::string_view ascii)> ofAscii;
 };

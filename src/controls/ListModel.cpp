@@ -144,6 +144,7 @@ void ListModel::Store::clear() {
     from = -1;
     keyer = {};
     decode = {};
+    plainType = 0;
     bytes.clear();
     raws.clear();
 }
@@ -363,7 +364,7 @@ void ListModel::setText(int row, int col, const QString& text) {
     if (!quiet_ && col < columns_.size()) emit dataChanged(index(row, col), index(row, col), {Qt::DisplayRole});
 }
 
-void ListModel::setDecoder(int col, const Decoder& decode) {
+void ListModel::setDecoder(int col, const Decoder& decode, int plainType) {
     if (col < 0 || !decode) return;
     if (col >= int(stores_.size())) stores_.resize(col + 1);
     Store& s = stores_[col];
@@ -372,6 +373,7 @@ void ListModel::setDecoder(int col, const Decoder& decode) {
         s.clear();
     }
     s.decode = decode;
+    s.plainType = plainType;
     changed(col);
 }
 
@@ -524,8 +526,22 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
             rankOf[r] = added;
         }
         keys.reserve(sample.size());
-        for (const int r : sample)
-            keys.push_back(keyer.ofText(r < 0 ? QString() : rawText(s, r)));
+        for (const int r : sample) {
+            if (r < 0) {
+                keys.push_back(keyer.ofText(QString()));
+                continue;
+            }
+            // A text of ASCII characters is keyed from its bytes where the keyer can: no text made for a key.
+            if (keyer.ofAscii && s.plainType != 0 && s.raws[r].type == s.plainType) {
+                const std::string_view b = bytesOf(r);
+                if (std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 128; }))
+                    if (std::optional<SortKey> key = keyer.ofAscii(b)) {
+                        keys.push_back(std::move(*key));
+                        continue;
+                    }
+            }
+            keys.push_back(keyer.ofText(rawText(s, r)));
+        }
     } else if (s.direct) {
         keys.reserve(n);
         for (int r = 0; r < n; ++r) {

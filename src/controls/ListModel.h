@@ -67,7 +67,8 @@ public:
     // A column of cells kept as the engine stored them (its type and bytes), written as text by decode only when
     // they are shown, read or sorted: filling the list costs a copy of the bytes.
     using Decoder = std::function<QString(int type, std::string_view bytes)>;
-    void setDecoder(int col, const Decoder& decode);
+    // Cells of plainType (0 for none) are texts of their own characters, whatever decode makes of them.
+    void setDecoder(int col, const Decoder& decode, int plainType = 0);
     void setStored(int row, int col, int type, std::string_view bytes);
     // Into a number column; NaN leaves the cell empty. Into a text column the number goes in as it would be shown
     // in a money column.
@@ -121,6 +122,7 @@ private:
             int type = 0; // 0 for an empty cell
         };
         Decoder decode;
+        int plainType = 0;
         std::string bytes;
         std::vector<Raw> raws;
         // Once the column has proved to be nearly all different texts: its texts row by row.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -34,18 +35,30 @@ QString decimalKey(double value) {
     return fixedDigits(bits & top ? ~bits : bits | top);
 }
 
-std::int64_t leadingInteger(const QString& text) {
+// The code of the i-th character, for a text of QChars or of ASCII bytes alike.
+char16_t codeAt(const QString& text, int i) {
+    return text[i].unicode();
+}
+char16_t codeAt(std::string_view text, int i) {
+    return char16_t(static_cast<unsigned char>(text[size_t(i)]));
+}
+
+template <typename Text> std::int64_t leadingInteger(const Text& text) {
     int i = 0;
     const int n = int(text.size());
-    while (i < n && text[i].isSpace())
+    // The blanks QChar::isSpace knows among the first 128 characters; a text of bytes here is ASCII.
+    const auto blank = [](char16_t c) {
+        return c == u' ' || (c >= 0x09 && c <= 0x0d) || (c > 127 && QChar(c).isSpace());
+    };
+    while (i < n && blank(codeAt(text, i)))
         ++i;
     bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) negative = text[i++] == QLatin1Char('-');
+    if (i < n && (codeAt(text, i) == u'-' || codeAt(text, i) == u'+')) negative = codeAt(text, i++) == u'-';
     // Counted towards the negative end, whose range is one larger, then clamped there.
     constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
     std::int64_t value = 0;
-    for (; i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
-        const int digit = text[i].unicode() - '0';
+    for (; i < n && codeAt(text, i) >= u'0' && codeAt(text, i) <= u'9'; ++i) {
+        const int digit = codeAt(text, i) - u'0';
         if (value < (lowest + digit) / 10) {
             value = lowest;
             break;
@@ -112,7 +125,8 @@ Keyer sortKeyer(int type) {
     case ListView::SortInteger:
     case ListView::SortLong:
         return {ListView::SortInteger, [](const QString& cell) { return wholeKey(leadingInteger(cell)); },
-                [](double shown) -> std::optional<SortKey> { return wholeKey(wholePart(shown)); }, keyText};
+                [](double shown) -> std::optional<SortKey> { return wholeKey(wholePart(shown)); }, keyText,
+                [](std::string_view ascii) -> std::optional<SortKey> { return wholeKey(leadingInteger(ascii)); }};
     case ListView::SortDecimal:
         return {ListView::SortDecimal, [](const QString& cell) { return partKey(conv::toNumber(cell).value_or(0.0)); },
                 [](double shown) -> std::optional<SortKey> { return partKey(shown); }, keyText};

@@ -151,8 +151,9 @@ void ListView::setText(int row, int col, const QString& text) {
     model_->setText(row, col, text);
 }
 
-void ListView::setDecoder(int col, const std::function<QString(int type, std::string_view bytes)>& decode) {
-    model_->setDecoder(col, decode);
+void ListView::setDecoder(int col, const std::function<QString(int type, std::string_view bytes)>& decode,
+                          int plainType) {
+    model_->setDecoder(col, decode, plainType);
 }
 
 void ListView::setStored(int row, int col, int type, std::string_view bytes) {

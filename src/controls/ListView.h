@@ -85,7 +85,8 @@ public:
     void setText(int row, int col, const QString& text);
     // A column of cells kept as the engine stored them (type and bytes), written as text by decode only when shown,
     // read or sorted. setDecoder makes col such a column while it holds nothing else.
-    void setDecoder(int col, const std::function<QString(int type, std::string_view bytes)>& decode);
+    // Cells of plainType (0 for none) are texts of their own characters, whatever decode makes of them.
+    void setDecoder(int col, const std::function<QString(int type, std::string_view bytes)>& decode, int plainType = 0);
     void setStored(int row, int col, int type, std::string_view bytes);
     // Into a number column; NaN leaves the cell empty.
     void setNumber(int row, int col, double value);

@@ -217,6 +217,12 @@ QString RowReader::textOf(int kind, const Stored& value) {
     return utf16();
 }
 
+static_assert(RowReader::storedText == SQLITE_TEXT);
+
+bool RowReader::textReadsAsStored(int kind) {
+    return kind != int(schema::Kind::Number) && kind != int(schema::Kind::Date);
+}
+
 int RowReader::kind(int field) const {
     if (field < 0 || field >= fieldCount()) return -1;
     if (kinds_[size_t(field)] == notLooked && !st_) return -1;

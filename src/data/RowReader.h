@@ -46,6 +46,10 @@ public:
         std::string_view bytes;
         bool null = true;
     };
+    // The type of a stored text (the engine's own code).
+    static constexpr int storedText = 3;
+    // Whether every value of a field of kind kind stored as text reads as its own characters.
+    static bool textReadsAsStored(int kind);
     Stored stored(int field) const;
     // What text() gives for a value as stored() gave it, of a field of the schema kind kind (kind(field)).
     static QString textOf(int kind, const Stored& value);

@@ -89,6 +89,7 @@ private slots:
     void numberCellsSortAsTheirTexts_data();
     void numberCellsSortAsTheirTexts();
     void cellsKeptByColumn();
+    void storedTextsSortAsTexts();
     void sortRowsStableIgnoringCase();
     void digitTextsSortAsCollated();
     void headerClicksSortAndFlip();
@@ -299,6 +300,46 @@ void TstListView::cellsKeptByColumn() {
     QCOMPARE(list.text(placeOf(4), 2), QString());
     QCOMPARE(list.text(placeOf(2), 1), QStringLiteral("Новый"));
     QCOMPARE(list.text(placeOf(8), 1), QStringLiteral("Покупатель 2"));
+}
+
+// Texts kept as stored bytes are keyed from their bytes where that can be done; the order must be the one of the
+// same texts written out.
+void TstListView::storedTextsSortAsTexts() {
+    const std::vector<std::string> texts = {"10",
+                                            "9",
+                                            " 007",
+                                            "+7",
+                                            "-5",
+                                            "нет",
+                                            "99999999999999999999",
+                                            "\t12",
+                                            "-9223372036854775809",
+                                            "",
+                                            "12а",
+                                            "0",
+                                            "-0",
+                                            "3 шт.",
+                                            "\xc2\xa0"
+                                            "4"};
+    ListView stored, written;
+    for (ListView* list : {&stored, &written})
+        addColumns(*list, {{"Строка", 1000, 1}, {"N", 650, 2}, {"", 0, 0}});
+    stored.setDecoder(
+        1, [](int, std::string_view b) { return QString::fromUtf8(b.data(), qsizetype(b.size())); }, 3);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const int row = stored.appendRow();
+        stored.setText(row, 0, QString::number(i));
+        stored.setStored(row, 1, 3, texts[i]);
+        written.addRow({QString::number(i), QString::fromStdString(texts[i])});
+    }
+    for (int order : {0, 1}) {
+        for (ListView* list : {&stored, &written}) {
+            uSc_ListView_Xtended_Sort sorter;
+            sorter.setUp(list);
+            sorter.applySaved(2, order);
+        }
+        QCOMPARE(column(stored, 0), column(written, 0));
+    }
 }
 
 void TstListView::sortRowsStableIgnoringCase() {
