@@ -7,6 +7,7 @@
 #include "controls/ListSorter.h"
 #include "controls/ListView.h"
 #include "controls/Modal.h"
+#include "controls/StatementRows.h"
 #include "data/Database.h"
 #include "data/RowReader.h"
 #include "orders/OrderRecords.h"
@@ -82,48 +83,9 @@ void setColumns(ListView& list, const QString& section) {
     if (!stored) list.setWidthsSpread(growing);
 }
 
-// Which field of a statement a list column shows. A text is kept as the engine stored it and written only when it
-// is shown; money and record keys are kept as numbers. An empty value stays an empty cell rather than a made-up 0.00.
-struct Field {
-    int col;
-    int field;
-    bool number = false;
-};
-using Fields = std::vector<Field>;
-
-// The columns' texts are written as the reader would write them.
-void decodeAs(ListView& list, const RowReader& rs, const Fields& fields) {
-    for (const Field& f : fields) {
-        if (f.number) continue;
-        const int kind = rs.kind(f.field);
-        list.setDecoder(
-            f.col,
-            [kind](int type, std::string_view bytes) {
-                return RowReader::textOf(kind, RowReader::Stored{type, bytes, false});
-            },
-            RowReader::textReadsAsStored(kind) ? RowReader::storedText : 0);
-    }
-}
-
-void putFields(ListView& list, int row, const RowReader& rs, const Fields& fields) {
-    for (const Field& f : fields) {
-        if (f.number) {
-            if (!rs.isNull(f.field)) list.setNumber(row, f.col, rs.number(f.field));
-            continue;
-        }
-        const RowReader::Stored v = rs.stored(f.field);
-        if (!v.null) list.setStored(row, f.col, v.type, v.bytes);
-    }
-}
-
-// Every row of rs into the list; the number of rows.
-int fillRows(ListView& list, RowReader& rs, const Fields& fields, int icon = -1) {
-    decodeAs(list, rs, fields);
-    int rows = 0;
-    for (; rs.next(); ++rows)
-        putFields(list, list.appendRow(false, icon), rs, fields);
-    return rows;
-}
+using statementrows::Field;
+using statementrows::Fields;
+using statementrows::fillRows;
 
 } // namespace
 
@@ -218,34 +180,31 @@ QString productsRefresh(ListView& list, Database* db) {
     ListView::Rebuild rebuild(list);
     setColumns(list, sections::products);
     if (db) {
-        // The groups are read whole first: the products of each are read while the groups' statement is done.
-        // A group's own fields, kept as stored until its row is written among its products'.
-        struct Value {
-            int type = 0;
-            std::string bytes;
-            bool null = true;
-            RowReader::Stored stored() const { return {type, bytes, null}; }
-        };
+        // The groups are read whole first, each group's fields kept as stored until its row is written among its
+        // products'.
         struct Group {
             double id;
-            Value name, comment;
+            statementrows::KeptValue name, comment;
         };
-        const auto keep = [](const RowReader::Stored& v) { return Value{v.type, std::string(v.bytes), v.null}; };
         std::vector<Group> groups;
         RowReader g(*db, catalogue::groupsQuery());
         while (g.next())
-            groups.push_back({g.number(0), keep(g.stored(1)), keep(g.stored(2))});
+            groups.push_back(
+                {g.number(0), statementrows::KeptValue(g.stored(1)), statementrows::KeptValue(g.stored(2))});
         report.check(!g.failed(), *db);
         const Fields fields = {{0, 2}, {1, 5}, {2, 6, true}, {3, 7, true}, {4, 8}, {5, 9}, {6, 0, true}};
+        // One statement for the products of every group, each group's name bound in turn: preparing a text for each
+        // of hundreds of groups took longer than reading their products.
+        RowReader products(*db, catalogue::groupProductsQuery());
+        statementrows::decodeAs(list, products, fields);
         for (const Group& group : groups) {
-            RowReader products(*db, catalogue::groupProductsQuery(RowReader::textOf(-1, group.name.stored())));
-            decodeAs(list, products, fields);
             const int row = list.appendRow(true);
-            if (!group.name.null) list.setStored(row, 0, group.name.type, group.name.bytes);
-            if (!group.comment.null) list.setStored(row, 5, group.comment.type, group.comment.bytes);
+            statementrows::putKept(list, row, 0, group.name);
+            statementrows::putKept(list, row, 5, group.comment);
             list.setNumber(row, 6, group.id);
-            while (products.next())
-                putFields(list, list.appendRow(), products, fields);
+            if (products.restart({RowReader::textOf(-1, group.name.stored())}))
+                while (products.next())
+                    statementrows::putFields(list, list.appendRow(), products, fields);
             report.check(!products.failed(), *db);
         }
     }

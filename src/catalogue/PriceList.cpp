@@ -170,7 +170,6 @@ void Print_Price::setFields(const PriceListSettings& s) {
 }
 
 void Print_Price::fillList() {
-    std::vector<PriceRow> rows = db_ ? priceListRows(*db_, !byProducts_->isChecked()) : std::vector<PriceRow>{};
     // A refill keeps the widths the user gave the columns.
     std::vector<double> widths;
     for (int c = 0; c < list_->columnCount(); ++c)
@@ -179,11 +178,9 @@ void Print_Price::fillList() {
     list_->clear();
     for (int c = 0; c < PriceColumnCount; ++c)
         list_->addColumn(QString::fromUtf8(listColumns[c].caption),
-                         size_t(c) < widths.size() ? widths[size_t(c)] : listColumns[c].twips);
-    for (PriceRow& row : rows) {
-        const int r = list_->addRow(std::move(row.cells), row.group);
-        list_->setChecked(r, true);
-    }
+                         size_t(c) < widths.size() ? widths[size_t(c)] : listColumns[c].twips, ListView::SortNone,
+                         Qt::AlignLeft, c == PricePrice ? ListNumbers::Money : ListNumbers::None);
+    if (db_) fillPriceList(*list_, *db_, !byProducts_->isChecked());
 }
 
 void Print_Price::markAll(bool marked) {

@@ -3,6 +3,8 @@
 #include "base/Conventions.h"
 #include "base/Settings.h"
 #include "catalogue/ProductRecords.h"
+#include "controls/ListView.h"
+#include "controls/StatementRows.h"
 #include "data/OwnRecords.h"
 #include "data/RowReader.h"
 #include "documents/Html.h"
@@ -144,6 +146,36 @@ std::vector<PriceRow> priceListRows(Database& db, bool byGroups) {
         if (products.restart({name})) addProducts(products, &rows);
     }
     return rows;
+}
+
+void fillPriceList(ListView& list, Database& db, bool byGroups) {
+    using statementrows::Fields;
+    const Fields fields = {
+        {PriceName, ProductName}, {PriceCountry, ProductCountry},       {PriceDeclaration, ProductDeclaration},
+        {PriceUnit, ProductUnit}, {PricePrice, ProductSalePrice, true}, {PriceStock, ProductStock}};
+    const auto mark = [&](int from) {
+        for (int r = from; r < list.rowCount(); ++r)
+            list.setChecked(r, true);
+    };
+    if (!byGroups) {
+        RowReader products(db, productsQuery());
+        statementrows::fillRows(list, products, fields);
+        mark(0);
+        return;
+    }
+    RowReader groups(db, groupsQuery());
+    RowReader products(db, groupProductsQuery());
+    statementrows::decodeAs(list, products, fields);
+    while (groups.next()) {
+        // A group's name, and its comment in the unit column.
+        const int row = list.appendRow(true);
+        statementrows::putKept(list, row, PriceName, statementrows::KeptValue(groups.stored(1)));
+        statementrows::putKept(list, row, PriceUnit, statementrows::KeptValue(groups.stored(2)));
+        if (products.restart({groups.text(1)}))
+            while (products.next())
+                statementrows::putFields(list, list.appendRow(), products, fields);
+    }
+    mark(0);
 }
 
 QString priceListPage(const PriceListSettings& s, const std::vector<PriceRow>& rows) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class Database;
+class ListView;
 
 namespace ownrecords {
 struct FirmDetails;
@@ -42,6 +43,9 @@ struct PriceRow {
 
 // The rows of the catalogue, groups each followed by their products, or the products alone, all in name order.
 std::vector<PriceRow> priceListRows(Database& db, bool byGroups);
+
+// The same rows straight into the dialog's list, each marked, its columns made first: texts kept as stored until shown.
+void fillPriceList(ListView& list, Database& db, bool byGroups);
 
 // The page of the rows to print, whole: CR LF line ends, the encoding and the print rules in its head. Every value
 // goes in as text.

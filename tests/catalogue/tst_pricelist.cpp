@@ -314,6 +314,18 @@ private slots:
 
         child<QRadioButton>(d, "Option2")->click();
         QCOMPARE(names(list), (QStringList{"Вода", "Сахар", "Сок"}));
+
+        // The list is filled from the stored values, the page's rows as texts: both say the same.
+        for (const bool byGroups : {true, false}) {
+            (byGroups ? child<QRadioButton>(d, "Option1") : child<QRadioButton>(d, "Option2"))->click();
+            const std::vector<PriceRow> rows = priceListRows(db(), byGroups);
+            QCOMPARE(list->rowCount(), int(rows.size()));
+            for (int r = 0; r < list->rowCount(); ++r) {
+                QCOMPARE(list->isGroupRow(r), rows[size_t(r)].group);
+                for (int c = 0; c < PriceColumnCount; ++c)
+                    QCOMPARE(list->text(r, c), rows[size_t(r)].cells.value(c));
+            }
+        }
     }
 
     void markAndUnmarkAll() {

@@ -1,0 +1,38 @@
+#pragma once
+// Rows of a statement straight into a list: each text kept as the engine stored it and written only when the list
+// shows it, money and record keys kept as numbers. Nothing is made of a row but what the list keeps.
+
+#include "data/RowReader.h"
+
+#include <vector>
+
+class ListView;
+
+namespace statementrows {
+
+// Which field of the statement a list column shows. An empty value stays an empty cell rather than a made-up 0.00.
+struct Field {
+    int col;
+    int field;
+    bool number = false; // a number column's number (money, a record key)
+};
+using Fields = std::vector<Field>;
+
+// The columns' texts are written as the reader would write them.
+void decodeAs(ListView& list, const RowReader& rs, const Fields& fields);
+// The current row of rs into row of the list.
+void putFields(ListView& list, int row, const RowReader& rs, const Fields& fields);
+// Every row of rs into the list, decoders set first; the number of rows.
+int fillRows(ListView& list, RowReader& rs, const Fields& fields, int icon = -1);
+
+// A stored value kept beyond its row, to go into a list later.
+struct KeptValue {
+    int type = 0;
+    std::string bytes;
+    bool null = true;
+    explicit KeptValue(const RowReader::Stored& v = {}) : type(v.type), bytes(v.bytes), null(v.null) {}
+    RowReader::Stored stored() const { return {type, bytes, null}; }
+};
+void putKept(ListView& list, int row, int col, const KeptValue& value);
+
+} // namespace statementrows
