@@ -460,6 +460,54 @@ void addDateRanges(std::vector<Token>& t) {
                               {Tok::Word, range}});
 }
 
+// The lists and reports ask for "all rows" of a field with Like '*'. A pattern of stars alone matches every value
+// but null, and like() then gives null rather than 0; a WHERE or HAVING keeps neither, so where the term stands alone
+// under AND at their top it holds exactly when the value is not null, which the engine decides without a call per
+// row. Anywhere else (a selected value, under Not or Or) the null and the 0 differ, and the term is left alone.
+bool onlyStars(const Token& t) {
+    if (t.kind != Tok::Quoted || t.text.size() < 3 || !t.text.endsWith(QLatin1Char('\''))) return false;
+    for (qsizetype i = 1; i + 1 < t.text.size(); ++i)
+        if (t.text[i] != QLatin1Char('*')) return false;
+    return true;
+}
+
+// The operand of "<operand> Like '<stars>'" when that is the whole term.
+std::optional<Span> anyValueOperand(const std::vector<Token>& t, Span s) {
+    s = unwrapped(t, s);
+    if (s.from >= s.to || t[s.from].is("Not")) return std::nullopt;
+    const size_t end = pastOperand(t, s.from);
+    const size_t like = skipSpace(t, end);
+    if (like >= s.to || !t[like].is("Like")) return std::nullopt;
+    const size_t pattern = skipSpace(t, like + 1);
+    if (pattern + 1 != s.to || !onlyStars(t[pattern])) return std::nullopt;
+    return Span{s.from, end};
+}
+
+void anyValueAsNotNull(std::vector<Token>& t) {
+    const Clauses c = clausesOf(t);
+    if (!c.plain) return;
+    std::vector<Span> terms;
+    if (c.whereAt) conjuncts(t, c.where, &terms);
+    conjuncts(t, c.having, &terms);
+    // From the last term back, so that the spans still to come keep their place.
+    for (auto term = terms.rbegin(); term != terms.rend(); ++term) {
+        const auto operand = anyValueOperand(t, *term);
+        if (!operand) continue;
+        const Span whole = unwrapped(t, *term);
+        std::vector<Token> repl = {{Tok::Punct, QStringLiteral("(")}};
+        repl.insert(repl.end(), t.begin() + operand->from, t.begin() + operand->to);
+        repl.insert(repl.end(), {{Tok::Punct, QStringLiteral(")")},
+                                 {Tok::Space, QStringLiteral(" ")},
+                                 {Tok::Word, QStringLiteral("IS")},
+                                 {Tok::Space, QStringLiteral(" ")},
+                                 {Tok::Word, QStringLiteral("NOT")},
+                                 {Tok::Space, QStringLiteral(" ")},
+                                 {Tok::Word, QStringLiteral("NULL")}});
+        t.erase(t.begin() + whole.from, t.begin() + whole.to);
+        t.insert(t.begin() + whole.from, repl.begin(), repl.end());
+    }
+}
+
 // A grouped text without ORDER BY still gives its groups in the reader's order of the group terms: the unit and
 // country lists and the month report show rows as they come, and the engine alone would give byte order (Я before а).
 void orderGroups(std::vector<Token>& t) {
@@ -589,6 +637,7 @@ Query translate(const QString& source) {
     }
     std::vector<Token> t = tokenize(source);
     unquoteDatePartLiterals(t);
+    anyValueAsNotNull(t);
     addDateRanges(t);
     orderBetweenEnds(t);
     orderGroups(t);

@@ -2,7 +2,8 @@
 // The program's SQL texts are written in one dialect and kept exactly as written; this turns them into what the
 // engine runs. What the engine cannot do by a function is done here: a year compared with a quoted text,
 // Between with its ends in either order, and the reader's text order in ORDER BY and for groups without one. A year,
-// month or day of a stored date compared with a number also becomes a range on the date, which its index can read.
+// month or day of a stored date compared with a number also becomes a range on the date, which its index can read,
+// and a filter on "any value" (Like '*') becomes a test for null where that keeps the same rows.
 
 #include <QString>
 

@@ -132,11 +132,45 @@ class TestDialect : public QObject {
         return range.match(dialect::translate(sql).sql).hasMatch();
     }
 
-    // Both ways on the file of edge dates: the same rows.
+    // The same text with each pattern of stars in brackets, Like ('*'): the engine reads it alike, the translator
+    // leaves it to like().
+    static QString withoutNullTests(QString sql) {
+        static const QRegularExpression stars(QStringLiteral("\\b(Like\\s+)('\\*+')"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        return sql.replace(stars, QStringLiteral("\\1(\\2)"));
+    }
+
+    static bool nullTested(const QString& sql) {
+        const QString notNull = QStringLiteral("IS NOT NULL");
+        return dialect::translate(sql).sql.count(notNull, Qt::CaseInsensitive) >
+               sql.count(notNull, Qt::CaseInsensitive);
+    }
+
+    // Each way on the file of edge values, with and without the ranges and the tests for null: the same rows.
     void checkSameRows(const QString& sql) {
-        const QString plain = withoutRanges(sql);
-        QVERIFY2(!ranged(plain), qPrintable(dialect::translate(plain).sql));
-        QCOMPARE(datedRows(sql), datedRows(plain));
+        const QString noRanges = withoutRanges(sql), noNullTests = withoutNullTests(sql);
+        const QString plain = withoutNullTests(noRanges);
+        QVERIFY2(!ranged(plain) && !nullTested(plain), qPrintable(dialect::translate(plain).sql));
+        const QStringList rows = datedRows(plain);
+        QCOMPARE(datedRows(sql), rows);
+        QCOMPARE(datedRows(noRanges), rows);
+        QCOMPARE(datedRows(noNullTests), rows);
+    }
+
+    static void formColumns() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("rewritten");
+        QTest::addColumn<int>("rows");
+    }
+
+    // A form of a table of forms: whether the translator rewrites it, the same rows either way, and how many.
+    void checkForm(bool (*rewrites)(const QString&)) {
+        QFETCH(QString, sql);
+        QFETCH(bool, rewritten);
+        QFETCH(int, rows);
+        QCOMPARE(rewrites(sql), rewritten);
+        checkSameRows(sql);
+        QCOMPARE(datedRows(sql).size(), rows);
     }
 
 private slots:
@@ -201,29 +235,32 @@ private slots:
 
         // The edges of years and months, the leap day, and what another program may have stored: a time part, an
         // impossible date, a date without leading zeros, any text, a number, nothing. Written as they are, past the
-        // record set, which would refuse most of them.
+        // record set, which would refuse most of them. The counterparty and the shipped (received) flag take every
+        // kind of value, for the "any value" filters: null, empty text, a blob, an empty blob, a star, a number.
         QVERIFY2(dates_.create(dir_.filePath(QStringLiteral("dates.hbd"))), qPrintable(dates_.error()));
         const QVariantList dates = {
             "2024-01-01", "2024-12-31", "2024-02-29", "2023-12-31", "2025-01-01", "2024-03-15",          "2024-03-15",
             "2024-03-01", "2024-03-31", "2024-04-01", "2023-03-15", QVariant(),   "2024-03-15 10:30:00", "2024-02-30",
             "2024-13-01", "2024-3-15",  "не дата",    "",           2024,         "0001-01-01",          "9999-12-31",
             "2024-03-15"};
+        const QStringList anyValues = {"NULL", "''", "'ДА'", "X'00'", "X''", "'*'", "'НЕТ'", "7"};
         for (int i = 0; i < dates.size(); ++i) {
             const QString paid = i == 6                  ? QStringLiteral("НЕТ")
                                  : i == dates.size() - 1 ? QString()
                                                          : QStringLiteral("ДА");
             const QVariantList row = {QString::number(i + 1), dates[i], double(1 << i),
                                       paid.isNull() ? QVariant() : paid};
-            QVERIFY2(
-                dates_.exec(QStringLiteral("INSERT INTO Расход (N, Дата, Сумма, Оплачен, Отгружен) VALUES (?, ?, ?, ?, "
-                                           "'ДА')"),
-                            row),
-                qPrintable(dates_.error()));
-            QVERIFY2(
-                dates_.exec(QStringLiteral("INSERT INTO Приход (N, Дата, Сумма, Оплачен, Получен) VALUES (?, ?, ?, ?, "
-                                           "'НЕТ')"),
-                            row),
-                qPrintable(dates_.error()));
+            const QString party = anyValues[i % anyValues.size()], flag = anyValues[(i * 3 + 1) % anyValues.size()];
+            QVERIFY2(dates_.exec(QStringLiteral("INSERT INTO Расход (N, Дата, Сумма, Оплачен, Покупатель, Отгружен) "
+                                                "VALUES (?, ?, ?, ?, %1, %2)")
+                                     .arg(party, flag),
+                                 row),
+                     qPrintable(dates_.error()));
+            QVERIFY2(dates_.exec(QStringLiteral("INSERT INTO Приход (N, Дата, Сумма, Оплачен, Поставщик, Получен) "
+                                                "VALUES (?, ?, ?, ?, %1, %2)")
+                                     .arg(flag, party),
+                                 row),
+                     qPrintable(dates_.error()));
         }
     }
 
@@ -635,9 +672,10 @@ private slots:
         checkRows(sql, expected, -1);
     }
 
-    // Every text of the program gives the same rows with the ranges on stored dates as without them.
-    void programTextsKeepRowsWithDateRanges_data() { programTexts_data(); }
-    void programTextsKeepRowsWithDateRanges() {
+    // Every text of the program gives the same rows with the ranges on stored dates and the tests for null as
+    // without them.
+    void programTextsKeepRowsRewritten_data() { programTexts_data(); }
+    void programTextsKeepRowsRewritten() {
         QFETCH(QString, sql);
         checkSameRows(sql);
     }
@@ -645,9 +683,7 @@ private slots:
     // The forms the ranges come from, and the near misses left alone; rows: what the text gives on the file of
     // edge dates.
     void dateRanges_data() {
-        QTest::addColumn<QString>("sql");
-        QTest::addColumn<bool>("ranged");
-        QTest::addColumn<int>("rows");
+        formColumns();
         const QString where = "SELECT Расход.N, Расход.Дата From Расход WHERE (%1) ORDER BY Расход.N;";
         QTest::newRow("year") << where.arg("(Year([Дата])) = 2024") << true << 9;
         QTest::newRow("year as quoted text") << where.arg("Year([Дата]) = '2024'") << true << 9;
@@ -697,14 +733,53 @@ private slots:
                "Year([Дата]) Having (Year([Дата]) = 2024) ORDER BY Month([Дата]);"
             << true << 5;
     }
-    void dateRanges() {
-        QFETCH(QString, sql);
-        QFETCH(bool, ranged);
-        QFETCH(int, rows);
-        QCOMPARE(TestDialect::ranged(sql), ranged);
-        checkSameRows(sql);
-        QCOMPARE(datedRows(sql).size(), rows);
+    void dateRanges() { checkForm(&TestDialect::ranged); }
+
+    // The forms of "any value" that become a test for null, and those left to like(), where the null it gives for a
+    // null value and the 0 a test would give differ or where the term is not that alone; rows: what the text gives on
+    // the file of edge values.
+    void anyValueFilters_data() {
+        formColumns();
+        const QString where = "SELECT Расход.N, Расход.Покупатель From Расход WHERE (%1) ORDER BY Расход.N;";
+        QTest::newRow("text") << where.arg("Расход.Покупатель Like '*'") << true << 19;
+        QTest::newRow("in brackets, several stars") << where.arg("((Расход.Покупатель) Like '***')") << true << 19;
+        QTest::newRow("lower case like") << where.arg("Расход.Покупатель like '*'") << true << 19;
+        QTest::newRow("two fields") << where.arg("(Расход.Покупатель Like '*') And ((Расход.Отгружен) Like '*')")
+                                    << true << 16;
+        QTest::newRow("beside a Between")
+            << where.arg("[Дата] Between DateValue('1.1.2024') And DateValue('31.12.2024') And Расход.Покупатель "
+                         "Like '*'")
+            << true << 9;
+        QTest::newRow("beside a year") << where.arg("Year([Дата]) = 2024 And Расход.Отгружен Like '*'") << true << 7;
+        QTest::newRow("a date: texts, a number, null") << where.arg("[Дата] Like '*'") << true << 21;
+        QTest::newRow("a sum") << where.arg("Расход.Сумма Like '*'") << true << 22;
+        QTest::newRow("a call that gives null") << where.arg("cdbl(Расход.Покупатель) Like '*'") << true << 2;
+        const QString grouped =
+            "SELECT Расход.Отгружен, Count(*) From Расход GROUP BY Расход.Отгружен, Расход.Оплачен HAVING (%1);";
+        QTest::newRow("having on a grouped field") << grouped.arg("Расход.Отгружен Like '*'") << true << 8;
+        QTest::newRow("having on a sum") << grouped.arg("Расход.Оплачен Like '*' And Max(Расход.Покупатель) Like '*'")
+                                         << true << 8;
+
+        QTest::newRow("under Not") << where.arg("Not (Расход.Покупатель Like '*')") << false << 0;
+        QTest::newRow("Not without brackets") << where.arg("Not Расход.Покупатель Like '*'") << false << 0;
+        QTest::newRow("Not before a bracketed field") << where.arg("Not (Расход.Покупатель) Like '*'") << false << 0;
+        QTest::newRow("Not Like") << where.arg("Расход.Покупатель Not Like '*'") << false << 0;
+        QTest::newRow("in an Or") << where.arg("Расход.Покупатель Like '*' Or Расход.N = '1'") << false << 20;
+        QTest::newRow("compared") << where.arg("(Расход.Покупатель Like '*') = 1") << false << 19;
+        QTest::newRow("with an escape") << where.arg("Расход.Покупатель Like '*' Escape '!'") << false << 19;
+        QTest::newRow("a pattern made of parts") << where.arg("Расход.Покупатель Like '*' || ''") << false << 19;
+        QTest::newRow("a pattern in brackets") << where.arg("Расход.Покупатель Like ('*')") << false << 19;
+        QTest::newRow("an empty pattern") << where.arg("Расход.Покупатель Like ''") << false << 6;
+        QTest::newRow("a star and more") << where.arg("Расход.Покупатель Like '*?'") << false << 13;
+        QTest::newRow("a joined value") << where.arg("Расход.Покупатель || 'x' Like '*'") << false << 19;
+        QTest::newRow("in a subquery")
+            << "SELECT Расход.N From Расход WHERE Расход.N In (SELECT Расход.N From Расход WHERE Расход.Отгружен "
+               "Like '*');"
+            << false << 19;
+        QTest::newRow("selected") << "SELECT Расход.N, (Расход.Покупатель Like '*') From Расход;" << false << 22;
+        QTest::newRow("having under Not") << grouped.arg("Not (Расход.Отгружен Like '*')") << false << 0;
     }
+    void anyValueFilters() { checkForm(&TestDialect::nullTested); }
 
     // The wildcards, a text against a pattern. A pattern made literal from a name matches that name and no other.
     void likePatterns_data() {
