@@ -6,10 +6,12 @@
 #include <QTranslator>
 
 void chooseDrawing() {
+    // A user who chose how Qt Quick draws keeps that, with the OpenGL it may need.
+    const QByteArray quick = qgetenv("QT_QUICK_BACKEND");
+    if ((!quick.isEmpty() && quick != "software") || !qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND")) return;
     // The only Qt Quick scene is the web view's, a still page: the software scene graph draws it, and the web view
     // then composes its pages on the processor too.
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     // With no OpenGL asked for, the X platform would still load the GL driver (with Mesa's software one, LLVM). Both
     // keep some 90 MB of driver, buffers and GPU work out of the process with a list on the screen.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
