@@ -16,7 +16,7 @@
 //   QTWEBENGINE_DISABLE_SANDBOX=1 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24"
 //       build/bench/kamora_bench /tmp/large.hbd --memory
 // It starts the window as the program starts, shows the sales list, waits for the preview page to load and prints the
-// shares. It draws as the program draws (chooseDrawing, as main() calls it); a user's own QT_XCB_GL_INTEGRATION or
+// shares. It draws as the program draws (setUpProcess, as main() calls it); a user's own QT_XCB_GL_INTEGRATION or
 // QT_QUICK_BACKEND is kept, so the web view's GPU work, done in the main process on Linux, can be measured too. The
 // whole bench may run under xvfb-run too; its memory line is graded only on the X platform. --sql prints what each
 // floor replays.
@@ -419,7 +419,7 @@ void startAsTheProgram(QApplication& app, const QTemporaryDir& tmp, const QStrin
 // and the home dashboard drawn; the time since the process was started goes to the parent.
 int startChild(int argc, char** argv, const QString& file, const QDate& today, const QString& result) {
     const qint64 started = bench::childStartedNs();
-    chooseDrawing();
+    setUpProcess();
     QApplication app(argc, argv);
     QTemporaryDir tmp;
     startAsTheProgram(app, tmp, file);
@@ -466,7 +466,7 @@ int startChild(int argc, char** argv, const QString& file, const QDate& today, c
 // The memory figure alone: the program started as a user starts it, the sales list shown and its first order in the
 // preview pane (so the web view's processes have drawn a page).
 int memoryFigure(int argc, char** argv, const QString& file, const QDate& today) {
-    chooseDrawing();
+    setUpProcess();
     QApplication app(argc, argv);
     QTemporaryDir tmp;
     startAsTheProgram(app, tmp, file);
@@ -616,7 +616,7 @@ int main(int argc, char** argv) {
         add(warm);
     }
 
-    chooseDrawing();
+    setUpProcess();
     QApplication app(argc, argv);
     QTemporaryDir tmp;
     if (!tmp.isValid()) return 1;

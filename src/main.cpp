@@ -6,7 +6,7 @@
 #include <QFont>
 
 int main(int argc, char** argv) {
-    chooseDrawing();
+    setUpProcess();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kamora"));
     QApplication::setApplicationName(QStringLiteral("Kamora"));
