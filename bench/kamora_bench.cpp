@@ -16,8 +16,10 @@
 //   QTWEBENGINE_DISABLE_SANDBOX=1 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24"
 //       build/bench/kamora_bench /tmp/large.hbd --memory
 // It starts the window as the program starts, shows the sales list, waits for the preview page to load and prints the
-// shares (the GPU thread is in the main process: the web view runs its GPU work in process on Linux). The whole bench
-// may run under xvfb-run too; its memory line is graded only on the X platform. --sql prints what each floor replays.
+// shares. It draws as the program draws (setUpProcess, as main() calls it); a user's own QT_XCB_GL_INTEGRATION or
+// QT_QUICK_BACKEND is kept, so the web view's GPU work, done in the main process on Linux, can be measured too. The
+// whole bench may run under xvfb-run too; its memory line is graded only on the X platform. --sql prints what each
+// floor replays.
 #include "Processes.h"
 #include "RawFloor.h"
 #include "app/Application.h"
@@ -226,7 +228,7 @@ double peakMb() {
 }
 
 // The memory of this process and the web view's processes, by proportional share, on one line; graded only in a real
-// window (the X platform, the GPU process as on a desktop).
+// window (the X platform, drawn as the program draws there).
 QString memoryLine(const QString& what) {
     const std::vector<bench::ProcessShare> tree = bench::processTree();
     double web = 0;
@@ -417,6 +419,7 @@ void startAsTheProgram(QApplication& app, const QTemporaryDir& tmp, const QStrin
 // and the home dashboard drawn; the time since the process was started goes to the parent.
 int startChild(int argc, char** argv, const QString& file, const QDate& today, const QString& result) {
     const qint64 started = bench::childStartedNs();
+    setUpProcess();
     QApplication app(argc, argv);
     QTemporaryDir tmp;
     startAsTheProgram(app, tmp, file);
@@ -463,6 +466,7 @@ int startChild(int argc, char** argv, const QString& file, const QDate& today, c
 // The memory figure alone: the program started as a user starts it, the sales list shown and its first order in the
 // preview pane (so the web view's processes have drawn a page).
 int memoryFigure(int argc, char** argv, const QString& file, const QDate& today) {
+    setUpProcess();
     QApplication app(argc, argv);
     QTemporaryDir tmp;
     startAsTheProgram(app, tmp, file);
@@ -612,6 +616,7 @@ int main(int argc, char** argv) {
         add(warm);
     }
 
+    setUpProcess();
     QApplication app(argc, argv);
     QTemporaryDir tmp;
     if (!tmp.isValid()) return 1;

@@ -6,6 +6,7 @@
 #include <QFont>
 
 int main(int argc, char** argv) {
+    setUpProcess();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kamora"));
     QApplication::setApplicationName(QStringLiteral("Kamora"));
