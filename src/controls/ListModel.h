@@ -2,11 +2,12 @@
 // The table behind ListView. Only ListView talks to it; it is a header of its own so that the view's file stays
 // about the view.
 //
-// Cells are kept column by column, in the least room that keeps them: a column's texts are held once each, rows
-// holding the place of theirs, until the column proves to be nearly all different texts and keeps them row by row;
-// a number column keeps its numbers and writes them as text only when they are shown or asked for. A key column
-// keeps nothing of its own: its text is the key of another column's cell. Rows stay where they were stored; sorting
-// reorders the list of them that the views see.
+// Cells are kept column by column, in the least room that keeps them. A column filled from a statement keeps each
+// value as the engine stored it and writes it as text only when it is shown, read or sorted; a number column keeps
+// its numbers the same way. A column of texts given as texts holds each distinct one once, rows holding the place of
+// theirs, until it proves to be nearly all different texts and keeps them row by row. A key column keeps nothing of
+// its own: its text is the key of another column's cell. Rows stay where they were stored; sorting reorders the list
+// of them that the views see.
 
 #include "controls/ListCells.h"
 
@@ -154,8 +155,8 @@ private:
     std::uint32_t intern(Store& store, const QString& text);
     void goDirect(Store& store);
     void changed(int col);
-    // The place of each stored row's cell of col among the distinct keys keyer gives the column's cells, from 0 up
-    // without gaps; equal keys share a place. top is the highest place.
+    // The place of each stored row's cell of col among the keys keyer gives the column's cells, from 0 up; equal
+    // keys share a place, and places may be skipped. top is the highest place.
     std::vector<int> rank(int col, const Keyer& keyer, int& top);
     const std::vector<int>& cachedRanks(int col, const Keyer& keyer, int& top);
     void reorder(const std::vector<int>& order);
