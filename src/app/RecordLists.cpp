@@ -1,7 +1,6 @@
 #include "app/RecordLists.h"
 
 #include "app/SectionModel.h"
-#include "base/Conventions.h"
 #include "base/Settings.h"
 #include "catalogue/ProductRecords.h"
 #include "controls/ListSorter.h"
@@ -13,7 +12,6 @@
 #include "orders/OrderRecords.h"
 #include "parties/ClientRecords.h"
 
-#include <array>
 #include <vector>
 
 namespace lists {
@@ -83,7 +81,6 @@ void setColumns(ListView& list, const QString& section) {
     if (!stored) list.setWidthsSpread(growing);
 }
 
-using statementrows::Field;
 using statementrows::Fields;
 using statementrows::fillRows;
 
