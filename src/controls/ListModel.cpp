@@ -469,6 +469,9 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
     // A column kept row by row has few repeats, so each of its rows is a unit; keys repeated there are found again
     // among the collation keys.
     std::vector<SortKey> keys;
+    // Units whose kept collation key was found by their bytes (-1: none), and the bytes of those that may be kept.
+    std::vector<int> known;
+    std::vector<std::string_view> unitBytes;
     if (s.numbers != Numbers::None) {
         keys.reserve(n);
         for (int r = 0; r < n; ++r) {
@@ -526,10 +529,26 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
             rankOf[r] = added;
         }
         keys.reserve(sample.size());
+        // Texts that read as their own bytes are found among the kept keys by those bytes while all of them fit.
+        const bool byBytes = s.plainType != 0 && keyer.ofText(QString()).collated &&
+                             collated_.size() + sample.size() <= std::size_t(keptCollationKeys);
+        if (byBytes) {
+            known.assign(sample.size(), -1);
+            unitBytes.assign(sample.size(), {});
+        }
         for (const int r : sample) {
             if (r < 0) {
                 keys.push_back(keyer.ofText(QString()));
                 continue;
+            }
+            if (byBytes && s.raws[r].type == s.plainType) {
+                const std::size_t unit = keys.size();
+                unitBytes[unit] = bytesOf(r);
+                known[unit] = keyOfBytes(keyer.kind, unitBytes[unit], hashKey(keyer.kind, unitBytes[unit]));
+                if (known[unit] >= 0) {
+                    keys.push_back(SortKey{true, QString()});
+                    continue;
+                }
             }
             // A text of ASCII characters is keyed from its bytes where the keyer can: no text made for a key.
             if (keyer.ofAscii && s.plainType != 0 && s.raws[r].type == s.plainType) {
@@ -560,6 +579,7 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
     const int u = int(keys.size());
     std::vector<int> unitRank(u);
     const auto digitsOnly = [&] {
+        if (std::any_of(known.begin(), known.end(), [](int k) { return k >= 0; })) return false;
         for (const SortKey& k : keys)
             for (const QChar c : k.text)
                 if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('-')) return false;
@@ -579,11 +599,7 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
         // One collation key per distinct key text: comparing two is a byte compare, where comparing the texts would
         // run the collation rules at every step of the sort. The keys are kept, with their order among themselves, for
         // the next sort while there is room: a refresh of the same data then orders its texts by numbers alone.
-        if (collated_.size() + std::size_t(u) > std::size_t(keptCollationKeys)) {
-            collatedIndex_.clear();
-            collated_.clear();
-            collatedRank_.clear();
-        }
+        if (collated_.size() + std::size_t(u) > std::size_t(keptCollationKeys)) forgetCollated();
         const bool keep = u <= keptCollationKeys;
         std::vector<QCollatorSortKey> local;
         QHash<QString, int> localIndex;
@@ -592,12 +608,20 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
         std::vector<int> keyOf(u);
         const QCollator& collator = russianCollator();
         for (int i = 0; i < u; ++i) {
+            if (!known.empty() && known[std::size_t(i)] >= 0) {
+                keyOf[i] = known[std::size_t(i)];
+                continue;
+            }
             auto found = index.constFind(keys[i].text);
             if (found == index.cend()) {
                 found = index.insert(keys[i].text, int(made.size()));
                 made.push_back(collator.sortKey(keys[i].text));
             }
             keyOf[i] = *found;
+            if (keep && !unitBytes.empty() && unitBytes[std::size_t(i)].data()) {
+                const std::string_view b = unitBytes[std::size_t(i)];
+                keepBytesKey(keyer.kind, b, hashKey(keyer.kind, b), keyOf[i]);
+            }
         }
         // Texts the collation holds equal ("Иванов", "иванов") share a place, so their rows keep their order.
         const auto placesOf = [](const std::vector<QCollatorSortKey>& sorted) {
@@ -642,6 +666,39 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
     for (int& r : rankOf)
         r = unitRank[r];
     return rankOf;
+}
+
+int ListModel::keyOfBytes(int kind, std::string_view bytes, std::size_t hash) const {
+    if (bytesTable_.empty()) return -1;
+    const std::size_t mask = bytesTable_.size() - 1;
+    for (std::size_t slot = hash & mask; bytesTable_[slot] >= 0; slot = (slot + 1) & mask) {
+        const BytesKey& k = bytesKeys_[std::size_t(bytesTable_[slot])];
+        if (k.hash == hash && k.kind == kind && std::string_view(collatedBytes_).substr(k.at, k.size) == bytes)
+            return k.key;
+    }
+    return -1;
+}
+
+void ListModel::keepBytesKey(int kind, std::string_view bytes, std::size_t hash, int key) {
+    if (bytesTable_.empty()) bytesTable_.assign(firstSlots, -1);
+    const std::size_t mask = bytesTable_.size() - 1;
+    std::size_t slot = hash & mask;
+    for (; bytesTable_[slot] >= 0; slot = (slot + 1) & mask) {
+        const BytesKey& k = bytesKeys_[std::size_t(bytesTable_[slot])];
+        if (k.hash == hash && k.kind == kind && std::string_view(collatedBytes_).substr(k.at, k.size) == bytes) return;
+    }
+    bytesKeys_.push_back({hash, std::uint32_t(collatedBytes_.size()), std::uint32_t(bytes.size()), kind, key});
+    collatedBytes_.append(bytes);
+    tablePut(bytesTable_, slot, int(bytesKeys_.size()) - 1, [&](int k) { return bytesKeys_[std::size_t(k)].hash; });
+}
+
+void ListModel::forgetCollated() {
+    collatedIndex_.clear();
+    collated_.clear();
+    collatedRank_.clear();
+    collatedBytes_.clear();
+    bytesKeys_.clear();
+    bytesTable_.clear();
 }
 
 const std::vector<int>& ListModel::cachedRanks(int col, const Keyer& keyer, int& top) {

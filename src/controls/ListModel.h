@@ -171,6 +171,20 @@ private:
     QHash<QString, int> collatedIndex_;
     std::vector<QCollatorSortKey> collated_;
     std::vector<int> collatedRank_; // the place of each among them all; made again when keys are added
+    // The same keys found by the stored bytes of a text and the keyer's kind: a refresh of the same data neither
+    // writes its texts nor keys them again to sort them.
+    struct BytesKey {
+        std::size_t hash;
+        std::uint32_t at, size;
+        int kind;
+        int key; // in collated_
+    };
+    std::string collatedBytes_;
+    std::vector<BytesKey> bytesKeys_;
+    std::vector<int> bytesTable_; // an open table of bytesKeys_ places by hash, -1 free
+    int keyOfBytes(int kind, std::string_view bytes, std::size_t hash) const;
+    void keepBytesKey(int kind, std::string_view bytes, std::size_t hash, int key);
+    void forgetCollated();
     bool checkable_ = false;
     bool quiet_ = false;
 };

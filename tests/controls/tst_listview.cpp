@@ -90,6 +90,7 @@ private slots:
     void numberCellsSortAsTheirTexts();
     void cellsKeptByColumn();
     void storedTextsSortAsTexts();
+    void refilledTextsSortAsTexts();
     void sortRowsStableIgnoringCase();
     void digitTextsSortAsCollated();
     void headerClicksSortAndFlip();
@@ -302,6 +303,40 @@ void TstListView::cellsKeptByColumn() {
     QCOMPARE(list.text(placeOf(8), 1), QStringLiteral("Покупатель 2"));
 }
 
+namespace {
+
+// The texts into a fresh list twice over, under a column sorted by sortType: as stored bytes and as written texts.
+// Each row's first cell is its number, so the two lists' orders can be compared.
+void fillBothWays(ListView& stored, ListView& written, const std::vector<std::string>& texts, int sortType) {
+    for (ListView* list : {&stored, &written}) {
+        list->clear();
+        addColumns(*list, {{"Строка", 1000, 1}, {"Ячейка", 1000, sortType}, {"", 0, 0}});
+    }
+    stored.setDecoder(
+        1, [](int, std::string_view b) { return QString::fromUtf8(b.data(), qsizetype(b.size())); }, 3);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const int row = stored.appendRow();
+        stored.setText(row, 0, QString::number(i));
+        stored.setStored(row, 1, 3, texts[i]);
+        written.addRow({QString::number(i), QString::fromStdString(texts[i])});
+    }
+}
+
+// Both lists sorted by their second column each way: the rows must come in the same order.
+void sortBothAlike(ListView& stored, ListView& written) {
+    QCOMPARE(stored.columnCount(), 3);
+    for (int order : {0, 1}) {
+        for (ListView* list : {&stored, &written}) {
+            uSc_ListView_Xtended_Sort sorter;
+            sorter.setUp(list);
+            sorter.applySaved(2, order);
+        }
+        QCOMPARE(column(stored, 0), column(written, 0));
+    }
+}
+
+} // namespace
+
 // Texts kept as stored bytes are keyed from their bytes where that can be done; the order must be the one of the
 // same texts written out.
 void TstListView::storedTextsSortAsTexts() {
@@ -322,23 +357,21 @@ void TstListView::storedTextsSortAsTexts() {
                                             "\xc2\xa0"
                                             "4"};
     ListView stored, written;
-    for (ListView* list : {&stored, &written})
-        addColumns(*list, {{"Строка", 1000, 1}, {"N", 650, 2}, {"", 0, 0}});
-    stored.setDecoder(
-        1, [](int, std::string_view b) { return QString::fromUtf8(b.data(), qsizetype(b.size())); }, 3);
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const int row = stored.appendRow();
-        stored.setText(row, 0, QString::number(i));
-        stored.setStored(row, 1, 3, texts[i]);
-        written.addRow({QString::number(i), QString::fromStdString(texts[i])});
-    }
-    for (int order : {0, 1}) {
-        for (ListView* list : {&stored, &written}) {
-            uSc_ListView_Xtended_Sort sorter;
-            sorter.setUp(list);
-            sorter.applySaved(2, order);
-        }
-        QCOMPARE(column(stored, 0), column(written, 0));
+    fillBothWays(stored, written, texts, 2);
+    sortBothAlike(stored, written);
+}
+
+// A refresh finds the keys of texts sorted before by their bytes; new texts, texts written as others before and texts
+// the collation holds equal must still fall where the written texts do.
+void TstListView::refilledTextsSortAsTexts() {
+    const std::vector<std::vector<std::string>> fills = {
+        {"Иванов", "петров", "The Beatles", "ёлка", "Елена", "  Альфа", "Бета"},
+        {"Бета", "Петров", "иванов", "Иванов", "Ёлка", "елка", "Beatles", "The Beatles", "Альфа", "Яков", "", "Бета"}};
+    ListView stored, written;
+    for (const std::vector<std::string>& texts : fills) {
+        fillBothWays(stored, written, texts, 1);
+        sortBothAlike(stored, written);
+        if (QTest::currentTestFailed()) return;
     }
 }
 
