@@ -1,6 +1,7 @@
 #include "controls/ListView.h"
 
 #include "base/Twips.h"
+#include "controls/CellPainter.h"
 #include "controls/ListModel.h"
 
 #include <QFocusEvent>
@@ -16,6 +17,7 @@
 
 ListView::ListView(QWidget* parent) : QTreeView(parent), model_(new ListModel(this)) {
     setModel(model_);
+    setItemDelegate(new CellPainter(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setExpandsOnDoubleClick(false);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -113,6 +114,7 @@ private slots:
     void focusLostWhenFocusMoves();
     void checkBoxes();
     void gridLinesDrawn();
+    void cellsDrawnAsTheStyleDraws();
     void hundredThousandRows();
     void cutCellsShowTheirText_data();
     void cutCellsShowTheirText();
@@ -879,6 +881,40 @@ void TstListView::gridLinesDrawn() {
     QVERIFY(grid.pixelColor(edge) != plain.pixelColor(edge));
     list.setGridLines(false);
     QCOMPARE(list.grab().toImage(), plain);
+}
+
+// The list lays its texts out once and keeps them; what it draws must be what the style's own delegate draws: plain,
+// selected, bold blue group rows, numbers to the right, texts cut to their cells, the current row with its frame,
+// and again after the texts are kept.
+void TstListView::cellsDrawnAsTheStyleDraws() {
+    Form form;
+    ListView& list = *form.list;
+    {
+        ListView::Rebuild rebuild(list);
+        list.addColumn(QStringLiteral("Наименование"), 2000, ListView::SortText);
+        list.addColumn(QStringLiteral("Сумма"), 1200, ListView::SortDecimal, Qt::AlignRight);
+        list.addColumn(QStringLiteral("Ед."), 600, ListView::SortText, Qt::AlignHCenter);
+        list.addRow({"иванов", "10000.00", "шт"});
+        list.addRow({"Ёлкин", "-20.00", "кг"});
+        list.addRow({QStringLiteral("Очень длинное наименование покупателя ") + QString(40, 'x'),
+                     QStringLiteral("123456789012345678.00"), "упаковка"});
+        list.addRow({"Группа", "", ""}, true);
+        list.addRow({"", "", ""});
+        list.addRow({"Ёлкин", "-20.00", "кг"});
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    list.setFocus();
+    list.setCurrentRow(1);
+    const QImage kept = list.grab().toImage();
+    QCOMPARE(list.grab().toImage(), kept);
+    list.setItemDelegate(new QStyledItemDelegate(&list));
+    const QImage styled = list.grab().toImage();
+    QCOMPARE(kept.size(), styled.size());
+    int differ = 0;
+    for (int y = 0; y < kept.height(); ++y)
+        for (int x = 0; x < kept.width(); ++x)
+            differ += kept.pixel(x, y) != styled.pixel(x, y);
+    QCOMPARE(differ, 0);
 }
 
 void TstListView::hundredThousandRows() {
