@@ -193,7 +193,7 @@ QString productsRefresh(ListView& list, Database* db) {
         // One statement for the products of every group, each group's name bound in turn: preparing a text for each
         // of hundreds of groups took longer than reading their products.
         RowReader products(*db, catalogue::groupProductsQuery());
-        statementrows::decodeAs(list, products, fields);
+        statementrows::RowFiller filler(list, products, fields);
         for (const Group& group : groups) {
             const int row = list.appendRow(true);
             statementrows::putKept(list, row, 0, group.name);
@@ -201,7 +201,7 @@ QString productsRefresh(ListView& list, Database* db) {
             list.setNumber(row, 6, group.id);
             if (products.restart({RowReader::textOf(-1, group.name.stored())}))
                 while (products.next())
-                    statementrows::putFields(list, list.appendRow(), products, fields);
+                    filler.append();
             report.check(!products.failed(), *db);
         }
     }

@@ -165,7 +165,7 @@ void fillPriceList(ListView& list, Database& db, bool byGroups) {
     }
     RowReader groups(db, groupsQuery());
     RowReader products(db, groupProductsQuery());
-    statementrows::decodeAs(list, products, fields);
+    statementrows::RowFiller filler(list, products, fields);
     while (groups.next()) {
         // A group's name, and its comment in the unit column.
         const int row = list.appendRow(true);
@@ -173,7 +173,7 @@ void fillPriceList(ListView& list, Database& db, bool byGroups) {
         statementrows::putKept(list, row, PriceUnit, statementrows::KeptValue(groups.stored(2)));
         if (products.restart({groups.text(1)}))
             while (products.next())
-                statementrows::putFields(list, list.appendRow(), products, fields);
+                filler.append();
     }
     mark(0);
 }

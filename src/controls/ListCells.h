@@ -36,3 +36,14 @@ struct Keyer {
     // The key of a cell whose text is these ASCII characters, without making the text; none when it must be made.
     std::function<std::optional<SortKey>(std::string_view ascii)> ofAscii;
 };
+
+// A cell of a row appended with all its cells at once, as a statement gives them: a list filling thousands of rows
+// pays for one call a row. Type 0 leaves the cell empty, numberCell puts number into a number column, any other is
+// the engine's type of the stored bytes.
+struct StoredCell {
+    static constexpr int numberCell = -1;
+    int col = -1;
+    int type = 0;
+    std::string_view bytes;
+    double number = 0;
+};

@@ -381,7 +381,12 @@ void ListModel::setStored(int row, int col, int type, std::string_view bytes) {
     if (!validRow(row) || col < 0 || col >= int(stores_.size())) return;
     Store& s = stores_[col];
     if (!s.decode) return;
-    const int stored = order_[row];
+    putStored(s, order_[row], type, bytes);
+    changed(col);
+    if (!quiet_ && col < columns_.size()) emit dataChanged(index(row, col), index(row, col), {Qt::DisplayRole});
+}
+
+void ListModel::putStored(Store& s, int stored, int type, std::string_view bytes) {
     if (s.raws.size() <= std::size_t(stored)) s.raws.resize(std::size_t(stored) + 1);
     Store::Raw& raw = s.raws[stored];
     // A value repeating the row before's (a day's orders, a run of flags) shares its bytes.
@@ -393,8 +398,32 @@ void ListModel::setStored(int row, int col, int type, std::string_view bytes) {
         raw = {std::uint32_t(s.bytes.size()), std::uint32_t(bytes.size()), type};
         s.bytes.append(bytes);
     }
-    changed(col);
-    if (!quiet_ && col < columns_.size()) emit dataChanged(index(row, col), index(row, col), {Qt::DisplayRole});
+}
+
+int ListModel::appendCells(const std::vector<StoredCell>& cells, bool group, int icon) {
+    const int row = appendRow(group, icon);
+    const int stored = order_[row];
+    for (const StoredCell& c : cells) {
+        if (c.type == 0 || c.col < 0) continue;
+        // Cells the row's columns do not keep as stored go the way single cells do, which sorts them out.
+        Store* s = c.col < int(stores_.size()) ? &stores_[c.col] : nullptr;
+        if (c.type == StoredCell::numberCell) {
+            if (!s || s->numbers == Numbers::None || s->from >= 0 || s->decode) {
+                setNumber(row, c.col, c.number);
+                continue;
+            }
+            if (s->values.size() <= std::size_t(stored)) s->values.resize(std::size_t(stored) + 1, noNumber);
+            s->values[stored] = c.number;
+        } else if (s && s->decode) {
+            putStored(*s, stored, c.type, c.bytes);
+        } else {
+            continue;
+        }
+        if (!quiet_ && c.col < columns_.size())
+            emit dataChanged(index(row, c.col), index(row, c.col), {Qt::DisplayRole});
+    }
+    // The order kept of any column is forgotten already: appendRow added a row to it.
+    return row;
 }
 
 QString ListModel::rawText(const Store& s, int stored) const {

@@ -74,6 +74,7 @@ public:
     // Into a number column; NaN leaves the cell empty. Into a text column the number goes in as it would be shown
     // in a money column.
     void setNumber(int row, int col, double value);
+    int appendCells(const std::vector<StoredCell>& cells, bool group, int icon);
     // From now on col shows keyer's key of each row's cell of from, and sorting by col orders by those keys. col
     // keeps no cells of its own; it tells the views nothing.
     void setKeyColumn(int col, int from, const Keyer& keyer);
@@ -148,6 +149,7 @@ private:
     bool validRow(int row) const { return row >= 0 && row < int(order_.size()); }
     QString storedText(int stored, int col) const;
     void put(Store& store, int stored, const QString& text);
+    static void putStored(Store& store, int stored, int type, std::string_view bytes);
     void putId(Store& store, int stored, std::uint32_t id);
     // A column of numbers or stored values becomes one of texts, written as they were shown.
     void toTexts(Store& store);

@@ -162,6 +162,10 @@ void ListView::setStored(int row, int col, int type, std::string_view bytes) {
     model_->setStored(row, col, type, bytes);
 }
 
+int ListView::appendCells(const std::vector<StoredCell>& cells, bool group, int icon) {
+    return model_->appendCells(cells, group, icon);
+}
+
 void ListView::setNumber(int row, int col, double value) {
     model_->setNumber(row, col, value);
 }

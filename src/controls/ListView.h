@@ -88,6 +88,8 @@ public:
     // Cells of plainType (0 for none) are texts of their own characters, whatever decode makes of them.
     void setDecoder(int col, const std::function<QString(int type, std::string_view bytes)>& decode, int plainType = 0);
     void setStored(int row, int col, int type, std::string_view bytes);
+    // A row with its stored cells and numbers at once; its place.
+    int appendCells(const std::vector<StoredCell>& cells, bool group = false, int icon = -1);
     // Into a number column; NaN leaves the cell empty.
     void setNumber(int row, int col, double value);
     // col shows keyer's key of each row's cell of from, made when asked for, and sorting by col orders by those

@@ -4,8 +4,11 @@
 
 namespace statementrows {
 
-void decodeAs(ListView& list, const RowReader& rs, const Fields& fields) {
-    for (const Field& f : fields) {
+RowFiller::RowFiller(ListView& list, const RowReader& rs, const Fields& fields)
+    : list_(list), rs_(rs), fields_(fields), cells_(fields.size()) {
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const Field& f = fields_[i];
+        cells_[i].col = f.col;
         if (f.number) continue;
         const int kind = rs.kind(f.field);
         list.setDecoder(
@@ -17,22 +20,27 @@ void decodeAs(ListView& list, const RowReader& rs, const Fields& fields) {
     }
 }
 
-void putFields(ListView& list, int row, const RowReader& rs, const Fields& fields) {
-    for (const Field& f : fields) {
+int RowFiller::append(int icon) {
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const Field& f = fields_[i];
+        StoredCell& c = cells_[i];
         if (f.number) {
-            if (!rs.isNull(f.field)) list.setNumber(row, f.col, rs.number(f.field));
+            c.type = rs_.isNull(f.field) ? 0 : StoredCell::numberCell;
+            if (c.type) c.number = rs_.number(f.field);
             continue;
         }
-        const RowReader::Stored v = rs.stored(f.field);
-        if (!v.null) list.setStored(row, f.col, v.type, v.bytes);
+        const RowReader::Stored v = rs_.stored(f.field);
+        c.type = v.null ? 0 : v.type;
+        c.bytes = v.bytes;
     }
+    return list_.appendCells(cells_, false, icon);
 }
 
 int fillRows(ListView& list, RowReader& rs, const Fields& fields, int icon) {
-    decodeAs(list, rs, fields);
+    RowFiller filler(list, rs, fields);
     int rows = 0;
     for (; rs.next(); ++rows)
-        putFields(list, list.appendRow(false, icon), rs, fields);
+        filler.append(icon);
     return rows;
 }
 

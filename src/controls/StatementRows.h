@@ -2,6 +2,7 @@
 // Rows of a statement straight into a list: each text kept as the engine stored it and written only when the list
 // shows it, money and record keys kept as numbers. Nothing is made of a row but what the list keeps.
 
+#include "controls/ListCells.h"
 #include "data/RowReader.h"
 
 #include <vector>
@@ -18,11 +19,21 @@ struct Field {
 };
 using Fields = std::vector<Field>;
 
-// The columns' texts are written as the reader would write them.
-void decodeAs(ListView& list, const RowReader& rs, const Fields& fields);
-// The current row of rs into row of the list.
-void putFields(ListView& list, int row, const RowReader& rs, const Fields& fields);
-// Every row of rs into the list, decoders set first; the number of rows.
+// The current row of a reader appended to a list, the columns' texts written as the reader would write them.
+class RowFiller {
+public:
+    RowFiller(ListView& list, const RowReader& rs, const Fields& fields);
+    // The reader's current row as a new row of the list; its place.
+    int append(int icon = -1);
+
+private:
+    ListView& list_;
+    const RowReader& rs_;
+    Fields fields_;
+    std::vector<StoredCell> cells_;
+};
+
+// Every row of rs into the list; the number of rows.
 int fillRows(ListView& list, RowReader& rs, const Fields& fields, int icon = -1);
 
 // A stored value kept beyond its row, to go into a list later.

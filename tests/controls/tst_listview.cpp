@@ -267,8 +267,14 @@ void TstListView::cellsKeptByColumn() {
     {
         ListView::Rebuild rebuild(list);
         for (int r = 0; r < rows; ++r) {
-            const int row = list.appendRow();
             const std::string number = std::to_string(r), buyer = std::to_string(r / 3 % 7);
+            // Every third row as a statement's rows are appended, all its cells at once.
+            if (r % 3 == 0) {
+                list.appendCells(
+                    {{0, 3, number}, {1, r % 5 ? 1 : 0, buyer}, {2, r % 2 ? StoredCell::numberCell : 0, {}, r / 4.0}});
+                continue;
+            }
+            const int row = list.appendRow();
             list.setStored(row, 0, 3, number);
             if (r % 5) list.setStored(row, 1, 1, buyer);
             if (r % 2) list.setNumber(row, 2, r / 4.0);
