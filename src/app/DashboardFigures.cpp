@@ -3,6 +3,7 @@
 #include "base/Conventions.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "data/RowReader.h"
 
 namespace {
 
@@ -15,9 +16,10 @@ QString sumOf(Database* db, const QString& sql) {
     return conv::money(rs.number(0));
 }
 
-int countOf(Database* db, const QString& sql) {
-    return db ? db->countRows(sql) : 0;
-}
+// The three order counts in one pass over the orders instead of one each: the first field is the number of rows of
+// the fourth query, the second of the fifth's and the third of the sixth's, the flags compared as they compare there.
+const QString countsQuery = QStringLiteral("SELECT Count(*), Sum(Расход.Оплачен='НЕТ'), Sum(Расход.Отгружен='НЕТ') "
+                                           "From Расход;");
 
 } // namespace
 
@@ -73,9 +75,14 @@ DashboardFigures computeDashboard(Database* db, const QDate& today, bool byYear)
     f.year = sumOf(db, q[0]);
     f.month = sumOf(db, q[1]);
     f.day = sumOf(db, q[2]);
-    f.total = countOf(db, q[3]);
-    f.unpaid = countOf(db, q[4]);
-    f.undelivered = countOf(db, q[5]);
+    if (db) {
+        RowReader counts(*db, countsQuery);
+        if (counts.next()) {
+            f.total = int(counts.number(0));
+            f.unpaid = int(counts.number(1));
+            f.undelivered = int(counts.number(2));
+        }
+    }
 
     Recordset rs;
     if (db) rs.open(*db, q[6]);

@@ -183,6 +183,23 @@ private slots:
         QCOMPARE(dated, 4);
     }
 
+    // The counts are taken in one pass; each must still be the number of rows of its own query, whatever the flags
+    // hold.
+    void countsAreTheirQueriesRows() {
+        addOrders({"15.03.2024 1.00 НЕТ НЕТ", "15.03.2024 1.00 нет ДА", "16.03.2024 1.00 НЕТ_ НЕТ",
+                   "17.03.2024 1.00 ДА НЕТ", "18.03.2024 1.00 НЕТ ДА"});
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO Расход (N, Оплачен, Отгружен) VALUES ('6', NULL, 'НЕТ'), "
+                                        "('7', 'НЕТ', NULL), ('8', '', x'D09DD095D0A2')")));
+        const QStringList q = dashboardQueries(QDate(2024, 3, 15), true);
+        const DashboardFigures f = computeDashboard(db.get(), QDate(2024, 3, 15), true);
+        QCOMPARE(f.total, db->countRows(q[3]));
+        QCOMPARE(f.unpaid, db->countRows(q[4]));
+        QCOMPARE(f.undelivered, db->countRows(q[5]));
+        QCOMPARE(f.total, 8);
+        QCOMPARE(f.unpaid, 3);
+        QCOMPARE(f.undelivered, 4);
+    }
+
     void noDatabaseGivesZeros() {
         Database closed;
         for (Database* d : {static_cast<Database*>(nullptr), &closed}) {
