@@ -24,14 +24,10 @@ int RowFiller::append(int icon) {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const Field& f = fields_[i];
         StoredCell& c = cells_[i];
-        if (f.number) {
-            c.type = rs_.isNull(f.field) ? 0 : StoredCell::numberCell;
-            if (c.type) c.number = rs_.number(f.field);
-            continue;
-        }
-        const RowReader::Stored v = rs_.stored(f.field);
-        c.type = v.null ? 0 : v.type;
-        c.bytes = v.bytes;
+        if (f.number)
+            c.type = rs_.numberInto(f.field, c.number) ? StoredCell::numberCell : 0;
+        else
+            rs_.storedInto(f.field, c.type, c.bytes);
     }
     return list_.appendCells(cells_, false, icon);
 }

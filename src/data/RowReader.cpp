@@ -149,31 +149,60 @@ QString RowReader::converted(int field, int) const {
 }
 
 RowReader::Stored RowReader::stored(int field) const {
-    if (!readable(field)) return {};
+    Stored s;
+    storedInto(field, s.type, s.bytes);
+    s.null = s.type == 0;
+    return s;
+}
+
+void RowReader::storedInto(int field, int& type, std::string_view& bytes) const {
+    type = 0;
+    if (!readable(field)) return;
     // One call to the statement per field: the value is read while the row stands, by this thread alone.
     sqlite3_value* v = sqlite3_column_value(st_.get(), field + skip_);
-    int type = sqlite3_value_type(v);
-    if (type == SQLITE_NULL) return {};
-    if (type == SQLITE_FLOAT) {
+    const int t = sqlite3_value_type(v);
+    if (t == SQLITE_NULL) return;
+    if (t == SQLITE_FLOAT) {
         const int kind = kindOf(field);
-        if (kind == int(schema::Kind::Text) || kind == int(schema::Kind::Flag) || kind == int(schema::Kind::Date))
+        if (kind == int(schema::Kind::Text) || kind == int(schema::Kind::Flag) || kind == int(schema::Kind::Date)) {
             type = SQLITE_TEXT;
+            bytes =
+                std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(v)), size_t(sqlite3_value_bytes(v)));
+            return;
+        }
     }
-    if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-        const char* bytes = type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_value_text(v))
-                                                : static_cast<const char*>(sqlite3_value_blob(v));
-        return {type, std::string_view(bytes, size_t(sqlite3_value_bytes(v))), false};
+    type = t;
+    if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
+        const char* b = t == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_value_text(v))
+                                         : static_cast<const char*>(sqlite3_value_blob(v));
+        bytes = std::string_view(b, size_t(sqlite3_value_bytes(v)));
+        return;
     }
     if (numbers_.size() != kinds_.size()) numbers_.resize(kinds_.size());
     std::array<char, 8>& buffer = numbers_[size_t(field)];
-    if (type == SQLITE_INTEGER) {
+    if (t == SQLITE_INTEGER) {
         const sqlite3_int64 n = sqlite3_value_int64(v);
         std::memcpy(buffer.data(), &n, sizeof n);
     } else {
         const double d = sqlite3_value_double(v);
         std::memcpy(buffer.data(), &d, sizeof d);
     }
-    return {type, std::string_view(buffer.data(), buffer.size()), false};
+    bytes = std::string_view(buffer.data(), buffer.size());
+}
+
+bool RowReader::numberInto(int field, double& value) const {
+    if (!readable(field)) return false;
+    sqlite3_value* v = sqlite3_column_value(st_.get(), field + skip_);
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) return false;
+    const int kind = kindOf(field);
+    // Numbers of number fields as they are; the rest as number() reads them.
+    if ((type == SQLITE_INTEGER || type == SQLITE_FLOAT) && kind != int(schema::Kind::Text) &&
+        kind != int(schema::Kind::Flag) && kind != int(schema::Kind::Date))
+        value = sqlite3_value_double(v);
+    else
+        value = number(field);
+    return true;
 }
 
 QString RowReader::textOf(int kind, const Stored& value) {

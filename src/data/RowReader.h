@@ -51,6 +51,10 @@ public:
     // Whether every value of a field of kind kind stored as text reads as its own characters.
     static bool textReadsAsStored(int kind);
     Stored stored(int field) const;
+    // The same written straight into the caller's cell (type 0 for an empty value), and number() written into value
+    // (false for an empty value): a list filling thousands of rows keeps them where they land, with no copy between.
+    void storedInto(int field, int& type, std::string_view& bytes) const;
+    bool numberInto(int field, double& value) const;
     // What text() gives for a value as stored() gave it, of a field of the schema kind kind (kind(field)).
     static QString textOf(int kind, const Stored& value);
     // The schema kind of a field (a schema::Kind), -1 for a field that is no table's.
