@@ -26,4 +26,14 @@ private:
     const QStaticText& laidOut(Laid& laid, const QString& text) const;
 
     mutable std::vector<Laid> fonts_;
+
+    // Where the style puts a cell's icon and text, relative to the cell, for cells of one size and make-up: the style
+    // works it out by measuring the cell's text, which is what this painter saves.
+    struct Placing {
+        QSize size, decorationSize;
+        int decorationPosition, decorationAlignment, displayAlignment;
+        QRect icon, text;
+    };
+    const Placing& placingOf(const QStyleOptionViewItem& o, const QStyle* style) const;
+    mutable std::vector<Placing> placings_;
 };

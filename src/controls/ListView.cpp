@@ -398,17 +398,15 @@ void ListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, co
     const QHeaderView* h = header();
     const int top = option.rect.top(), bottom = option.rect.bottom();
     int left = INT_MAX, right = INT_MIN;
-    painter->save();
-    painter->setPen(color);
+    // Lines one pixel wide as rectangles filled: the same pixels, without a pen's stroking for each.
     for (int visual = 0; visual < h->count(); ++visual) {
         const int col = h->logicalIndex(visual);
         if (h->isSectionHidden(col)) continue;
         const int x = h->sectionViewportPosition(col);
         const int edge = x + h->sectionSize(col) - 1;
-        painter->drawLine(edge, top, edge, bottom);
+        painter->fillRect(QRect(edge, top, 1, bottom - top + 1), color);
         left = std::min(left, x);
         right = std::max(right, edge);
     }
-    if (left <= right) painter->drawLine(left, bottom, right, bottom);
-    painter->restore();
+    if (left <= right) painter->fillRect(QRect(left, bottom, right - left + 1, 1), color);
 }

@@ -907,6 +907,14 @@ void TstListView::cellsDrawnAsTheStyleDraws() {
         list.addRow({"Группа", "", ""}, true);
         list.addRow({"", "", ""});
         list.addRow({"Ёлкин", "-20.00", "кг"});
+        // Rows with an icon before their first cell, texts short and long.
+        QPixmap square(16, 16);
+        square.fill(QColor(200, 40, 40));
+        list.setIcons({QIcon(square)});
+        list.addRow({"Иконка", "1.00", "шт"}, false, 0);
+        list.addRow({QStringLiteral("Иконка и очень длинное наименование ") + QString(30, 'y'), "2.00", "шт"}, false,
+                    0);
+        list.addRow({"", "3.00", ""}, false, 0);
     }
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     list.setFocus();
