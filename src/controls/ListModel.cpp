@@ -40,7 +40,8 @@ const Keyer& plainKeyer() {
                                  return SortKey{true, cell};
                              },
                              {},
-                             [](const QString& cell) { return cell; }};
+                             [](const QString& cell) { return cell; },
+                             {}};
     return keyer;
 }
 
@@ -497,12 +498,29 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
     // The distinct cells ("units") and their keys; rankOf holds each stored row's unit until it is given its place.
     // A column kept row by row has few repeats, so each of its rows is a unit; keys repeated there are found again
     // among the collation keys.
+    // Texts are kept with their keys for the collation; numbers and dates only as the two numbers that order them,
+    // which saves making and keeping a key of a text for each of a hundred thousand rows.
+    const bool collates = keyer.ofText(QString()).collated;
     std::vector<SortKey> keys;
+    struct Numeric {
+        qint64 whole;
+        double part;
+        int unit;
+    };
+    std::vector<Numeric> numeric;
+    const auto reserveKeys = [&](std::size_t count) { collates ? keys.reserve(count) : numeric.reserve(count); };
+    const auto units = [&] { return collates ? keys.size() : numeric.size(); };
+    const auto add = [&](SortKey&& key) {
+        if (collates)
+            keys.push_back(std::move(key));
+        else
+            numeric.push_back({key.whole, key.part, int(numeric.size())});
+    };
     // Units whose kept collation key was found by their bytes (-1: none), and the bytes of those that may be kept.
     std::vector<int> known;
     std::vector<std::string_view> unitBytes;
     if (s.numbers != Numbers::None) {
-        keys.reserve(n);
+        reserveKeys(std::size_t(n));
         for (int r = 0; r < n; ++r) {
             rankOf[r] = r;
             const double v = std::size_t(r) < s.values.size() ? s.values[r] : noNumber;
@@ -511,7 +529,7 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
                 key = keyer.ofText(QString());
             else if (keyer.ofNumber)
                 key = keyer.ofNumber(shownValue(v, s.numbers));
-            keys.push_back(key ? std::move(*key) : keyer.ofText(numberText(v, s.numbers)));
+            add(key ? std::move(*key) : keyer.ofText(numberText(v, s.numbers)));
         }
     } else if (s.decode) {
         // Stored values of one type and bytes are one unit: each is written and keyed once.
@@ -557,25 +575,25 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
             tablePut(table, slot, added - 1, [&](int k) { return hashes[k + 1]; });
             rankOf[r] = added;
         }
-        keys.reserve(sample.size());
+        reserveKeys(sample.size());
         // Texts that read as their own bytes are found among the kept keys by those bytes while all of them fit.
-        const bool byBytes = s.plainType != 0 && keyer.ofText(QString()).collated &&
-                             collated_.size() + sample.size() <= std::size_t(keptCollationKeys);
+        const bool byBytes =
+            s.plainType != 0 && collates && collated_.size() + sample.size() <= std::size_t(keptCollationKeys);
         if (byBytes) {
             known.assign(sample.size(), -1);
             unitBytes.assign(sample.size(), {});
         }
         for (const int r : sample) {
             if (r < 0) {
-                keys.push_back(keyer.ofText(QString()));
+                add(keyer.ofText(QString()));
                 continue;
             }
             if (byBytes && s.raws[r].type == s.plainType) {
-                const std::size_t unit = keys.size();
+                const std::size_t unit = units();
                 unitBytes[unit] = bytesOf(r);
                 known[unit] = keyOfBytes(keyer.kind, unitBytes[unit], hashKey(keyer.kind, unitBytes[unit]));
                 if (known[unit] >= 0) {
-                    keys.push_back(SortKey{true, QString()});
+                    add(SortKey{true, QString()});
                     continue;
                 }
             }
@@ -584,28 +602,28 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
                 const std::string_view b = bytesOf(r);
                 if (std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 128; }))
                     if (std::optional<SortKey> key = keyer.ofAscii(b)) {
-                        keys.push_back(std::move(*key));
+                        add(std::move(*key));
                         continue;
                     }
             }
-            keys.push_back(keyer.ofText(rawText(s, r)));
+            add(keyer.ofText(rawText(s, r)));
         }
     } else if (s.direct) {
-        keys.reserve(n);
+        reserveKeys(std::size_t(n));
         for (int r = 0; r < n; ++r) {
             rankOf[r] = r;
-            keys.push_back(keyer.ofText(std::size_t(r) < s.texts.size() ? s.texts[r] : emptyText()));
+            add(keyer.ofText(std::size_t(r) < s.texts.size() ? s.texts[r] : emptyText()));
         }
     } else {
         if (s.pool.empty()) return rankOf; // nothing written: every row empty, all in one place
-        keys.reserve(s.pool.size());
+        reserveKeys(s.pool.size());
         for (const QString& t : s.pool)
-            keys.push_back(keyer.ofText(t));
+            add(keyer.ofText(t));
         for (int r = 0; r < n && std::size_t(r) < s.ids.size(); ++r)
             rankOf[r] = int(s.ids[r]);
     }
 
-    const int u = int(keys.size());
+    const int u = int(units());
     std::vector<int> unitRank(u);
     const auto digitsOnly = [&] {
         if (std::any_of(known.begin(), known.end(), [](int k) { return k >= 0; })) return false;
@@ -614,7 +632,7 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
                 if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('-')) return false;
         return true;
     };
-    if (u > 0 && keys.front().collated && digitsOnly()) {
+    if (u > 0 && collates && digitsOnly()) {
         // Texts of digits and "-" (order numbers, the keys of numbers and dates) collate as their codes compare, which
         // costs no collation keys: a hundred thousand order numbers would take most of a sort to key.
         std::vector<int> byOrder(u);
@@ -624,7 +642,7 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
             if (i > 0 && keys[byOrder[i - 1]].text != keys[byOrder[i]].text) ++top;
             unitRank[byOrder[i]] = top;
         }
-    } else if (u > 0 && keys.front().collated) {
+    } else if (u > 0 && collates) {
         // One collation key per distinct key text: comparing two is a byte compare, where comparing the texts would
         // run the collation rules at every step of the sort. The keys are kept, with their order among themselves, for
         // the next sort while there is room: a refresh of the same data then orders its texts by numbers alone.
@@ -673,15 +691,7 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
             top = std::max(top, unitRank[i]);
         }
     } else if (u > 0) {
-        struct Numeric {
-            qint64 whole;
-            double part;
-            int unit;
-        };
-        std::vector<Numeric> byOrder;
-        byOrder.reserve(u);
-        for (int i = 0; i < u; ++i)
-            byOrder.push_back({keys[i].whole, keys[i].part, i});
+        std::vector<Numeric>& byOrder = numeric;
         const auto before = [](const Numeric& a, const Numeric& b) {
             return a.whole != b.whole ? a.whole < b.whole : a.part < b.part;
         };
