@@ -388,17 +388,23 @@ void ListModel::setStored(int row, int col, int type, std::string_view bytes) {
 }
 
 void ListModel::putStored(Store& s, int stored, int type, std::string_view bytes) {
-    if (s.raws.size() <= std::size_t(stored)) s.raws.resize(std::size_t(stored) + 1);
-    Store::Raw& raw = s.raws[stored];
+    const std::size_t at = std::size_t(stored);
+    if (s.raws.size() < at) s.raws.resize(at); // the empty cells before it
     // A value repeating the row before's (a day's orders, a run of flags) shares its bytes.
-    const Store::Raw* before = stored > 0 ? &s.raws[stored - 1] : nullptr;
+    Store::Raw raw;
+    const Store::Raw* before = at > 0 ? &s.raws[at - 1] : nullptr;
     if (before && before->type == type && before->size == bytes.size() &&
-        std::string_view(s.bytes).substr(before->at, before->size) == bytes) {
+        std::memcmp(s.bytes.data() + before->at, bytes.data(), bytes.size()) == 0) {
         raw = *before;
     } else {
         raw = {std::uint32_t(s.bytes.size()), std::uint32_t(bytes.size()), type};
-        s.bytes.append(bytes);
+        s.bytes.append(bytes.data(), bytes.size());
     }
+    // Rows are filled in turn: the cell is mostly the column's next.
+    if (s.raws.size() == at)
+        s.raws.push_back(raw);
+    else
+        s.raws[at] = raw;
 }
 
 int ListModel::appendCells(const std::vector<StoredCell>& cells, bool group, int icon) {
