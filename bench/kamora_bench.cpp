@@ -35,6 +35,7 @@
 #include "controls/ListView.h"
 #include "controls/Modal.h"
 #include "data/Database.h"
+#include "data/Dialect.h"
 #include "documents/HtmlPane.h"
 #include "documents/RepPreview.h"
 #include "documents/ReportWindow.h"
@@ -828,16 +829,26 @@ int main(int argc, char** argv) {
             loop.exec();
             return double(timer.nsecsElapsed()) / 1e6;
         };
+        // A report that answers its question with other SQL than its own statement is graded against that statement
+        // (floorSql, every row read); the replay of what it ran is then printed as its scan.
         const auto reportCase = [&](const QString& name, QDialog& dialog, const char* okName, const QString& page,
-                                    const std::function<double()>& viewer) {
+                                    const std::function<double()>& viewer, const QByteArray& floorSql = {}) {
             Result r(name);
             auto* ok = dialog.findChild<QPushButton*>(QLatin1String(okName));
             Recording ran;
             againstFloor(
                 r, raw, runs, [&] { ok->click(); }, [&] { QFile::remove(page); }, {}, &ran);
             r.rows = 0;
-            for (const Recording::Event& e : ran.events)
-                if (e.kind == Recording::Event::Run) r.rows = std::max(r.rows, raw.run(e.text));
+            if (floorSql.isEmpty()) {
+                for (const Recording::Event& e : ran.events)
+                    if (e.kind == Recording::Event::Run) r.rows = std::max(r.rows, raw.run(e.text));
+            } else {
+                r.note += QStringLiteral(" scan alone %1 ms").arg(r.floor, 0, 'f', 1);
+                r.rows = raw.run(floorSql);
+                r.floor = timeRuns(runs, [&] { raw.run(floorSql); });
+                if (showSql)
+                    std::fprintf(stderr, "--- %s: graded against\n%s\n", qPrintable(name), floorSql.constData());
+            }
             r.target = grade(r.ours, r.floor, 100, 1.5);
             if (!QFile::exists(page)) r.note += QStringLiteral(" no page written");
             std::vector<double> shown;
@@ -871,14 +882,20 @@ int main(int argc, char** argv) {
 
         reports::PartiesReport buyers(db, reports::Kind::Sales, &w);
         buyers.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(today.addYears(-5));
-        reportCase(QStringLiteral("report: buyers, five years"), buyers, "Command2", reports::reportPath(), [&] {
-            documents::RepPreview viewer(&w);
-            viewer.removeChartTab();
-            return pageLoaded(viewer.reportPage()->view(), [&] {
-                viewer.navigate(reports::reportPath());
-                viewer.show();
-            });
-        });
+        const reports::PartiesRequest asked = buyers.request();
+        const QByteArray grouped =
+            dialect::translate(reports::partiesQuery(asked.kind, asked.from, asked.to, asked.status)).sql.toUtf8();
+        reportCase(
+            QStringLiteral("report: buyers, five years"), buyers, "Command2", reports::reportPath(),
+            [&] {
+                documents::RepPreview viewer(&w);
+                viewer.removeChartTab();
+                return pageLoaded(viewer.reportPage()->view(), [&] {
+                    viewer.navigate(reports::reportPath());
+                    viewer.show();
+                });
+            },
+            grouped);
     }
 
     // The price list by groups: "Прайс-лист..." up to the filled dialog drawn, then "Печать" up to "out.htm" written
@@ -970,11 +987,13 @@ int main(int argc, char** argv) {
         "peak memory of this process (ru_maxrss): at home before any list %.0f MB, with the sales list %.0f MB, "
         "at the end %.0f MB\n",
         peakAtHome, peakWithSales, peakMb());
-    std::printf("floor: the statements the window ran for the operation (\"sql\": how many), replayed on plain SQLite "
-                "connections without the per-call mutex, each value read in its stored type; the open and the start "
-                "open their connections afresh as the window did; sorts: a std::stable_sort of the row numbers by "
-                "keys made beforehand; search: a linear prefix scan of the column's texts; order commands: the sales "
-                "list's refresh; the start: the open and dashboard statements with the file out of the cache\n");
+    std::printf(
+        "floor: the statements the window ran for the operation (\"sql\": how many), replayed on plain SQLite "
+        "connections without the per-call mutex, each value read in its stored type; the open and the start "
+        "open their connections afresh as the window did; sorts: a std::stable_sort of the row numbers by "
+        "keys made beforehand; search: a linear prefix scan of the column's texts; order commands: the sales "
+        "list's refresh; the start: the open and dashboard statements with the file out of the cache; the buyers "
+        "report: its own grouping statement, beside the scan the window ran\n");
     w.close();
     return 0;
 }

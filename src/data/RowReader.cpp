@@ -246,7 +246,12 @@ QString RowReader::textOf(int kind, const Stored& value) {
     return utf16();
 }
 
-static_assert(RowReader::storedText == SQLITE_TEXT);
+static_assert(RowReader::storedInteger == SQLITE_INTEGER && RowReader::storedReal == SQLITE_FLOAT &&
+              RowReader::storedText == SQLITE_TEXT && RowReader::storedBlob == SQLITE_BLOB);
+
+double RowReader::arithmetic(int field) const {
+    return readable(field) ? sqlite3_column_double(st_.get(), field + skip_) : 0.0;
+}
 
 bool RowReader::textReadsAsStored(int kind) {
     return kind != int(schema::Kind::Number) && kind != int(schema::Kind::Date);

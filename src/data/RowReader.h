@@ -46,8 +46,11 @@ public:
         std::string_view bytes;
         bool null = true;
     };
-    // The type of a stored text (the engine's own code).
+    // The types of stored values (the engine's own codes).
+    static constexpr int storedInteger = 1;
+    static constexpr int storedReal = 2;
     static constexpr int storedText = 3;
+    static constexpr int storedBlob = 4;
     // Whether every value of a field of kind kind stored as text reads as its own characters.
     static bool textReadsAsStored(int kind);
     Stored stored(int field) const;
@@ -55,6 +58,9 @@ public:
     // (false for an empty value): a list filling thousands of rows keeps them where they land, with no copy between.
     void storedInto(int field, int& type, std::string_view& bytes) const;
     bool numberInto(int field, double& value) const;
+    // The field as the engine's own arithmetic (sum(), +) reads it: a number as it is, a text or blob by the number
+    // it starts with, 0 when it starts with none.
+    double arithmetic(int field) const;
     // What text() gives for a value as stored() gave it, of a field of the schema kind kind (kind(field)).
     static QString textOf(int kind, const Stored& value);
     // The schema kind of a field (a schema::Kind), -1 for a field that is no table's.

@@ -1,9 +1,13 @@
 #include "reports/ReportRecords.h"
 
 #include "base/Conventions.h"
+#include "data/Collation.h"
 #include "data/SqlText.h"
 
+#include <QtNumeric>
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace reports {
 namespace {
@@ -32,6 +36,12 @@ QString date(const QDate& d) {
     return conv::date(d);
 }
 
+// "((T.Дата) Between DateValue('from') And DateValue(('to')))": the period's condition, both ends in it.
+QString period(const QString& table, const QDate& from, const QDate& to) {
+    return QStringLiteral("((%1.Дата) Between DateValue('").arg(table) + date(from) +
+           QStringLiteral("') And DateValue(('") + date(to) + QStringLiteral("')))");
+}
+
 // The groups' key and sum as the report statements give them: field 0 and field 1.
 template <typename KeyOf> std::vector<SumRow> readSums(Database& db, const QString& sql, KeyOf keyOf) {
     std::vector<SumRow> rows;
@@ -44,6 +54,139 @@ template <typename KeyOf> std::vector<SumRow> readSums(Database& db, const QStri
     }
     return rows;
 }
+
+// A value of a grouped column as the engine holds it: its type (0 for null) and bytes. Two orders share a group
+// exactly when the engine's GROUP BY puts them together: the same type and bytes in each column, every null alike.
+struct Held {
+    int type = 0;
+    std::string_view bytes;
+};
+
+Held held(const RowReader::Stored& v) {
+    return v.null ? Held{} : Held{v.type, v.bytes};
+}
+
+// The engine's order of values: nulls, then texts, then blobs, the texts of a name by the program's collation and
+// the rest byte by byte. The grouped columns hold nothing else: a number is stored in them as its text.
+int compareHeld(const Held& a, const Held& b, bool collated) {
+    const auto rank = [](int type) { return type == 0 ? 0 : type == RowReader::storedBlob ? 2 : 1; };
+    if (rank(a.type) != rank(b.type)) return rank(a.type) < rank(b.type) ? -1 : 1;
+    if (collated && a.type == RowReader::storedText)
+        return collation::compareUtf8(a.bytes.data(), int(a.bytes.size()), b.bytes.data(), int(b.bytes.size()));
+    const int c = a.bytes.compare(b.bytes);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+// The groups of the orders: each counterparty once, its name's bytes kept once, with its groups of flags. An order
+// is a look-up of its name, then a walk over that name's few groups.
+class PartyGroups {
+public:
+    static constexpr quint32 none = ~quint32(0);
+
+    // A value kept: where its bytes stand in the text of all.
+    struct Kept {
+        int type = 0;
+        quint32 at = 0;
+        quint32 size = 0;
+    };
+    // A counterparty's orders of one pair of flags, summed as the engine's sum() sums: nulls left out, integers
+    // added exactly while they fit, anything else by its number in a fraction that decides the result once used.
+    struct Group {
+        Kept shipped, paid;
+        quint32 next = none; // the name's next group
+        qint64 whole = 0;
+        double real = 0;
+        bool fraction = false;
+        double sum() const { return fraction ? real : double(whole); }
+    };
+    struct Name {
+        Kept value;
+        size_t hash = 0;
+        quint32 first = none;
+    };
+
+    PartyGroups() : slots_(1024, 0) {}
+
+    Group& of(const Held& name, const Held& shipped, const Held& paid) {
+        Name& n = names_[nameOf(name)];
+        quint32* link = &n.first;
+        while (*link != none) {
+            Group& g = groups_[*link];
+            if (same(g.shipped, shipped) && same(g.paid, paid)) return g;
+            link = &g.next;
+        }
+        *link = quint32(groups_.size());
+        Group& g = groups_.emplace_back();
+        g.shipped = kept(shipped);
+        g.paid = kept(paid);
+        return g;
+    }
+
+    static void add(Group& g, const RowReader& rs, int field) {
+        const RowReader::Stored v = rs.stored(field);
+        if (v.null) return;
+        if (v.type == RowReader::storedInteger) {
+            qint64 n = 0;
+            std::memcpy(&n, v.bytes.data(), sizeof n);
+            g.real += double(n);
+            // Where the engine stops the statement on an overflow, the report shows the fraction.
+            if (!g.fraction && qAddOverflow(g.whole, n, &g.whole)) g.fraction = true;
+            return;
+        }
+        if (v.type == RowReader::storedReal) {
+            double d = 0;
+            std::memcpy(&d, v.bytes.data(), sizeof d);
+            g.real += d;
+        } else {
+            g.real += rs.arithmetic(field);
+        }
+        g.fraction = true;
+    }
+
+    const std::vector<Name>& names() const { return names_; }
+    size_t size() const { return groups_.size(); }
+    const Group& group(quint32 n) const { return groups_[n]; }
+    Held value(const Kept& k) const { return {k.type, std::string_view(bytes_).substr(k.at, k.size)}; }
+
+private:
+    bool same(const Kept& k, const Held& h) const {
+        return k.type == h.type && k.size == h.bytes.size() &&
+               std::memcmp(bytes_.data() + k.at, h.bytes.data(), h.bytes.size()) == 0;
+    }
+    Kept kept(const Held& h) {
+        const Kept k{h.type, quint32(bytes_.size()), quint32(h.bytes.size())};
+        bytes_.append(h.bytes);
+        return k;
+    }
+    // The name's place in names_, added when it is new; the table of slots is kept at most half full.
+    quint32 nameOf(const Held& name) {
+        const size_t hash = std::hash<std::string_view>()(name.bytes) ^ size_t(name.type);
+        const size_t mask = slots_.size() - 1;
+        size_t i = hash & mask;
+        for (; slots_[i]; i = (i + 1) & mask) {
+            const Name& n = names_[slots_[i] - 1];
+            if (n.hash == hash && same(n.value, name)) return slots_[i] - 1;
+        }
+        names_.push_back({kept(name), hash, none});
+        slots_[i] = quint32(names_.size());
+        if (names_.size() * 2 > slots_.size()) {
+            std::vector<quint32> wider(slots_.size() * 2, 0);
+            for (quint32 n = 0; n < names_.size(); ++n) {
+                size_t j = names_[n].hash & (wider.size() - 1);
+                while (wider[j])
+                    j = (j + 1) & (wider.size() - 1);
+                wider[j] = n + 1;
+            }
+            slots_.swap(wider);
+        }
+        return quint32(names_.size() - 1);
+    }
+
+    std::string bytes_;
+    std::vector<Name> names_;
+    std::vector<Group> groups_;
+    std::vector<quint32> slots_; // a name's place in names_ plus one, 0 for a free slot
+};
 
 } // namespace
 
@@ -95,11 +238,9 @@ QString journalQuery(Kind kind, const QDate& from, const QDate& to, const std::o
         counterparty ? QStringLiteral("='") + sql::escape(*counterparty) + QLatin1Char('\'') : anyValue;
     const QString discount = kind == Kind::Sales ? QStringLiteral("%1.Скидка, ").arg(t) : QString();
     return QStringLiteral("SELECT %1.N, %1.Дата, %1.%2, %1.Сумма, ").arg(t, n.party) + discount +
-           QStringLiteral("%1.%2, %1.Оплачен From %1 WHERE (((%1.Дата) Between DateValue('").arg(t, n.flag) +
-           date(from) + QStringLiteral("') And DateValue(('") + date(to) +
-           QStringLiteral("'))) AND ((%1.%2)").arg(t, n.party) + party +
-           QStringLiteral(") AND ((%1.%2)").arg(t, n.flag) + shippedCondition(status) +
-           QStringLiteral(") AND ((%1.Оплачен)").arg(t) + paidCondition(status) +
+           QStringLiteral("%1.%2, %1.Оплачен From %1 WHERE (").arg(t, n.flag) + period(t, from, to) +
+           QStringLiteral(" AND ((%1.%2)").arg(t, n.party) + party + QStringLiteral(") AND ((%1.%2)").arg(t, n.flag) +
+           shippedCondition(status) + QStringLiteral(") AND ((%1.Оплачен)").arg(t) + paidCondition(status) +
            QStringLiteral(")) ORDER BY %1.N DESC;").arg(t);
 }
 
@@ -130,12 +271,20 @@ QString yearQuery(Kind kind, int year, const StatusFilter& status) {
 QString partiesQuery(Kind kind, const QDate& from, const QDate& to, const StatusFilter& status) {
     const Names n = namesOf(kind);
     const QString t = n.table;
-    return QStringLiteral("SELECT %1.%2, Sum(%1.Сумма) AS [Sum-Сумма] From %1 WHERE (((%1.Дата) Between DateValue('")
-               .arg(t, n.party) +
-           date(from) + QStringLiteral("') And DateValue(('") + date(to) +
-           QStringLiteral("')))) GROUP BY %1.%2, %1.%3, %1.Оплачен HAVING (((%1.%3)").arg(t, n.party, n.flag) +
+    return QStringLiteral("SELECT %1.%2, Sum(%1.Сумма) AS [Sum-Сумма] From %1 WHERE (").arg(t, n.party) +
+           period(t, from, to) +
+           QStringLiteral(") GROUP BY %1.%2, %1.%3, %1.Оплачен HAVING (((%1.%3)").arg(t, n.party, n.flag) +
            shippedCondition(status) + QStringLiteral(") AND ((%1.Оплачен)").arg(t) + paidCondition(status) +
            QStringLiteral(")) ORDER BY %1.%2;").arg(t, n.party);
+}
+
+QString partiesRowsQuery(Kind kind, const QDate& from, const QDate& to, const StatusFilter& status) {
+    const Names n = namesOf(kind);
+    const QString t = n.table;
+    // The report's HAVING names grouped columns only, so it keeps the same orders as a WHERE.
+    return QStringLiteral("SELECT %1.%2, %1.%3, %1.Оплачен, %1.Сумма From %1 WHERE (").arg(t, n.party, n.flag) +
+           period(t, from, to) + QStringLiteral(" AND ((%1.%2)").arg(t, n.flag) + shippedCondition(status) +
+           QStringLiteral(") AND ((%1.Оплачен)").arg(t) + paidCondition(status) + QStringLiteral("));");
 }
 
 QString directoryQuery(bool suppliers) {
@@ -205,6 +354,47 @@ std::vector<SumRow> readParties(Database& db, const QString& sql) {
         row->text = rs.utf8(0).toByteArray();
         if (row->text.isEmpty()) row->text = "---";
     });
+}
+
+std::vector<SumRow> groupParties(Database& db, const QString& sql) {
+    RowReader rs(db, sql);
+    PartyGroups groups;
+    while (rs.next())
+        PartyGroups::add(groups.of(held(rs.stored(0)), held(rs.stored(1)), held(rs.stored(2))), rs, 3);
+
+    std::vector<quint32> names(groups.names().size());
+    for (quint32 n = 0; n < names.size(); ++n)
+        names[n] = n;
+    std::sort(names.begin(), names.end(), [&groups](quint32 a, quint32 b) {
+        return compareHeld(groups.value(groups.names()[a].value), groups.value(groups.names()[b].value), true) < 0;
+    });
+
+    const int nameKind = rs.kind(0);
+    std::vector<SumRow> rows;
+    rows.reserve(groups.size());
+    std::vector<quint32> ofName;
+    for (quint32 n : names) {
+        const PartyGroups::Name& name = groups.names()[n];
+        const Held value = groups.value(name.value);
+        QByteArray text; // shared by the name's rows
+        if (value.type == RowReader::storedText)
+            text = QByteArray(value.bytes.data(), qsizetype(value.bytes.size()));
+        else if (value.type != 0)
+            text = RowReader::textOf(nameKind, {value.type, value.bytes, false}).toUtf8();
+        if (text.isEmpty()) text = "---";
+        // A counterparty's groups side by side in the order of their flags, as the engine groups them.
+        ofName.clear();
+        for (quint32 g = name.first; g != PartyGroups::none; g = groups.group(g).next)
+            ofName.push_back(g);
+        std::sort(ofName.begin(), ofName.end(), [&groups](quint32 a, quint32 b) {
+            const PartyGroups::Group &ga = groups.group(a), &gb = groups.group(b);
+            const int c = compareHeld(groups.value(ga.shipped), groups.value(gb.shipped), false);
+            return (c != 0 ? c : compareHeld(groups.value(ga.paid), groups.value(gb.paid), false)) < 0;
+        });
+        for (quint32 g : ofName)
+            rows.push_back({0, text, groups.group(g).sum()});
+    }
+    return rows;
 }
 
 std::vector<DirectoryRow> readDirectory(Database& db, const QString& sql) {

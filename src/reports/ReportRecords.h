@@ -48,6 +48,8 @@ QString monthQuery(Kind kind, int month, int year, const StatusFilter& status);
 QString yearQuery(Kind kind, int year, const StatusFilter& status);
 // The sums of the orders of a period per counterparty and flags.
 QString partiesQuery(Kind kind, const QDate& from, const QDate& to, const StatusFilter& status);
+// The orders of the same period and states, one row each: counterparty, shipped (received) flag, paid flag, sum.
+QString partiesRowsQuery(Kind kind, const QDate& from, const QDate& to, const StatusFilter& status);
 // Every buyer (supplier) by name.
 QString directoryQuery(bool suppliers);
 
@@ -98,6 +100,9 @@ std::vector<SumRow> readMonth(Database& db, const QString& sql);
 std::vector<SumRow> readYear(Database& db, const QString& sql);
 // The groups of the counterparties, the text of each its name or "---" for orders without one.
 std::vector<SumRow> readParties(Database& db, const QString& sql);
+// The same groups, in the same order, made here from the orders partiesRowsQuery gives: the engine would sort every
+// order of the period by name and flags to group them, where a table of the groups takes one look per order.
+std::vector<SumRow> groupParties(Database& db, const QString& sql);
 
 // The thirteen fields of a buyer (supplier) after its key, from Наименование to БИК.
 constexpr int directoryFields = 13;

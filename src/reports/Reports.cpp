@@ -92,7 +92,7 @@ Outcome writePeriodReport(Database& db, const PeriodRequest& r, const QString& p
 }
 
 Outcome writePartiesReport(Database& db, const PartiesRequest& r, const QString& path) {
-    const std::vector<SumRow> rows = readParties(db, partiesQuery(r.kind, r.from, r.to, r.status));
+    const std::vector<SumRow> rows = groupParties(db, partiesRowsQuery(r.kind, r.from, r.to, r.status));
     if (rows.empty()) return nothingFound();
     return write(path,
                  sumsPage(partiesHeading(r.kind), rangePeriod(r.from, r.to), QStringLiteral("Наименование"), rows));

@@ -93,6 +93,41 @@ QString readPage(const QString& path) {
     return documents::readTextFile(path, &text) ? text : QString();
 }
 
+// Each group as "name|sum", the sum to its last bit.
+QStringList described(const std::vector<SumRow>& rows) {
+    QStringList out;
+    for (const SumRow& r : rows)
+        out << QString::fromUtf8(r.text) + QLatin1Char('|') + QString::number(r.sum, 'g', 17);
+    return out;
+}
+
+// Orders whose names, flags and sums hold every kind of value the engine can keep in their columns.
+std::unique_ptr<Database> edgeValuesFile(const QString& path) {
+    std::unique_ptr<Database> d = makeDatabase(path);
+    const bool filled =
+        d &&
+        d->exec("INSERT INTO Расход (N, Дата, Покупатель, Сумма, Оплачен, Отгружен) VALUES "
+                "('1', '2024-03-01', NULL, 10.5, 'ДА', 'ДА'), ('2', '2024-03-02', NULL, 2, 'ДА', 'ДА'), "
+                "('3', '2024-03-03', '', 7, 'ДА', 'НЕТ'), ('4', '2024-03-04', 'альфа', 1, 'ДА', 'ДА'), "
+                "('5', '2024-03-05', 'Альфа', 2, 'ДА', 'ДА'), ('6', '2024-03-06', 'Альфа', 0.25, 'ДА', 'ДА'), "
+                "('7', '2024-03-07', 'Альфа', 8, 'ДА', 'НЕТ'), ('8', '2024-03-08', 'Альфа', 16, 'НЕТ', 'НЕТ'), "
+                "('9', '2024-03-09', 'АЛЬФА', 4, 'НЕТ', 'ДА'), ('10', '2024-03-10', 'Ёлка', 32, 'ДА', 'ДА'), "
+                "('11', '2024-03-11', 'Елка', 64, 'ДА', 'ДА'), "
+                "('12', '2024-03-12', 'O''Brien', NULL, 'НЕТ', 'НЕТ'), "
+                "('13', '2024-03-13', 'O''Brien', 'abc', 'ДА', 'ДА'), "
+                "('14', '2024-03-14', 'O''Brien', '12abc', 'ДА', 'ДА'), "
+                "('15', '2024-03-15', 'O''Brien', X'3135', 'ДА', 'ДА'), "
+                "('16', '2024-03-16', X'416C', 128, 'ДА', 'ДА'), ('17', '2024-03-17', 'Al', 256, 'ДА', 'ДА'), "
+                "('18', '2024-03-18', 'Бета', 512, 'ДА', X'D094D090'), "
+                "('19', '2024-03-19', 'Бета', 1024, 'ДА', 'ДА'), ('20', '2024-03-20', 'Бета', 2048, NULL, 'ДА'), "
+                "('21', '2023-03-20', 'Бета', 4096, 'ДА', 'ДА'), ('22', '2024-03-21', 'al', 0.1, 'ДА', 'ДА'), "
+                "('23', '2024-03-22', 'al', 0.2, 'ДА', 'ДА'), ('24', '2024-03-23', X'', 1, 'ДА', 'ДА')") &&
+        d->exec("INSERT INTO Приход (N, Дата, Поставщик, Сумма, Оплачен, Получен) VALUES "
+                "('1', '2024-03-01', 'Б', 1, 'ДА', 'ДА'), ('2', '2024-03-02', 'а', 2, 'ДА', 'ДА'), "
+                "('3', '2024-03-03', 'а', 4, 'ДА', NULL)");
+    return filled ? std::move(d) : nullptr;
+}
+
 const QDate march1(2024, 3, 1);
 const QDate march31(2024, 3, 31);
 const StatusFilter all;
@@ -104,6 +139,7 @@ class TestReports : public QObject {
 
     std::unique_ptr<TestEnvironment> env_;
     std::unique_ptr<Database> db_;
+    std::unique_ptr<Database> edges_;
 
 private slots:
     void initTestCase() {
@@ -116,6 +152,7 @@ private slots:
                   {"Бета", "7701", "7702", "ОК-1", "51.1", "Москва", "Тверь <центр>", "111", "222", "4070", "3010",
                    "Банк & Ко", "0445"});
         addClient(*db_, QStringLiteral("Покупатели"), {"Альфа", "", "", "", "", "", "Рязань", "333"});
+        edges_ = edgeValuesFile(env_->file(QStringLiteral("edges.hbd")));
     }
 
     void statementsAsWritten() {
@@ -348,6 +385,37 @@ private slots:
         QCOMPARE(p.value(0), QStringLiteral("<font face=Arial size=3><b>Отчет по поставщикам</b><HR>"));
         QCOMPARE(p.count(QStringLiteral("<TR>")), 1);
         QVERIFY(p.contains(name("Поставщик А")));
+    }
+
+    // The groups made in the program are the rows of the report's own statement, in its order, on every value the
+    // engine can hold there: names null, empty, alike but for case or Ё, quoted, stored as blobs; flags of both states
+    // and a blob flag; sums of integers, fractions, nulls, texts and blobs.
+    void groupsAsTheStatement_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<StatusFilter>("status");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("every state") << Kind::Sales << all
+                                     << QStringList{"---|12.5",   "---|7",     "Al|256",  "al|0.30000000000000004",
+                                                    "O'Brien|27", "O'Brien|0", "АЛЬФА|4", "Альфа|2.25",
+                                                    "Альфа|8",    "Альфа|16",  "альфа|1", "Бета|1024",
+                                                    "Бета|512",   "Ёлка|32",   "Елка|64", "---|1",
+                                                    "Al|128"};
+        QTest::newRow("paid, not shipped")
+            << Kind::Sales << StatusFilter{false, true, false} << QStringList{"---|7", "Альфа|8"};
+        QTest::newRow("neither") << Kind::Sales << StatusFilter{false, false, false}
+                                 << QStringList{"O'Brien|0", "Альфа|16"};
+        QTest::newRow("purchases") << Kind::Purchases << all << QStringList{"а|2", "Б|1"};
+    }
+    void groupsAsTheStatement() {
+        QFETCH(Kind, kind);
+        QFETCH(StatusFilter, status);
+        QFETCH(QStringList, expected);
+        QVERIFY(edges_);
+        const std::vector<SumRow> theirs = readParties(*edges_, partiesQuery(kind, march1, march31, status));
+        // The program's statement takes the period backwards, which gives the same orders.
+        const std::vector<SumRow> ours = groupParties(*edges_, partiesRowsQuery(kind, march31, march1, status));
+        QCOMPARE(described(ours), described(theirs));
+        QCOMPARE(described(ours), expected);
     }
 
     // Nothing to list: the message, and no file; a file that cannot be written: its message.
