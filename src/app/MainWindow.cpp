@@ -324,11 +324,17 @@ void MainWindow::showPage(const QString& page) {
     const QString failure = documents::writeShownPage(path, page);
     if (!failure.isEmpty()) {
         // The file still holds another record's card: the pane shows nothing rather than that.
+        shownPage_.clear();
         webBrowser1_->setUrl(QUrl(QStringLiteral("about:blank")));
         Modal::message(this, failure, QStringLiteral("Kamora"), QMessageBox::Warning);
         return;
     }
-    webBrowser1_->setUrl(QUrl::fromLocalFile(path));
+    // The same card again (a list refreshed, the same row chosen again) is not laid out again: the pane would only
+    // flicker, and its process would do the work of a new page.
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (page == shownPage_ && webBrowser1_->url() == url) return;
+    shownPage_ = page;
+    webBrowser1_->setUrl(url);
 }
 
 bool MainWindow::openfile(const QString& path, DbError* why) {

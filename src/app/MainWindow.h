@@ -159,6 +159,7 @@ private:
     ListView* listView1_ = nullptr;
     std::unique_ptr<uSc_ListView_Xtended_Sort> sorter_;
     QWebEngineView* webBrowser1_ = nullptr;
+    QString shownPage_; // the card the pane was last pointed at
     HomeDashboard* dashboard_ = nullptr;
     QLabel* statusPane_ = nullptr;
     LayoutAreas areas_;

@@ -166,6 +166,22 @@ private slots:
         QVERIFY(read("temp.htm").contains("<b>Бета</b>"));
     }
 
+    // A refresh that leaves the same card chosen keeps it in the pane without loading it again; a pane pointed
+    // elsewhere meanwhile gets the card back.
+    void sameCardKeptOrShownAgain() {
+        w->goToSection("Покупатели");
+        QWebEngineView* pane = w->previewPane();
+        const QUrl card = QUrl::fromLocalFile(workPath("temp.htm"));
+        QCOMPARE(pane->url(), card);
+        w->ClientRefresh();
+        QCOMPARE(pane->url(), card);
+        QVERIFY(read("temp.htm").contains(buyerShown));
+        pane->setUrl(QUrl("about:blank"));
+        w->ClientRefresh();
+        QCOMPARE(pane->url(), card);
+        QVERIFY(read("temp.htm").contains(buyerShown));
+    }
+
     // An order list without rows shows, and prints, an empty page.
     void emptyOrderList() {
         ScriptedUser user;
