@@ -194,17 +194,30 @@ void againstFloor(Result& r, RawConnection& raw, int runs, const std::function<v
             std::fprintf(stderr, "--- %s: the next run's\n%s\n", qPrintable(r.operation),
                          qPrintable(second.describe()));
     }
-    r.ours = timeRuns(runs, op, before);
+    // Each run of op is followed by one of the floor, so that both see the same machine: a shared machine's slow
+    // spells then fall on both, not on whichever ran through them.
     bench::Replay replay(raw, first);
     int failed = 0;
-    r.floor = timeRuns(
-        runs,
-        [&] {
-            failed = replay.run();
-            if (extra) extra();
-        },
-        [&] { replay.closeOpened(); });
+    std::vector<double> ours, floor;
+    for (int i = 0; i <= runs; ++i) {
+        if (before) {
+            before();
+            settle();
+        }
+        const Stopwatch opTimer;
+        op();
+        settle();
+        if (i > 0) ours.push_back(opTimer.ms());
+        replay.closeOpened();
+        settle();
+        const Stopwatch floorTimer;
+        failed = replay.run();
+        if (extra) extra();
+        if (i > 0) floor.push_back(floorTimer.ms());
+    }
     replay.closeOpened();
+    r.ours = median(ours);
+    r.floor = median(floor);
     r.statements = first.statements();
     if (failed) r.note += QStringLiteral(" floor: %1 of %2 statements failed").arg(failed).arg(r.statements);
     if (kept) *kept = first;
@@ -506,7 +519,7 @@ int memoryFigure(int argc, char** argv, const QString& file, const QDate& today)
 
 int usage() {
     std::fprintf(stderr, "usage: kamora_bench DBFILE [--runs N] [--cpu] [--only TEXT] [--sql] | DBFILE --memory\n"
-                         "  --runs N     timed runs of each operation, after one warm-up run (default 5)\n"
+                         "  --runs N     timed runs of each operation, after one warm-up run (default 9)\n"
                          "  --cpu        time the main thread's processor time instead of the wall clock\n"
                          "  --only TEXT  only the operations whose name holds TEXT (for a profiler)\n"
                          "  --sql        print the statements each floor replays\n"
@@ -529,7 +542,7 @@ int main(int argc, char** argv) {
     QString file, only, childResult;
     QDate childToday;
     bool child = false, memory = false;
-    int runs = 5;
+    int runs = 9;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::atoi(argv[++i]);
