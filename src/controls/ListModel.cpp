@@ -114,6 +114,10 @@ constexpr std::size_t sharedAtMost = 4096;
 // otherwise hold megabytes of keys that the next sort of another column never asks for.
 constexpr int keptCollationKeys = 60000;
 
+// Up to this many rows sharing their first keys with others are put in order among themselves by their second keys;
+// more, and the whole second column is keyed once.
+constexpr std::size_t fewTies = 2048;
+
 // Adds the place of slot's entry to an open table of places by hash, doubling the table when it is half full; hashOf
 // gives the hash of a place.
 template <typename HashOf> void tablePut(std::vector<int>& table, std::size_t slot, int place, const HashOf& hashOf) {
@@ -770,20 +774,52 @@ void ListModel::sortRows(int col, Qt::SortOrder order, int tieFrom, const Keyer&
     const std::vector<int>& rankOf = cachedRanks(keyColumn ? s.from : col, keyColumn ? s.keyer : plainKeyer(), top);
 
     std::vector<int> sequence = order_;
+    std::size_t tied = 0;
     if (tieFrom >= 0 && tieKeyer.ofText) {
         std::vector<int> count(std::size_t(top) + 1, 0);
-        bool ties = false;
         for (int r : order_)
-            ties = ++count[rankOf[r]] > 1 || ties;
-        // Ordering the rows by the second key first and then, stably, by the first one is the two sorts in one.
-        if (ties) {
+            ++count[rankOf[r]];
+        for (int c : count)
+            tied += c > 1 ? std::size_t(c) : 0;
+        // Ordering the rows by the second key first and then, stably, by the first one is the two sorts in one. A few
+        // rows sharing first keys (an order number given twice) are rather put in order among themselves afterwards:
+        // keying the whole second column for them would cost more than the sort.
+        if (tied > fewTies) {
             int tieTop = 0;
             const std::vector<int> tieRank = rank(tieFrom, tieKeyer, tieTop);
             sequence = countingOrder(sequence, tieTop, [&](int r) { return tieRank[r]; });
         }
     }
     const bool ascending = order == Qt::AscendingOrder;
-    reorder(countingOrder(sequence, top, [&](int r) { return ascending ? rankOf[r] : top - rankOf[r]; }));
+    std::vector<int> ordered =
+        countingOrder(sequence, top, [&](int r) { return ascending ? rankOf[r] : top - rankOf[r]; });
+    if (tied > 0 && tied <= fewTies) {
+        for (std::size_t i = 0; i < ordered.size();) {
+            std::size_t j = i + 1;
+            while (j < ordered.size() && rankOf[ordered[j]] == rankOf[ordered[i]])
+                ++j;
+            if (j - i > 1)
+                orderTies(ordered.begin() + std::ptrdiff_t(i), ordered.begin() + std::ptrdiff_t(j), tieFrom, tieKeyer);
+            i = j;
+        }
+    }
+    reorder(ordered);
+}
+
+void ListModel::orderTies(std::vector<int>::iterator from, std::vector<int>::iterator to, int col, const Keyer& keyer) {
+    // The order the second column's places would give them: collated texts by the collation, the rest by their numbers;
+    // equal keys keep the rows as they came.
+    std::vector<std::pair<int, SortKey>> keyed;
+    for (auto it = from; it != to; ++it)
+        keyed.emplace_back(*it, keyer.ofText(storedText(*it, col)));
+    const QCollator& collator = russianCollator();
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        const SortKey &x = a.second, &y = b.second;
+        if (x.collated) return collator.compare(x.text, y.text) < 0;
+        return x.whole != y.whole ? x.whole < y.whole : x.part < y.part;
+    });
+    for (const auto& k : keyed)
+        *from++ = k.first;
 }
 
 void ListModel::reorder(const std::vector<int>& order) {

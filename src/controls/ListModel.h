@@ -162,6 +162,8 @@ private:
     std::vector<int> rank(int col, const Keyer& keyer, int& top);
     const std::vector<int>& cachedRanks(int col, const Keyer& keyer, int& top);
     void reorder(const std::vector<int>& order);
+    // Rows of one place, put in the order of their cells of col as keyer keys them.
+    void orderTies(std::vector<int>::iterator from, std::vector<int>::iterator to, int col, const Keyer& keyer);
 
     std::vector<RowInfo> rows_;
     std::vector<int> order_; // the stored row shown at each place

@@ -100,6 +100,8 @@ private slots:
     void applySaved();
     void applySavedTiesInFirstColumnOrder_data();
     void applySavedTiesInFirstColumnOrder();
+    void applySavedManyOrFewTies_data();
+    void applySavedManyOrFewTies();
     void findPrefix_data();
     void findPrefix();
     void rowsCellsAndGroupStyle();
@@ -541,6 +543,37 @@ void TstListView::applySavedTiesInFirstColumnOrder() {
     // The hidden last column holds the saved sort's keys, as after the two sorts.
     for (int r = 0; r < list.rowCount(); ++r)
         QCOMPARE(list.text(r, 3), sortKey(list.text(r, 1), ListView::SortDate));
+}
+
+void TstListView::applySavedManyOrFewTies_data() {
+    QTest::addColumn<int>("dates");
+    QTest::addColumn<int>("savedOrder");
+    QTest::newRow("a few rows of one date, ascending") << 2990 << 0;
+    QTest::newRow("a few rows of one date, descending") << 2990 << 1;
+    QTest::newRow("thousands of rows of one date, ascending") << 3 << 0;
+    QTest::newRow("thousands of rows of one date, descending") << 3 << 1;
+}
+
+// However many rows share a saved key, the one sort leaves them as the sort by the first column and then, stably,
+// by the saved one would.
+void TstListView::applySavedManyOrFewTies() {
+    QFETCH(int, dates);
+    QFETCH(int, savedOrder);
+    const QStringList names = {"Иванов", "иванов", "Ёлкин", "елкин", "Агеев", "The Beatles", "beatles", "10", "9"};
+    ListView once, twice;
+    for (ListView* list : {&once, &twice}) {
+        addColumns(*list, {{"Наименование", 1000, 1}, {"Дата", 1000, 5}, {"", 0, 0}, {"", 0, 0}});
+        for (int i = 0; i < 3000; ++i)
+            list->addRow({names[(i * 7) % names.size()], QDate(2024, 1, 1).addDays(i % dates).toString("dd.MM.yyyy"),
+                          QString::number(i)});
+    }
+    uSc_ListView_Xtended_Sort one, two;
+    one.setUp(&once);
+    one.applySaved(2, savedOrder);
+    two.setUp(&twice);
+    two.sort(2, ListView::SortDate);
+    if (savedOrder == 1) two.sort(2, ListView::SortDate);
+    QCOMPARE(column(once, 2), column(twice, 2));
 }
 
 void TstListView::findPrefix_data() {
