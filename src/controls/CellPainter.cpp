@@ -6,7 +6,7 @@
 namespace {
 
 // Enough for the cells of several screens of a wide list; past it the texts are laid out afresh.
-constexpr qsizetype keptTexts = 8192;
+constexpr qsizetype keptTexts = 4096;
 // Group rows are bold: a list draws in one or two fonts.
 constexpr std::size_t keptFonts = 4;
 
