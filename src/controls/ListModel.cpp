@@ -717,25 +717,26 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
     return rankOf;
 }
 
-int ListModel::keyOfBytes(int kind, std::string_view bytes, std::size_t hash) const {
-    if (bytesTable_.empty()) return -1;
-    const std::size_t mask = bytesTable_.size() - 1;
-    for (std::size_t slot = hash & mask; bytesTable_[slot] >= 0; slot = (slot + 1) & mask) {
-        const BytesKey& k = bytesKeys_[std::size_t(bytesTable_[slot])];
-        if (k.hash == hash && k.kind == kind && std::string_view(collatedBytes_).substr(k.at, k.size) == bytes)
-            return k.key;
-    }
-    return -1;
-}
-
-void ListModel::keepBytesKey(int kind, std::string_view bytes, std::size_t hash, int key) {
-    if (bytesTable_.empty()) bytesTable_.assign(firstSlots, -1);
+std::size_t ListModel::bytesSlot(int kind, std::string_view bytes, std::size_t hash) const {
     const std::size_t mask = bytesTable_.size() - 1;
     std::size_t slot = hash & mask;
     for (; bytesTable_[slot] >= 0; slot = (slot + 1) & mask) {
         const BytesKey& k = bytesKeys_[std::size_t(bytesTable_[slot])];
-        if (k.hash == hash && k.kind == kind && std::string_view(collatedBytes_).substr(k.at, k.size) == bytes) return;
+        if (k.hash == hash && k.kind == kind && std::string_view(collatedBytes_).substr(k.at, k.size) == bytes) break;
     }
+    return slot;
+}
+
+int ListModel::keyOfBytes(int kind, std::string_view bytes, std::size_t hash) const {
+    if (bytesTable_.empty()) return -1;
+    const int place = bytesTable_[bytesSlot(kind, bytes, hash)];
+    return place >= 0 ? bytesKeys_[std::size_t(place)].key : -1;
+}
+
+void ListModel::keepBytesKey(int kind, std::string_view bytes, std::size_t hash, int key) {
+    if (bytesTable_.empty()) bytesTable_.assign(firstSlots, -1);
+    const std::size_t slot = bytesSlot(kind, bytes, hash);
+    if (bytesTable_[slot] >= 0) return;
     bytesKeys_.push_back({hash, std::uint32_t(collatedBytes_.size()), std::uint32_t(bytes.size()), kind, key});
     collatedBytes_.append(bytes);
     tablePut(bytesTable_, slot, int(bytesKeys_.size()) - 1, [&](int k) { return bytesKeys_[std::size_t(k)].hash; });

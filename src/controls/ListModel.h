@@ -186,6 +186,8 @@ private:
     std::string collatedBytes_;
     std::vector<BytesKey> bytesKeys_;
     std::vector<int> bytesTable_; // an open table of bytesKeys_ places by hash, -1 free
+    // The slot of bytes of kind in the table, or the free slot where they would go.
+    std::size_t bytesSlot(int kind, std::string_view bytes, std::size_t hash) const;
     int keyOfBytes(int kind, std::string_view bytes, std::size_t hash) const;
     void keepBytesKey(int kind, std::string_view bytes, std::size_t hash, int key);
     void forgetCollated();

@@ -192,16 +192,26 @@ void RowReader::storedInto(int field, int& type, std::string_view& bytes) const 
 
 bool RowReader::numberInto(int field, double& value) const {
     if (!readable(field)) return false;
-    sqlite3_value* v = sqlite3_column_value(st_.get(), field + skip_);
+    sqlite3_stmt* st = st_.get();
+    const int i = field + skip_;
+    sqlite3_value* v = sqlite3_column_value(st, i);
     const int type = sqlite3_value_type(v);
     if (type == SQLITE_NULL) return false;
     const int kind = kindOf(field);
-    // Numbers of number fields as they are; the rest as number() reads them.
-    if ((type == SQLITE_INTEGER || type == SQLITE_FLOAT) && kind != int(schema::Kind::Text) &&
-        kind != int(schema::Kind::Flag) && kind != int(schema::Kind::Date))
+    // A text field holds its text even when it reads as a number; a date field holds its date.
+    const bool textual = kind == int(schema::Kind::Text) || kind == int(schema::Kind::Flag);
+    if (!textual && kind != int(schema::Kind::Date) && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) {
         value = sqlite3_value_double(v);
-    else
-        value = number(field);
+        return true;
+    }
+    if (kind == int(schema::Kind::Date)) {
+        const QDate d = conv::storedDate(storedBytes(st, i), sqlite3_column_bytes(st, i));
+        if (d.isValid()) {
+            value = conv::toNumber(conv::isoDate(d)).value_or(0.0);
+            return true;
+        }
+    }
+    value = conv::toNumber(storedBytes(st, i), sqlite3_column_bytes(st, i)).value_or(0.0);
     return true;
 }
 
@@ -264,22 +274,8 @@ int RowReader::kind(int field) const {
 }
 
 double RowReader::number(int field) const {
-    if (!readable(field)) return 0.0;
-    sqlite3_stmt* st = st_.get();
-    const int i = field + skip_;
-    sqlite3_value* v = sqlite3_column_value(st, i);
-    const int type = sqlite3_value_type(v);
-    if (type == SQLITE_NULL) return 0.0;
-    const int kind = kindOf(field);
-    // A text field holds its text even when it reads as a number; a date field holds its date.
-    const bool textual = kind == int(schema::Kind::Text) || kind == int(schema::Kind::Flag);
-    if (!textual && kind != int(schema::Kind::Date) && (type == SQLITE_INTEGER || type == SQLITE_FLOAT))
-        return sqlite3_value_double(v);
-    if (kind == int(schema::Kind::Date)) {
-        const QDate d = conv::storedDate(storedBytes(st, i), sqlite3_column_bytes(st, i));
-        if (d.isValid()) return conv::toNumber(conv::isoDate(d)).value_or(0.0);
-    }
-    return conv::toNumber(storedBytes(st, i), sqlite3_column_bytes(st, i)).value_or(0.0);
+    double value = 0.0;
+    return numberInto(field, value) ? value : 0.0;
 }
 
 QDate RowReader::date(int field) const {
