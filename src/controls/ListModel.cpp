@@ -1,6 +1,7 @@
 #include "controls/ListModel.h"
 
 #include "base/Conventions.h"
+#include "controls/ShortBytes.h"
 
 #include <QBrush>
 #include <QCollator>
@@ -64,16 +65,10 @@ std::size_t hashKey(int type, std::string_view key) {
     const char* p = key.data();
     std::size_t left = key.size();
     for (; left >= 8; p += 8, left -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        h = (h ^ word) * 0xff51afd7ed558ccd;
+        h = (h ^ shortbytes::load<std::uint64_t>(p)) * 0xff51afd7ed558ccd;
         h ^= h >> 29;
     }
-    if (left > 0) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, left);
-        h = (h ^ word) * 0xff51afd7ed558ccd;
-    }
+    if (left > 0) h = (h ^ shortbytes::tail(p, left)) * 0xff51afd7ed558ccd;
     h ^= h >> 33;
     h *= 0xc4ceb9fe1a85ec53;
     h ^= h >> 33;
@@ -398,11 +393,10 @@ void ListModel::putStored(Store& s, int stored, int type, std::string_view bytes
     Store::Raw raw;
     const Store::Raw* before = at > 0 ? &s.raws[at - 1] : nullptr;
     if (before && before->type == type && before->size == bytes.size() &&
-        std::memcmp(s.bytes.data() + before->at, bytes.data(), bytes.size()) == 0) {
+        shortbytes::same(s.bytes.data() + before->at, bytes.data(), bytes.size())) {
         raw = *before;
     } else {
-        raw = {std::uint32_t(s.bytes.size()), std::uint32_t(bytes.size()), type};
-        s.bytes.append(bytes.data(), bytes.size());
+        raw = {std::uint32_t(s.bytes.append(bytes)), std::uint32_t(bytes.size()), type};
     }
     // Rows are filled in turn: the cell is mostly the column's next.
     if (s.raws.size() == at)
@@ -440,7 +434,7 @@ int ListModel::appendCells(const std::vector<StoredCell>& cells, bool group, int
 QString ListModel::rawText(const Store& s, int stored) const {
     if (std::size_t(stored) >= s.raws.size() || s.raws[stored].type == 0) return {};
     const Store::Raw& raw = s.raws[stored];
-    return s.decode(raw.type, std::string_view(s.bytes).substr(raw.at, raw.size));
+    return s.decode(raw.type, s.bytes.view(raw.at, raw.size));
 }
 
 void ListModel::toTexts(Store& s) {
@@ -548,7 +542,7 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
         std::vector<int> sample = {-1}; // a stored row of each unit; the empty cells are unit 0
         const auto bytesOf = [&](int r) {
             const Store::Raw& raw = s.raws[r];
-            return std::string_view(s.bytes).substr(raw.at, raw.size);
+            return s.bytes.view(raw.at, raw.size);
         };
         // Past the first few thousand rows, a column of nearly all different values (order numbers) is not looked up
         // any more: each of its rows is a unit of its own, and finding its value again would cost more than keying it.
@@ -722,7 +716,9 @@ std::size_t ListModel::bytesSlot(int kind, std::string_view bytes, std::size_t h
     std::size_t slot = hash & mask;
     for (; bytesTable_[slot] >= 0; slot = (slot + 1) & mask) {
         const BytesKey& k = bytesKeys_[std::size_t(bytesTable_[slot])];
-        if (k.hash == hash && k.kind == kind && std::string_view(collatedBytes_).substr(k.at, k.size) == bytes) break;
+        if (k.hash == hash && k.kind == kind && k.size == bytes.size() &&
+            shortbytes::same(collatedBytes_.data() + k.at, bytes.data(), bytes.size()))
+            break;
     }
     return slot;
 }

@@ -10,6 +10,7 @@
 // of them that the views see.
 
 #include "controls/ListCells.h"
+#include "controls/ShortBytes.h"
 
 #include <QAbstractTableModel>
 #include <QCollatorSortKey>
@@ -125,7 +126,7 @@ private:
         };
         Decoder decode;
         int plainType = 0;
-        std::string bytes;
+        shortbytes::Arena bytes;
         std::vector<Raw> raws;
         // Once the column has proved to be nearly all different texts: its texts row by row.
         bool direct = false;
