@@ -521,7 +521,7 @@ int usage() {
     std::fprintf(stderr, "usage: kamora_bench DBFILE [--runs N] [--cpu] [--only TEXT] [--sql] | DBFILE --memory\n"
                          "  --runs N     timed runs of each operation, after one warm-up run (default 9)\n"
                          "  --cpu        time the main thread's processor time instead of the wall clock\n"
-                         "  --only TEXT  only the operations whose name holds TEXT (for a profiler)\n"
+                         "  --only TEXT  only the operations whose name holds TEXT, or one of TEXT|TEXT... (for a profiler)\n"
                          "  --sql        print the statements each floor replays\n"
                          "  --memory     only the memory with the sales list shown, in a real window (see the top of\n"
                          "               kamora_bench.cpp for running it under Xvfb)\n");
@@ -567,7 +567,11 @@ int main(int argc, char** argv) {
     }
     if (file.isEmpty()) return usage();
     file = QFileInfo(file).absoluteFilePath();
-    const auto wanted = [&](const QString& operation) { return operation.contains(only, Qt::CaseInsensitive); };
+    const QStringList onlyAny = only.split(QLatin1Char('|'));
+    const auto wanted = [&](const QString& operation) {
+        return std::any_of(onlyAny.begin(), onlyAny.end(),
+                           [&](const QString& text) { return operation.contains(text, Qt::CaseInsensitive); });
+    };
     passOn = qInstallMessageHandler(quietMessages);
 
     // Headless, as on a build machine, unless a real window is asked for; the web view's sandbox cannot start as root.
