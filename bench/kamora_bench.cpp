@@ -518,13 +518,14 @@ int memoryFigure(int argc, char** argv, const QString& file, const QDate& today)
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: kamora_bench DBFILE [--runs N] [--cpu] [--only TEXT] [--sql] | DBFILE --memory\n"
-                         "  --runs N     timed runs of each operation, after one warm-up run (default 9)\n"
-                         "  --cpu        time the main thread's processor time instead of the wall clock\n"
-                         "  --only TEXT  only the operations whose name holds TEXT, or one of TEXT|TEXT... (for a profiler)\n"
-                         "  --sql        print the statements each floor replays\n"
-                         "  --memory     only the memory with the sales list shown, in a real window (see the top of\n"
-                         "               kamora_bench.cpp for running it under Xvfb)\n");
+    std::fprintf(stderr,
+                 "usage: kamora_bench DBFILE [--runs N] [--cpu] [--only TEXT] [--sql] | DBFILE --memory\n"
+                 "  --runs N     timed runs of each operation, after one warm-up run (default 9)\n"
+                 "  --cpu        time the main thread's processor time instead of the wall clock\n"
+                 "  --only TEXT  only the operations whose name holds TEXT, or one of TEXT|TEXT... (for a profiler)\n"
+                 "  --sql        print the statements each floor replays\n"
+                 "  --memory     only the memory with the sales list shown, in a real window (see the top of\n"
+                 "               kamora_bench.cpp for running it under Xvfb)\n");
     return 2;
 }
 

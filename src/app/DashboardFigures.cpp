@@ -5,16 +5,10 @@
 #include "data/Recordset.h"
 #include "data/RowReader.h"
 
-namespace {
+#include <array>
+#include <cmath>
 
-// The first field of the query's first row in money form; "0.00" when there is no row.
-QString sumOf(Database* db, const QString& sql) {
-    if (!db) return QStringLiteral("0.00");
-    Recordset rs(*db, sql);
-    if (rs.rowCount() == 0) return QStringLiteral("0.00");
-    rs.goTo(0);
-    return conv::money(rs.number(0));
-}
+namespace {
 
 // The three order counts in one pass over the orders instead of one each: the first field is the number of rows of
 // the fourth query, the second of the fifth's and the third of the sixth's, the flags compared as they compare there.
@@ -22,6 +16,12 @@ const QString countsQuery = QStringLiteral("SELECT Count(*), Sum(Расход.О
                                            "From Расход;");
 
 } // namespace
+
+QString dashboardPaidQuery(const QDate& today) {
+    return QStringLiteral("SELECT Month([Дата]), Day([Дата]), Расход.Сумма From Расход WHERE (((Расход.Оплачен) = "
+                          "'ДА') And ((Year([Дата])) = ") +
+           QString::number(today.year()) + QStringLiteral("));");
+}
 
 int dashboardDaysInMonth(const QDate& day) {
     const QDate first(day.year(), day.month(), 1);
@@ -70,32 +70,54 @@ QStringList dashboardQueries(const QDate& today, bool byYear) {
 
 DashboardFigures computeDashboard(Database* db, const QDate& today, bool byYear) {
     if (db && !db->isOpen()) db = nullptr;
-    const QStringList q = dashboardQueries(today, byYear);
     DashboardFigures f;
-    f.year = sumOf(db, q[0]);
-    f.month = sumOf(db, q[1]);
-    f.day = sumOf(db, q[2]);
-    if (db) {
-        RowReader counts(*db, countsQuery);
-        if (counts.next()) {
-            f.total = int(counts.number(0));
-            f.unpaid = int(counts.number(1));
-            f.undelivered = int(counts.number(2));
-        }
+    f.chart = QVector<double>(byYear ? 12 : dashboardDaysInMonth(today), 0.0);
+    if (!db) {
+        f.year = f.month = f.day = QStringLiteral("0.00");
+        return f;
     }
 
-    Recordset rs;
-    if (db) rs.open(*db, q[6]);
-    f.chart = QVector<double>(byYear ? 12 : dashboardDaysInMonth(today), 0.0);
+    // The paid orders of the year, each once: the year's, month's and day's sums and the chart by month are their
+    // groups, summed in the order they come as the engine sums each group of the statements (the chart's by the
+    // same month's orders).
+    EngineSum year, month, day;
+    std::array<EngineSum, 12> months;
+    RowReader paid(*db, dashboardPaidQuery(today));
+    while (paid.next()) {
+        year.add(paid, 2);
+        const double m = paid.isNull(0) ? 0 : paid.number(0);
+        if (m >= 1 && m <= 12 && m == std::trunc(m)) months[size_t(m) - 1].add(paid, 2);
+        if (m != today.month()) continue;
+        month.add(paid, 2);
+        if (!paid.isNull(1) && paid.number(1) == today.day()) day.add(paid, 2);
+    }
+    // A statement that fails part way gives nothing, as one that fails at once.
+    if (paid.failed()) {
+        year = month = day = EngineSum{};
+        months = {};
+    }
+    f.year = conv::money(year.value());
+    f.month = conv::money(month.value());
+    f.day = conv::money(day.value());
+
+    RowReader counts(*db, countsQuery);
+    if (counts.next()) {
+        f.total = int(counts.number(0));
+        f.unpaid = int(counts.number(1));
+        f.undelivered = int(counts.number(2));
+    }
+
+    if (byYear) {
+        for (int i = 0; i < 12; ++i)
+            f.chart[i] = months[size_t(i)].value();
+        return f;
+    }
+    Recordset rs(*db, dashboardQueries(today, false)[6]);
     for (int i = 0; i < rs.rowCount(); ++i) {
         rs.goTo(i);
         // The chart keeps its rows whatever the query gives back.
         const int row = int(rs.number(0)) - 1;
-        if (row < 0 || row >= f.chart.size()) continue;
-        if (byYear)
-            f.chart[row] = rs.number(1);
-        else
-            f.chart[row] += rs.number(1);
+        if (row >= 0 && row < f.chart.size()) f.chart[row] += rs.number(1);
     }
     return f;
 }

@@ -5,6 +5,7 @@
 #include "data/Dialect.h"
 #include "data/Schema.h"
 
+#include <QtNumeric>
 #include <cstring>
 #include <sqlite3.h>
 #include <string_view>
@@ -258,6 +259,26 @@ QString RowReader::textOf(int kind, const Stored& value) {
 
 static_assert(RowReader::storedInteger == SQLITE_INTEGER && RowReader::storedReal == SQLITE_FLOAT &&
               RowReader::storedText == SQLITE_TEXT && RowReader::storedBlob == SQLITE_BLOB);
+
+void EngineSum::add(const RowReader& rs, int field) {
+    const RowReader::Stored v = rs.stored(field);
+    if (v.null) return;
+    if (v.type == RowReader::storedInteger) {
+        qint64 n = 0;
+        std::memcpy(&n, v.bytes.data(), sizeof n);
+        real += double(n);
+        if (!fraction && qAddOverflow(whole, n, &whole)) fraction = true;
+        return;
+    }
+    if (v.type == RowReader::storedReal) {
+        double d = 0;
+        std::memcpy(&d, v.bytes.data(), sizeof d);
+        real += d;
+    } else {
+        real += rs.arithmetic(field);
+    }
+    fraction = true;
+}
 
 double RowReader::arithmetic(int field) const {
     return readable(field) ? sqlite3_column_double(st_.get(), field + skip_) : 0.0;

@@ -95,3 +95,16 @@ private:
     bool done_ = false;
     bool failed_ = false;
 };
+
+// A sum taken as the engine's sum() takes it, row by row in the order they come: empty values left out, whole numbers
+// added exactly while they fit, anything else (a fraction, a text or blob by the number it starts with) added as a
+// fraction, which then decides the result. Where the engine stops the statement on a whole number's overflow, this
+// gives the fraction.
+struct EngineSum {
+    qint64 whole = 0;
+    double real = 0;
+    bool fraction = false;
+    void add(const RowReader& rs, int field);
+    // What the engine's sum gives, read as a number: 0 where it gives null.
+    double value() const { return fraction ? real : double(whole); }
+};

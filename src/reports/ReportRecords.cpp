@@ -4,7 +4,6 @@
 #include "data/Collation.h"
 #include "data/SqlText.h"
 
-#include <QtNumeric>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -89,15 +88,12 @@ public:
         quint32 at = 0;
         quint32 size = 0;
     };
-    // A counterparty's orders of one pair of flags, summed as the engine's sum() sums: nulls left out, integers
-    // added exactly while they fit, anything else by its number in a fraction that decides the result once used.
+    // A counterparty's orders of one pair of flags, summed as the engine's sum() sums.
     struct Group {
         Kept shipped, paid;
         quint32 next = none; // the name's next group
-        qint64 whole = 0;
-        double real = 0;
-        bool fraction = false;
-        double sum() const { return fraction ? real : double(whole); }
+        EngineSum total;
+        double sum() const { return total.value(); }
     };
     struct Name {
         Kept value;
@@ -120,27 +116,6 @@ public:
         g.shipped = kept(shipped);
         g.paid = kept(paid);
         return g;
-    }
-
-    static void add(Group& g, const RowReader& rs, int field) {
-        const RowReader::Stored v = rs.stored(field);
-        if (v.null) return;
-        if (v.type == RowReader::storedInteger) {
-            qint64 n = 0;
-            std::memcpy(&n, v.bytes.data(), sizeof n);
-            g.real += double(n);
-            // Where the engine stops the statement on an overflow, the report shows the fraction.
-            if (!g.fraction && qAddOverflow(g.whole, n, &g.whole)) g.fraction = true;
-            return;
-        }
-        if (v.type == RowReader::storedReal) {
-            double d = 0;
-            std::memcpy(&d, v.bytes.data(), sizeof d);
-            g.real += d;
-        } else {
-            g.real += rs.arithmetic(field);
-        }
-        g.fraction = true;
     }
 
     const std::vector<Name>& names() const { return names_; }
@@ -360,7 +335,7 @@ std::vector<SumRow> groupParties(Database& db, const QString& sql) {
     RowReader rs(db, sql);
     PartyGroups groups;
     while (rs.next())
-        PartyGroups::add(groups.of(held(rs.stored(0)), held(rs.stored(1)), held(rs.stored(2))), rs, 3);
+        groups.of(held(rs.stored(0)), held(rs.stored(1)), held(rs.stored(2))).total.add(rs, 3);
 
     std::vector<quint32> names(groups.names().size());
     for (quint32 n = 0; n < names.size(); ++n)

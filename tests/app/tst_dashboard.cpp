@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "app/Dashboard.h"
 #include "base/Clock.h"
+#include "base/Conventions.h"
 #include "base/Settings.h"
 #include "data/Database.h"
 #include "data/Dialect.h"
@@ -198,6 +199,77 @@ private slots:
         QCOMPARE(f.total, 8);
         QCOMPARE(f.unpaid, 3);
         QCOMPARE(f.undelivered, 4);
+    }
+
+    // The sums and the chart by month come from one pass over the paid orders of the year; they must be what the
+    // dashboard's own statements give, to the last bit of the chart's values, whatever the orders hold: dates of
+    // other years, 29 February, an impossible date, a time part, a dotted date, a number, null; flags 'ДА' in
+    // another case, with a space, as a blob and null; sums whose last bits depend on their order, texts, blobs and
+    // nulls.
+    void figuresAsTheirStatements_data() {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<bool>("byYear");
+        QTest::addColumn<QString>("year");
+        QTest::newRow("15 March, by year") << QDate(2024, 3, 15) << true << "1000000000000016.80";
+        QTest::newRow("15 March, by month") << QDate(2024, 3, 15) << false << "1000000000000016.80";
+        QTest::newRow("29 February") << QDate(2024, 2, 29) << true << "1000000000000016.80";
+        QTest::newRow("31 December") << QDate(2024, 12, 31) << true << "1000000000000016.80";
+        QTest::newRow("another year") << QDate(2023, 3, 15) << true << "7.00";
+        QTest::newRow("a year without orders") << QDate(2022, 3, 15) << true << "0.00";
+    }
+    void figuresAsTheirStatements() {
+        QFETCH(QDate, today);
+        QFETCH(bool, byYear);
+        QVERIFY(db->exec(
+            QStringLiteral("INSERT INTO Расход (N, Дата, Сумма, Оплачен, Отгружен) VALUES "
+                           "('1', '2024-03-15', 0.1, 'ДА', 'ДА'), ('2', '2024-03-15', 0.2, 'ДА', 'НЕТ'), "
+                           "('3', '2024-03-15', 0.3, 'ДА', 'ДА'), ('4', '2024-03-01', 1e16, 'ДА', 'ДА'), "
+                           "('5', '2024-03-20', 1.7, 'ДА', 'ДА'), ('6', '2024-03-02', -1e16, 'ДА', 'ДА'), "
+                           "('7', '2024-03-15', 'много', 'ДА', 'ДА'), ('8', '2024-03-15', x'3132', 'ДА', 'ДА'), "
+                           "('9', '2024-03-15', NULL, 'ДА', 'ДА'), ('10', '2024-03-15', 1000, 'да', 'ДА'), "
+                           "('11', '2024-03-15', 1000, 'ДА ', 'ДА'), ('12', '2024-03-15', 1000, x'D094D090', 'ДА'), "
+                           "('13', '2024-03-15', 1000, NULL, 'ДА'), ('14', '2024-03-15 10:00', 1000, 'ДА', 'ДА'), "
+                           "('15', '15.03.2024', 1000, 'ДА', 'ДА'), ('16', '2024-02-30', 1000, 'ДА', 'ДА'), "
+                           "('17', 20240315, 1000, 'ДА', 'ДА'), ('18', NULL, 1000, 'ДА', 'ДА'), "
+                           "('19', '2024-02-29', 1e15, 'ДА', 'ДА'), ('20', '2024-02-29', 0.05, 'ДА', 'ДА'), "
+                           "('21', '2024-12-31', 2.5, 'ДА', 'ДА'), ('22', '2024-01-01', -1e15, 'ДА', 'НЕТ'), "
+                           "('23', '2023-03-15', 7, 'ДА', 'ДА'), ('24', '2025-03-15', 1000, 'ДА', 'ДА'), "
+                           "('25', '2024-12-31', 1e15, 'ДА', 'ДА')")));
+        const QStringList q = dashboardQueries(today, byYear);
+        const auto sumOf = [this](const QString& text) {
+            Recordset rs(*db, text);
+            if (rs.rowCount() == 0) return QStringLiteral("0.00");
+            rs.goTo(0);
+            return conv::money(rs.number(0));
+        };
+        QVector<double> chart(byYear ? 12 : dashboardDaysInMonth(today), 0.0);
+        Recordset rs(*db, q[6]);
+        QVERIFY2(rs.isOpen(), qPrintable(db->error()));
+        for (int i = 0; i < rs.rowCount(); ++i) {
+            rs.goTo(i);
+            const int row = int(rs.number(0)) - 1;
+            if (row < 0 || row >= chart.size()) continue;
+            chart[row] = byYear ? rs.number(1) : chart[row] + rs.number(1);
+        }
+
+        const DashboardFigures f = computeDashboard(db.get(), today, byYear);
+        QCOMPARE(f.year, sumOf(q[0]));
+        QCOMPARE(f.month, sumOf(q[1]));
+        QCOMPARE(f.day, sumOf(q[2]));
+        QVERIFY2(
+            f.chart == chart,
+            qPrintable(QStringLiteral("%1 / %2").arg(f.chart.value(2), 0, 'g', 17).arg(chart.value(2), 0, 'g', 17)));
+        QTEST(f.year, "year");
+    }
+
+    // The pass over the paid orders reads only the year's from the date's index.
+    void paidOrdersReadTheDateIndex() {
+        Recordset plan(*db, QStringLiteral("EXPLAIN QUERY PLAN ") +
+                                dialect::translate(dashboardPaidQuery(QDate(2024, 3, 15))).sql);
+        QVERIFY2(plan.isOpen(), qPrintable(db->error()));
+        plan.goTo(0);
+        QVERIFY2(plan.text(plan.fieldCount() - 1).startsWith(QStringLiteral("SEARCH Расход USING INDEX ix")),
+                 qPrintable(plan.text(plan.fieldCount() - 1)));
     }
 
     void noDatabaseGivesZeros() {

@@ -35,7 +35,8 @@ void TstShortBytes::copiesAndComparesAsTheLibrary() {
             QVERIFY(shortbytes::same(other.data(), from, n));
             for (std::size_t at = 0; at < n; ++at) {
                 other[at] ^= 1;
-                QVERIFY2(!shortbytes::same(other.data(), from, n), qPrintable(QString("length %1 at %2").arg(n).arg(at)));
+                QVERIFY2(!shortbytes::same(other.data(), from, n),
+                         qPrintable(QString("length %1 at %2").arg(n).arg(at)));
                 other[at] ^= 1;
             }
 
