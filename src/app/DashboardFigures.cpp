@@ -77,9 +77,9 @@ DashboardFigures computeDashboard(Database* db, const QDate& today, bool byYear)
         return f;
     }
 
-    // The paid orders of the year, each once: the year's, month's and day's sums and the chart by month are their
-    // groups, summed in the order they come as the engine sums each group of the statements (the chart's by the
-    // same month's orders).
+    // The paid orders of the year, each read once. The year's, month's and day's sums and the chart's months are
+    // groups of them, each summed in the order its orders come, as the engine sums the groups of the texts that
+    // define them.
     EngineSum year, month, day;
     std::array<EngineSum, 12> months;
     RowReader paid(*db, dashboardPaidQuery(today));

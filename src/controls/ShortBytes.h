@@ -61,8 +61,8 @@ inline bool same(const char* a, const char* b, std::size_t n) {
     return true;
 }
 
-// The last n bytes (1 to 7) of a value as one word, the first of them lowest, the rest zero: the tail of a hash taken
-// eight bytes at a step.
+// The n bytes (1 to 7) at p as one word, the first of them lowest, the rest zero: what is left of a value hashed eight
+// bytes at a step.
 inline std::uint64_t tail(const char* p, std::size_t n) {
     if (n >= 4) {
         const std::uint64_t first = load<std::uint32_t>(p);
