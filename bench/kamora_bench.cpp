@@ -149,6 +149,9 @@ private:
     qint64 cpu_ = 0;
 };
 
+// What the timed runs of an operation measured against its floor add up to at least, runs allowing.
+constexpr double minimumTotalMs = 250;
+
 // The median of runs timings of op, after one run that is not counted. before runs untimed ahead of each run.
 double timeRuns(int runs, const std::function<void()>& op, const std::function<void()>& before = {}) {
     std::vector<double> times;
@@ -199,7 +202,10 @@ void againstFloor(Result& r, RawConnection& raw, int runs, const std::function<v
     bench::Replay replay(raw, first);
     int failed = 0;
     std::vector<double> ours, floor;
-    for (int i = 0; i <= runs; ++i) {
+    // An operation of a few milliseconds gets more runs, up to five times as many, until its timed runs add up to a
+    // quarter of a second: the median of nine such runs moves with each slow spell of a shared machine.
+    double oursTotal = 0;
+    for (int i = 0; i <= runs || (i <= 5 * runs && oursTotal < minimumTotalMs); ++i) {
         if (before) {
             before();
             settle();
@@ -207,7 +213,10 @@ void againstFloor(Result& r, RawConnection& raw, int runs, const std::function<v
         const Stopwatch opTimer;
         op();
         settle();
-        if (i > 0) ours.push_back(opTimer.ms());
+        if (i > 0) {
+            ours.push_back(opTimer.ms());
+            oursTotal += ours.back();
+        }
         replay.closeOpened();
         settle();
         const Stopwatch floorTimer;
@@ -650,8 +659,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("kamora_bench: %s (%.1f MB), medians of %d runs after a warm-up, %s; Qt %s, SQLite %s, today %s\n",
-                qPrintable(file), double(QFileInfo(file).size()) / (1024.0 * 1024.0), runs,
+    std::printf("kamora_bench: %s (%.1f MB), medians of %d runs after a warm-up (an operation measured against its "
+                "floor: up to %d runs, until they add up to %.0f ms), %s; Qt %s, SQLite %s, today %s\n",
+                qPrintable(file), double(QFileInfo(file).size()) / (1024.0 * 1024.0), runs, 5 * runs, minimumTotalMs,
                 cpuClock ? "main thread's processor time" : "wall clock", qVersion(), sqlite3_libversion(),
                 qPrintable(Clock::today().toString(Qt::ISODate)));
 
