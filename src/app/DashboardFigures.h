@@ -18,7 +18,7 @@ struct DashboardFigures {
     QVector<double> chart; // one value per month (byYear) or per day of the current month
 };
 
-// Runs the dashboard's queries for the period around today. A missing or closed database, or a query that fails,
+// The dashboard's figures for the period around today. A missing or closed database, or a query that fails,
 // gives "0.00" sums, zero counts and a chart whose rows are all 0 (it keeps its 12 or N rows).
 DashboardFigures computeDashboard(Database* db, const QDate& today, bool byYear);
 
