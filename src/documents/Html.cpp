@@ -35,10 +35,14 @@ QString htmlEscape(const QString& text) {
 }
 
 QString printStyleElement() {
-    QString css;
-    QFile f(QStringLiteral(":/print.css"));
-    if (f.open(QIODevice::ReadOnly)) css = splitLines(QString::fromUtf8(f.readAll()).trimmed()).join(u"\r\n");
-    return QStringLiteral("<style>") + css + QStringLiteral("</style>");
+    // The style is built into the program: read once, it serves every page after (a card at each row chosen).
+    static const QString element = [] {
+        QString css;
+        QFile f(QStringLiteral(":/print.css"));
+        if (f.open(QIODevice::ReadOnly)) css = splitLines(QString::fromUtf8(f.readAll()).trimmed()).join(u"\r\n");
+        return QStringLiteral("<style>") + css + QStringLiteral("</style>");
+    }();
+    return element;
 }
 
 QStringList withDocumentHead(const QStringList& lines) {
