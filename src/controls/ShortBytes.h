@@ -1,9 +1,8 @@
 #pragma once
 // Copying and comparing the short values a list keeps: names, addresses, dates, a few dozen bytes each, tens of
-// thousands at a fill. The C library's routines for a length known only at run time are made for long blocks; here
-// they cost more in choosing their path and in their wide registers than the copy itself (a list's fill spent twice as
-// long in them as in these). These move the bytes in words of fixed size, which the compiler makes single moves, and
-// never read or write past either end.
+// thousands at a fill. The C library's routines for a length known only at run time are made for long blocks; on
+// these a list's fill spent twice as long in them as it does in the ones here. These move the bytes in words of fixed
+// size, which the compiler makes single moves, and never read or write past either end.
 
 #include <cstdint>
 #include <cstring>
