@@ -85,11 +85,11 @@ DashboardFigures computeDashboard(Database* db, const QDate& today, bool byYear)
     RowReader paid(*db, dashboardPaidQuery(today));
     while (paid.next()) {
         year.add(paid, 2);
-        const double m = paid.isNull(0) ? 0 : paid.number(0);
+        const double m = paid.number(0); // 0 for no month
         if (m >= 1 && m <= 12 && m == std::trunc(m)) months[size_t(m) - 1].add(paid, 2);
         if (m != today.month()) continue;
         month.add(paid, 2);
-        if (!paid.isNull(1) && paid.number(1) == today.day()) day.add(paid, 2);
+        if (paid.number(1) == today.day()) day.add(paid, 2);
     }
     // A statement that fails part way gives nothing, as one that fails at once.
     if (paid.failed()) {
