@@ -1,6 +1,7 @@
 #include "documents/Cards.h"
 
 #include "base/Conventions.h"
+#include "base/Decimal.h"
 #include "documents/Html.h"
 
 #include <cmath>
@@ -26,12 +27,6 @@ QString cellStart(const char* width) {
     return QStringLiteral("<TD WIDTH=%1 VALIGN=TOP ALIGN=LEFT>").arg(QLatin1String(width));
 }
 const char* const columnWidths[] = {"12%", "5%", "5%", "6%", "6%"};
-
-// Money text in whole kopecks, so that a column of amounts adds up exactly.
-qint64 kopecks(const QString& money) {
-    const auto v = conv::toNumber(money);
-    return v ? qint64(std::llround(*v * 100)) : 0;
-}
 
 } // namespace
 
@@ -88,23 +83,21 @@ QStringList orderCard(const OrderCard& order) {
     }
     lines.append(QStringLiteral("</tr></thead>"));
 
-    qint64 sum = 0;
+    Decimal sum;
     for (const OrderCardLine& line : order.lines) {
-        const double quantity = conv::toNumber(line.quantity).value_or(0);
-        const double price = conv::toNumber(line.price).value_or(0);
-        const QString amount = conv::money(quantity * price);
-        sum += kopecks(amount);
+        const QString amount = money::lineSum(line.quantity, line.price);
+        sum += Decimal::read(amount);
         const QString font = QStringLiteral("<FONT FACE=Arial SIZE=2>");
         const QString end = QStringLiteral("</FONT></B></TD>");
         lines << QStringLiteral("<TR>") + cellStart(columnWidths[0])
               << font + htmlEscape(line.name) + QStringLiteral("</FONT></TD>") << cellStart(columnWidths[1])
               << font + QStringLiteral("&nbsp;") + htmlEscape(line.unit) + end << cellStart(columnWidths[2])
               << font + htmlEscape(line.quantity) + end << cellStart(columnWidths[3])
-              << font + conv::money(line.price) + end << cellStart(columnWidths[4])
+              << font + money::of(line.price) + end << cellStart(columnWidths[4])
               << font + amount + QStringLiteral("&nbsp;") + end;
     }
     lines.append(QStringLiteral("</table></center><br>"));
-    lines.append(QStringLiteral("Всего: ") + conv::money(double(sum) / 100) + QStringLiteral("<br>"));
+    lines.append(QStringLiteral("Всего: ") + sum.toString(2) + QStringLiteral("<br>"));
     if (order.withTotals) {
         lines.append(QStringLiteral("Скидка: ") + htmlEscape(order.discount) + QStringLiteral("%<br>"));
         lines.append(QStringLiteral("Итого к оплате: ") + htmlEscape(order.total));

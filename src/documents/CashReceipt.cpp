@@ -1,6 +1,7 @@
 #include "documents/CashReceipt.h"
 
 #include "base/Conventions.h"
+#include "base/Decimal.h"
 #include "data/OwnRecords.h"
 #include "documents/AmountInWords.h"
 
@@ -80,22 +81,35 @@ void WrapCaption(QString& field, QString& next, int limit) {
 }
 
 MoneyParts splitMoney(const QString& money) {
-    const QString text = conv::money(money);
+    const QString text = money::of(money);
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
     return {text.left(dot), text.mid(dot + 1)};
 }
 
 QString vatLine(const QString& sum, const QString& rate, const QString& currencyShort) {
     if (rate == QLatin1String("0")) return {};
-    const auto r = conv::toNumber(rate);
-    const auto s = conv::toNumber(sum);
-    if (!r || !s || 100 + *r == 0) return {};
-    return QStringLiteral("НДС: ") + conv::money(*s / (100 + *r) * *r) + QLatin1Char(' ') + currencyShort;
+    const std::optional<Decimal> r = Decimal::parse(rate);
+    const std::optional<Decimal> s = Decimal::parse(sum);
+    if (!r || !s) return {};
+    const Decimal vat = money::vatIn(*s, *r);
+    if (!vat.isValid()) return {};
+    return QStringLiteral("НДС: ") + vat.toString(2) + QLatin1Char(' ') + currencyShort;
+}
+
+QString vatLine(const CashReceipt& receipt, const QString& rate, const QString& currencyShort) {
+    const PrihSource& order = receipt.source;
+    const QString sum = receipt[F::Sum];
+    if (order.lines.empty() || money::of(sum) != money::of(order.sum) || !conv::isNumber(rate) ||
+        rate == QLatin1String("0"))
+        return vatLine(sum, rate, currencyShort);
+    return QStringLiteral("НДС: ") + orderVat(order.lines, order.discount, rate, order.sum) + QLatin1Char(' ') +
+           currencyShort;
 }
 
 void loadPrih(CashReceipt& r, const PrihSource& source, const ownrecords::FirmDetails& firm, const QString& rate,
               const ownrecords::CurrencyForms& currency) {
     using Firm = ownrecords::FirmDetails;
+    r.source = source;
     for (F f : {F::Words1, F::Words2, F::ReceiptWords1, F::ReceiptWords2, F::ReceiptWords3, F::ReceiptWords4,
                 F::ReceiptWords5, F::ReceiptVat1, F::ReceiptVat2, F::ReceiptVat3, F::ReceiptVat4})
         r[f].clear();
@@ -107,7 +121,7 @@ void loadPrih(CashReceipt& r, const PrihSource& source, const ownrecords::FirmDe
     setFigures(r);
     r[F::From] = source.buyer;
     r[F::Basis1] = QStringLiteral("Накладная N") + source.number + QStringLiteral(" от ") + source.date;
-    r.spelledSum = conv::money(source.sum);
+    r.spelledSum = money::of(source.sum);
     r[F::Accountant] = r[F::ReceiptAccountant] = firm[Firm::Accountant];
     r[F::Cashier] = r[F::ReceiptCashier] = firm[Firm::Cashier];
     refr(r, rate, currency);
@@ -120,7 +134,7 @@ void refr(CashReceipt& r, const QString& rate, const ownrecords::CurrencyForms& 
     for (const QString& form : currency.fields)
         forms << form;
     r[F::Words1] = AmountInWords(r.spelledSum, CurrencyWords::fromFields(forms));
-    r[F::Vat] = vatLine(r[F::Sum], rate, currency[ownrecords::CurrencyForms::MajorShort]);
+    r[F::Vat] = vatLine(r, rate, currency[ownrecords::CurrencyForms::MajorShort]);
     for (F copied : {F::From, F::Basis1, F::Words1, F::Vat, F::Number})
         r[firstLineOf(copied)] = r[copied];
     for (const RunOn& runOn : runOns)
@@ -133,7 +147,7 @@ bool isEditable(PrihField field) {
 
 void editField(CashReceipt& r, PrihField field, const QString& text) {
     if (text.isEmpty() || !isEditable(field)) return;
-    r[field] = field == F::Sum ? conv::money(text) : text;
+    r[field] = field == F::Sum ? money::of(text) : text;
     if (field == F::Sum) setFigures(r);
     // The order's own continuation would repeat a part of the new text.
     if (field == F::Basis1) r[F::Basis2].clear();

@@ -3,8 +3,11 @@
 // are filled from an order, how the long texts run on over the ruled lines, and what an edit of one field does to
 // the others. No widget here: the dialog and the drawing read and change this.
 
+#include "documents/DocumentRows.h"
+
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace ownrecords {
 struct FirmDetails;
@@ -69,12 +72,17 @@ struct PrihSource {
     QString date;  // dd.MM.yyyy
     QString buyer; // who paid
     QString sum;   // money form, as the list or the dialog's total label shows it
+    // The order's lines and discount: its VAT is what the VAT rows of its other documents add up to.
+    std::vector<DocumentLine> lines;
+    QString discount;
 };
 
 struct CashReceipt {
     std::array<QString, prihFieldCount> fields;
     // The sum the words are built from; kept apart from the sum cell, which an edit may change without new words.
     QString spelledSum;
+    // What the order was filled from.
+    PrihSource source;
 
     QString& operator[](PrihField f) { return fields[size_t(f)]; }
     const QString& operator[](PrihField f) const { return fields[size_t(f)]; }
@@ -96,6 +104,9 @@ MoneyParts splitMoney(const QString& money);
 // The VAT contained in sum at rate percent, as the order states it: "НДС: 188.32 руб." for 1234.56 at 18 with the
 // short form "руб.". Empty for the rate "0", and for a rate or sum that is no number.
 QString vatLine(const QString& sum, const QString& rate, const QString& currencyShort);
+// The same for the receipt's sum cell: while it holds the order's own total, the VAT is the order's, as its VAT
+// invoice adds it up row by row.
+QString vatLine(const CashReceipt& receipt, const QString& rate, const QString& currencyShort);
 
 // Fills every field that comes from the order and the own firm, then runs refr. Fields that nothing fills (the
 // subdivision, the table's code cells, the attachment) keep what they hold.

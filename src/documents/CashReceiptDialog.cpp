@@ -1,6 +1,7 @@
 #include "documents/CashReceiptDialog.h"
 
 #include "base/Conventions.h"
+#include "base/Decimal.h"
 #include "base/Workspace.h"
 #include "controls/ListView.h"
 #include "controls/Modal.h"
@@ -9,6 +10,7 @@
 #include "data/OwnRecords.h"
 #include "data/Recordset.h"
 #include "documents/CashReceiptForm.h"
+#include "documents/DocumentRecords.h"
 #include "documents/Html.h"
 #include "documents/OrderSource.h"
 #include "documents/VatRate.h"
@@ -135,8 +137,8 @@ bool Print_Prih::readListOrder() {
     Recordset rs;
     Database* db = ws_.database();
     const QString query =
-        QStringLiteral(
-            "SELECT Расход.N, Расход.Дата, Расход.Покупатель, Расход.Сумма From Расход WHERE (((Расход.ID)=") +
+        QStringLiteral("SELECT Расход.N, Расход.Дата, Расход.Покупатель, Расход.Сумма, Расход.Скидка From Расход WHERE "
+                       "(((Расход.ID)=") +
         QString::number(*id) + QStringLiteral("));");
     if (!db || !rs.open(*db, query) || rs.rowCount() == 0) {
         // Printing what the list still shows would give a receipt for money no order asks for.
@@ -147,14 +149,16 @@ bool Print_Prih::readListOrder() {
         ws_.OrderRefresh();
         return false;
     }
-    source_ = {rs.text(0), rs.text(1), rs.text(2), conv::money(rs.number(3))};
+    source_ = {
+        rs.text(0), rs.text(1), rs.text(2), money::of(rs.text(3)), readLines(*db, salesLinesQuery(*id), 2, false),
+        rs.text(4)};
     return true;
 }
 
 bool Print_Prih::load() {
     if (order_) {
-        source_ = {order_->orderNumber(), conv::date(order_->orderDate()), order_->counterpartyText(),
-                   order_->totalCaption()};
+        source_ = {order_->orderNumber(),  conv::date(order_->orderDate()), order_->counterpartyText(),
+                   order_->totalCaption(), order_->documentLines(),         order_->discountText()};
     } else if (!readListOrder()) {
         return false;
     }

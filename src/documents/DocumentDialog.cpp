@@ -139,16 +139,13 @@ void DocumentDialog::setTitle(const QString& prefix, const QString& number, cons
 }
 
 std::vector<DocumentLine> DocumentDialog::sourceDocumentLines(bool withOrigin) const {
-    std::vector<DocumentLine> lines;
-    for (const SourceLine& line : source_->sourceLines()) {
-        DocumentLine l{line.name, line.unit, line.quantity, line.price, {}, {}};
-        if (withOrigin) {
-            const QStringList origin = productOrigin(db_, line.name);
+    std::vector<DocumentLine> lines = source_->documentLines();
+    if (withOrigin)
+        for (DocumentLine& l : lines) {
+            const QStringList origin = productOrigin(db_, l.name);
             l.country = origin.value(0);
             l.declaration = origin.value(1);
         }
-        lines.push_back(l);
-    }
     return lines;
 }
 

@@ -1,68 +1,98 @@
 #include "documents/DocumentRows.h"
 
 #include "base/Conventions.h"
+#include "base/Decimal.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace documents {
 
-namespace {
-
-double number(const QString& text) {
-    return conv::toNumber(text).value_or(0);
-}
-
-QString moneyOfKopecks(qint64 kopecks) {
-    return conv::money(double(kopecks) / 100);
-}
-
-} // namespace
-
 qint64 kopecksOf(const QString& money) {
-    return qint64(std::llround(number(money) * 100));
+    const Decimal d = Decimal::read(money).rounded(2);
+    if (!d.isValid()) return qint64(std::llround(conv::toNumber(money).value_or(0) * 100));
+    return qint64(std::llround((d * Decimal::of(100)).toDouble()));
 }
 
 PlainTable plainRows(const std::vector<DocumentLine>& lines) {
     PlainTable table;
-    qint64 sum = 0;
+    Decimal sum;
     int n = 0;
     for (const DocumentLine& line : lines) {
-        const QString amount = conv::money(number(line.quantity) * number(line.price));
-        sum += kopecksOf(amount);
-        table.rows.append({QString::number(++n), line.name, line.unit, line.quantity, conv::money(line.price), amount});
+        const QString amount = money::lineSum(line.quantity, line.price);
+        sum += Decimal::read(amount);
+        table.rows.append({QString::number(++n), line.name, line.unit, line.quantity, money::of(line.price), amount});
     }
-    table.sum = moneyOfKopecks(sum);
+    table.sum = sum.toString(2);
     return table;
 }
 
-VatTable vatRows(const std::vector<DocumentLine>& lines, const QString& discountText, const QString& rateText) {
-    VatTable table;
-    const double d = number(discountText);
-    const double r = number(rateText);
-    qint64 total = 0, vat = 0, net = 0;
+namespace {
+
+// One VAT row's money, in kopecks exactly.
+struct VatAmounts {
+    Decimal quantity;
+    Decimal price;   // after the discount, with VAT
+    Decimal withTax; // what the row costs with VAT
+};
+
+} // namespace
+
+VatTable vatRows(const std::vector<DocumentLine>& lines, const QString& discountText, const QString& rateText,
+                 const QString& orderTotal) {
+    const Decimal d = Decimal::read(discountText);
+    const Decimal r = Decimal::read(rateText);
+    const Decimal hundred = Decimal::of(100);
+    std::vector<VatAmounts> amounts;
+    amounts.reserve(lines.size());
+    Decimal total;
     for (const DocumentLine& line : lines) {
-        const double q = number(line.quantity);
-        const double p = number(line.price);
-        const double p1 = p - p * d / 100;
-        const double withoutVat = p1 - r * p1 / (r + 100);
-        const QString cost = conv::money(withoutVat * q);
-        const QString withTax = conv::money(q * p1);
-        const QString tax = conv::money(r * number(withTax) / (r + 100));
-        total += kopecksOf(withTax);
-        vat += kopecksOf(tax);
-        net += kopecksOf(cost);
-        table.rows.append({line.name, line.unit, line.quantity, conv::money(withoutVat), cost, QString(), rateText, tax,
-                           withTax, line.country, line.declaration});
+        const Decimal q = Decimal::read(line.quantity);
+        const Decimal p1 = Decimal::read(line.price) * (hundred - d) * Decimal::of(1, 2);
+        const Decimal withTax = (q * p1).rounded(2);
+        amounts.push_back({q, p1, withTax});
+        total += withTax;
     }
-    table.total = moneyOfKopecks(total);
-    table.vat = moneyOfKopecks(vat);
-    table.net = moneyOfKopecks(net);
+    if (!orderTotal.isEmpty() && !amounts.empty()) {
+        // Each row's rounding is at most half a kopeck off, and so is the total's: the rows may miss it by up to one
+        // kopeck a row. More than that is no rounding, and the rows stand as they are.
+        const Decimal left = Decimal::read(orderTotal).rounded(2) - total;
+        const Decimal reach = Decimal::of(qint64(amounts.size()), 2);
+        if (left.isValid() && !left.isZero() && !(reach < left) && !(left < -reach)) {
+            auto largest =
+                std::max_element(amounts.begin(), amounts.end(),
+                                 [](const VatAmounts& a, const VatAmounts& b) { return a.withTax < b.withTax; });
+            largest->withTax += left;
+            total += left;
+        }
+    }
+    VatTable table;
+    Decimal vat, net;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const DocumentLine& line = lines[i];
+        const VatAmounts& a = amounts[i];
+        const Decimal tax = money::vatIn(a.withTax, r);
+        const Decimal cost = a.withTax - tax;
+        // The price that makes quantity × price the cost; with no quantity, the price itself without its VAT.
+        const Decimal price = a.quantity.isZero() ? Decimal::mulDiv(a.price, hundred, hundred + r, 2)
+                                                  : Decimal::mulDiv(cost, Decimal::of(1), a.quantity, 2);
+        vat += tax;
+        net += cost;
+        table.rows.append({line.name, line.unit, line.quantity, price.toString(2), cost.toString(2), QString(),
+                           rateText, tax.toString(2), a.withTax.toString(2), line.country, line.declaration});
+    }
+    table.total = total.toString(2);
+    table.vat = vat.toString(2);
+    table.net = net.toString(2);
     return table;
 }
 
-QString vatIncluded(const QString& total, const QString& rateText) {
-    const double r = number(rateText);
-    return conv::money(number(total) / (r + 100) * r);
+QString orderVat(const std::vector<DocumentLine>& lines, const QString& discountText, const QString& rateText,
+                 const QString& total) {
+    const VatTable table = vatRows(lines, discountText, rateText, total);
+    if (Decimal::read(table.total) == Decimal::read(total)) return table.vat;
+    return money::vatIn(Decimal::read(total), Decimal::read(rateText)).toString(2);
 }
 
 } // namespace documents

@@ -1,7 +1,8 @@
 #pragma once
-// The table rows and totals of the printed documents, computed from the order's lines as the documents state them:
-// every amount is rounded to kopecks ("#0.00", half away from zero) where it is shown, and a total adds up the
-// rounded amounts, so the printed column always adds up to the printed total.
+// The table rows and totals of the printed documents, computed from the order's lines in exact decimals: every
+// amount is rounded to kopecks ("#0.00", half away from zero) where it is shown, and a total adds up the rounded
+// amounts, so the printed column always adds up to the printed total. Every document of an order states the VAT
+// that its VAT rows add up to, so the waybill, the invoice, the VAT invoice and the cash receipt agree.
 
 #include <QList>
 #include <QString>
@@ -29,18 +30,25 @@ PlainTable plainRows(const std::vector<DocumentLine>& lines);
 
 // VAT invoice and purchase waybill, prices including VAT and less the discount in percent: name, unit, quantity,
 // price without VAT, cost without VAT, excise (empty), rate, VAT amount, amount with VAT, country, declaration.
+// Per row the VAT is worked out from the amount with VAT, the cost is that amount less the VAT, and the price is the
+// cost over the quantity, so cost + VAT = amount exactly. Given the order's total to pay, the amounts add up to it:
+// the few kopecks that rounding each row leaves over go to the row of the largest amount. A total further off than
+// rounding can be (a line whose product is gone from the catalogue has no row) is not forced on the rows.
 struct VatTable {
     QList<QStringList> rows;
     QString total; // the amounts with VAT added up
     QString vat;   // the VAT amounts added up
     QString net;   // the costs without VAT added up
 };
-VatTable vatRows(const std::vector<DocumentLine>& lines, const QString& discountText, const QString& rateText);
+VatTable vatRows(const std::vector<DocumentLine>& lines, const QString& discountText, const QString& rateText,
+                 const QString& orderTotal = QString());
 
-// The VAT contained in a total at the rate: T / (r + 100) × r, in money form.
-QString vatIncluded(const QString& total, const QString& rateText);
+// The VAT of a total to pay, as every document of the order states it: what the VAT rows add up to when they add
+// up to that total, else (a total the lines do not make) the VAT contained in the total itself.
+QString orderVat(const std::vector<DocumentLine>& lines, const QString& discountText, const QString& rateText,
+                 const QString& total);
 
-// Whole kopecks of a money text, so that amounts add up exactly.
+// Whole kopecks of a money text.
 qint64 kopecksOf(const QString& money);
 
 } // namespace documents

@@ -2,6 +2,8 @@
 // What a document dialog reads from the order dialog it was opened from: the order as it stands on the screen,
 // saved or not. The order dialogs live on a higher floor and implement this.
 
+#include "documents/DocumentRows.h"
+
 #include <QDate>
 #include <QString>
 #include <vector>
@@ -30,6 +32,8 @@ public:
     virtual QString totalCaption() const = 0;
     // In the order the list shows them.
     virtual std::vector<SourceLine> sourceLines() const = 0;
+    // The lines as the documents compute with them, without their origin.
+    std::vector<DocumentLine> documentLines() const;
 };
 
 } // namespace documents

@@ -8,7 +8,7 @@
 namespace documents {
 
 namespace {
-enum OrderField { oNumber = 1, oDate = 2 };
+enum OrderField { oNumber = 1, oDate = 2, oTotal = 4 };
 const QString titlePrefix = QStringLiteral("Приходная накладная № ");
 } // namespace
 
@@ -30,19 +30,19 @@ bool Printpr_Nakl::loadFromList() {
     if (!stored) return false;
     setTitle(titlePrefix, stored->value(oNumber), stored->value(oDate));
     setField(keys::seller, listOrder().counterparty);
-    fill(lines);
+    fill(lines, stored->value(oTotal));
     return true;
 }
 
 void Printpr_Nakl::fromorder() {
     setTitle(titlePrefix, source().orderNumber(), conv::date(source().orderDate()));
     setField(keys::seller, source().counterpartyText());
-    fill(sourceDocumentLines(true));
+    fill(sourceDocumentLines(true), source().totalCaption());
 }
 
-void Printpr_Nakl::fill(const std::vector<DocumentLine>& lines) {
+void Printpr_Nakl::fill(const std::vector<DocumentLine>& lines, const QString& total) {
     // Purchases carry no discount.
-    const VatTable table = vatRows(lines, QStringLiteral("0"), rateText());
+    const VatTable table = vatRows(lines, QStringLiteral("0"), rateText(), total);
     setRows(table.rows);
     net_ = table.net;
     setField(keys::total, table.total);

@@ -16,7 +16,7 @@ public:
 private:
     bool loadFromList() override;
     void fromorder() override;
-    void fill(const std::vector<DocumentLine>& lines);
+    void fill(const std::vector<DocumentLine>& lines, const QString& total);
 
     QString net_; // the costs without VAT added up, for the totals row
 };

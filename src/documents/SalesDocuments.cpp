@@ -1,6 +1,7 @@
 #include "documents/SalesDocuments.h"
 
 #include "base/Conventions.h"
+#include "base/Decimal.h"
 #include "documents/DocumentKeys.h"
 #include "documents/DocumentRecords.h"
 #include "documents/OrderSource.h"
@@ -24,7 +25,7 @@ bool PlainSalesDialog::loadFromList() {
     if (!order) return false;
     number_ = order->value(oNumber);
     date_ = order->value(oDate);
-    fill(lines, order->value(oBuyer), order->value(oDiscount), conv::money(order->value(oTotal)));
+    fill(lines, order->value(oBuyer), order->value(oDiscount), money::of(order->value(oTotal)));
     return true;
 }
 
@@ -32,7 +33,7 @@ void PlainSalesDialog::fromorder() {
     number_ = source().orderNumber();
     date_ = conv::date(source().orderDate());
     fill(sourceDocumentLines(false), source().counterpartyText(), source().discountText(),
-         conv::money(source().totalCaption()));
+         money::of(source().totalCaption()));
 }
 
 void PlainSalesDialog::fill(const std::vector<DocumentLine>& lines, const QString& buyer, const QString& discount,
@@ -44,7 +45,7 @@ void PlainSalesDialog::fill(const std::vector<DocumentLine>& lines, const QStrin
     setField(keys::sum, table.sum);
     setField(keys::discount, discount);
     setField(keys::total, total);
-    setField(keys::vat, vatIncluded(total, rateText()));
+    setField(keys::vat, orderVat(lines, discount, rateText(), total));
     const FirmDetails firm = ownrecords::readFirm(db());
     setField(keys::seller, firm[FirmDetails::Name]);
     setField(keys::head, firm[FirmDetails::Head]);

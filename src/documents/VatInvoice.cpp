@@ -13,7 +13,7 @@ namespace documents {
 using ownrecords::FirmDetails;
 
 namespace {
-enum OrderField { oNumber = 1, oDate = 2 };
+enum OrderField { oNumber = 1, oDate = 2, oTotal = 4 };
 enum BuyerField { bInn = 2, bKpp = 3, bAddress = 7 };
 const QString sameParty = QStringLiteral("он же");
 } // namespace
@@ -54,7 +54,7 @@ bool Print_Sh_fact::loadFromList() {
     setField(keys::paymentNumber, order.number);
     paymentDate_->setDate(conv::toDate(order.date));
     setField(keys::buyer, order.counterparty);
-    fill(lines, order.discount);
+    fill(lines, order.discount, stored->value(oTotal));
     setField(keys::consignor, field(keys::seller));
     setField(keys::consignee, field(keys::buyer));
     return true;
@@ -66,11 +66,11 @@ void Print_Sh_fact::fromorder() {
     setField(keys::paymentNumber, source().orderNumber());
     paymentDate_->setDate(source().orderDate());
     setField(keys::buyer, source().counterpartyText());
-    fill(sourceDocumentLines(true), source().discountText());
+    fill(sourceDocumentLines(true), source().discountText(), source().totalCaption());
 }
 
-void Print_Sh_fact::fill(const std::vector<DocumentLine>& lines, const QString& discount) {
-    const VatTable table = vatRows(lines, discount, rateText());
+void Print_Sh_fact::fill(const std::vector<DocumentLine>& lines, const QString& discount, const QString& total) {
+    const VatTable table = vatRows(lines, discount, rateText(), total);
     setRows(table.rows);
     net_ = table.net;
     setField(keys::total, table.total);

@@ -19,7 +19,7 @@ public:
 private:
     bool loadFromList() override;
     void fromorder() override;
-    void fill(const std::vector<DocumentLine>& lines, const QString& discount);
+    void fill(const std::vector<DocumentLine>& lines, const QString& discount, const QString& total);
 
     QDateEdit* paymentDate_ = nullptr;
     QString net_; // the costs without VAT added up, for the totals row

@@ -49,6 +49,20 @@ bool addUnlisted(Workspace& ws, Database& db, Kind kind, const QString& name) {
            QMessageBox::Yes;
 }
 
+// A shipped sale may take a product below zero (a business may sell before it receives): the user is told once,
+// naming the products, and "Нет" goes back to the order.
+bool stockAllows(Workspace& ws, Database& db, Kind kind, const Order& order, std::optional<qlonglong> replacing) {
+    const std::vector<Shortfall> shortfalls = stockShortfalls(db, kind, order, replacing);
+    if (shortfalls.empty()) return true;
+    QString text;
+    for (const Shortfall& s : shortfalls)
+        text +=
+            QStringLiteral("На складе «%1» %2, в заказе %3.\n").arg(s.name, conv::plain(s.stock), conv::plain(s.takes));
+    text += QStringLiteral("Сохранить заказ?");
+    return Modal::message(ws.window(), text, QStringLiteral("Недостаточно товара на складе"), QMessageBox::Question,
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 void selectKey(ListView& list, qlonglong id) {
     for (int row = 0; row < list.rowCount(); ++row)
         if (list.keyOf(row) == id) return list.setCurrentRow(row);
@@ -61,9 +75,10 @@ void showList(Workspace& ws) {
 
 } // namespace
 
-void saveOrder(Workspace& ws, Kind kind, const Order& order, std::optional<qlonglong> replacing) {
+bool saveOrder(Workspace& ws, Kind kind, const Order& order, std::optional<qlonglong> replacing) {
     Database* db = ws.database();
-    if (!db || !ws.recordList()) return;
+    if (!db || !ws.recordList()) return false;
+    if (!stockAllows(ws, *db, kind, order, replacing)) return false;
     const bool addCounterparty = addUnlisted(ws, *db, kind, order.counterparty);
     ListView& list = *ws.recordList();
     std::optional<qlonglong> id;
@@ -81,7 +96,7 @@ void saveOrder(Workspace& ws, Kind kind, const Order& order, std::optional<qlong
         refresh(ws, kind);
         if (replacing) selectKey(list, *replacing);
     }
-    showList(ws);
+    return id.has_value();
 }
 
 namespace {
@@ -92,7 +107,8 @@ void add(Workspace& ws, Kind kind) {
     const std::unique_ptr<OrderDialog> dlg = makeDialog(ws, kind);
     dlg->setNumber(nextNumber(*db, kind));
     dlg->setCounterparties(counterpartyNames(*db, kind));
-    if (dlg->run()) saveOrder(ws, kind, dlg->fields(), std::nullopt);
+    dlg->setSave([&](const Order& order) { return saveOrder(ws, kind, order, std::nullopt); });
+    if (dlg->run()) showList(ws);
     dlg->unload();
 }
 
@@ -112,10 +128,9 @@ void edit(Workspace& ws, Kind kind) {
     dlg->setFields(*stored, stored->shipped);
     dlg->refrlist();
     dlg->sumRefresh();
-    if (dlg->run())
-        saveOrder(ws, kind, dlg->fields(), id);
-    else
-        showList(ws);
+    dlg->setSave([&](const Order& order) { return saveOrder(ws, kind, order, id); });
+    dlg->run();
+    showList(ws);
     dlg->unload();
 }
 

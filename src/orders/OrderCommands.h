@@ -10,10 +10,11 @@ class Workspace;
 
 namespace orders {
 
-// What follows "OK" in the order dialog: order written (as a new one, or in place of the stored order replacing)
-// with the record list hidden, then the list rebuilt from the file with the order selected. A failed write is
-// explained before the list shows what the file really holds.
-void saveOrder(Workspace& ws, Kind kind, const Order& order, std::optional<qlonglong> replacing);
+// What "OK" in the order dialog does before the dialog goes: order written (as a new one, or in place of the stored
+// order replacing) with the record list hidden, then the list rebuilt from the file with the order selected. False
+// keeps the dialog open with everything typed: the user declined to sell below the stock, or the write failed, which
+// is explained before the list shows what the file really holds.
+bool saveOrder(Workspace& ws, Kind kind, const Order& order, std::optional<qlonglong> replacing);
 
 void mnuSalesAdd(Workspace& ws);
 void mnuSalesEdit(Workspace& ws);

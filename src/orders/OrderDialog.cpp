@@ -1,6 +1,7 @@
 #include "orders/OrderDialog.h"
 
 #include "base/Clock.h"
+#include "base/Decimal.h"
 #include "base/Settings.h"
 #include "base/Twips.h"
 #include "base/Workspace.h"
@@ -304,7 +305,7 @@ bool OrderDialog::storedShipped() const {
 
 void OrderDialog::addRow(const orders::Line& line) {
     listView1_->addRow(
-        {line.name, line.unit, line.quantity, line.price, orders::lineSum(line.quantity, line.price), QString()});
+        {line.name, line.unit, line.quantity, line.price, money::lineSum(line.quantity, line.price), QString()});
 }
 
 void OrderDialog::refrlist() {
@@ -339,7 +340,7 @@ void OrderDialog::changeLine() {
     if (!entered) return;
     listView1_->setText(row, cQuantity, entered->quantity);
     listView1_->setText(row, cPrice, entered->price);
-    listView1_->setText(row, cSum, orders::lineSum(entered->quantity, entered->price));
+    listView1_->setText(row, cSum, money::lineSum(entered->quantity, entered->price));
     refrlist();
     sumRefresh();
 }
@@ -375,6 +376,7 @@ void OrderDialog::ok() {
                        QMessageBox::Information, QMessageBox::Ok);
         return;
     }
+    if (save_ && !save_(fields())) return;
     accept();
 }
 

@@ -5,7 +5,7 @@
 // and the quantity and price prompt, and keeps the total up to date.
 //
 // Close protocol: the number box Text1 is the marker box ("-cancel-", "-unload-"). "OK" hides the dialog only
-// when it holds at least one line.
+// when it holds at least one line and the command has written the order (see setSave).
 
 #include "catalogue/OrderLines.h"
 #include "controls/ListSorter.h"
@@ -13,6 +13,8 @@
 #include "controls/MarkerDialog.h"
 #include "documents/OrderSource.h"
 #include "orders/OrderRecords.h"
+
+#include <functional>
 
 class ListView;
 class QAction;
@@ -43,6 +45,9 @@ public:
     // Every field, the total label's text and the lines in the list's order.
     orders::Order fields() const;
     bool storedShipped() const;
+
+    // What "OK" does with the order before the dialog goes; false keeps the dialog open with what was typed.
+    void setSave(std::function<bool(const orders::Order&)> save) { save_ = std::move(save); }
 
     // Puts the lines into their saved sort again.
     void refrlist();
@@ -83,6 +88,7 @@ private:
     Workspace& ws_;
     const orders::Kind kind_;
     uSc_ListView_Xtended_Sort sorter_;
+    std::function<bool(const orders::Order&)> save_;
 
     QLineEdit* text1_ = nullptr;
     QDateEdit* dtPicker1_ = nullptr;

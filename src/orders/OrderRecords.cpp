@@ -239,4 +239,27 @@ bool deleteOrder(Database& db, Kind kind, qlonglong id) {
            moveStock(db, stockChanges(kind, Operation::Delete, storedShipped, false, stored, {})) && tx.commit();
 }
 
+std::vector<Shortfall> stockShortfalls(Database& db, Kind kind, const Order& order,
+                                       std::optional<qlonglong> replacing) {
+    std::vector<Shortfall> out;
+    if (kind != Kind::Sales || !order.shipped) return out;
+    std::optional<Order> stored = replacing ? storedOrder(db, kind, *replacing) : std::nullopt;
+    const std::vector<LineQuantity> storedLines = stored ? quantities(*stored) : std::vector<LineQuantity>{};
+    const std::vector<LineQuantity> lines = quantities(order);
+    const std::vector<StockChange> changes = stockChanges(kind, stored ? Operation::Edit : Operation::Create,
+                                                          stored && stored->shipped, true, storedLines, lines);
+    for (const StockChange& c : changes) {
+        if (c.change >= 0) continue;
+        Recordset rs;
+        if (!rs.open(db, productQuery(c.name)) || rs.rowCount() == 0 || !rs.moveLast()) continue;
+        const double stock = rs.number(stockField);
+        if (addQuantity(stock, c.change) >= 0) continue;
+        double takes = 0;
+        for (const LineQuantity& line : lines)
+            if (line.name == c.name) takes = addQuantity(takes, line.quantity);
+        out.push_back({c.name, addQuantity(stock, addQuantity(c.change, takes)), takes});
+    }
+    return out;
+}
+
 } // namespace orders

@@ -66,4 +66,15 @@ std::optional<qlonglong> changeOrder(Database& db, Kind kind, qlonglong id, cons
 // counts as deleted.
 bool deleteOrder(Database& db, Kind kind, qlonglong id);
 
+// A product that saving a shipped sales order would take below zero: what is in stock for the order (the stock with
+// what the stored order took given back) and what the order takes.
+struct Shortfall {
+    QString name;
+    double stock = 0;
+    double takes = 0;
+};
+// The products the order, written as new or in place of the stored order replacing, would leave below zero, in the
+// order of its lines. Purchases and orders not shipped take nothing.
+std::vector<Shortfall> stockShortfalls(Database& db, Kind kind, const Order& order, std::optional<qlonglong> replacing);
+
 } // namespace orders

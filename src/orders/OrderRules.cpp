@@ -1,6 +1,7 @@
 #include "orders/OrderRules.h"
 
 #include "base/Conventions.h"
+#include "base/Decimal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,15 +59,17 @@ double addQuantity(double a, double b) {
     return roundTo(a + b, std::max(decimals(a), decimals(b)));
 }
 
-QString lineSum(const QString& quantity, const QString& price) {
-    return conv::money(number(quantity) * number(price));
-}
-
 QString orderTotal(const QStringList& lineSums, const QString& discount) {
-    double sum = 0;
+    Decimal sum;
     for (const QString& s : lineSums)
-        sum += number(s);
-    return conv::money(sum - sum * number(discount) / 100);
+        sum += Decimal::read(s);
+    const Decimal total = money::lessDiscount(sum, Decimal::read(discount));
+    if (total.isValid()) return total.toString(2);
+    // Past what is held exactly, as a stored file may be.
+    double approximate = 0;
+    for (const QString& s : lineSums)
+        approximate += number(s);
+    return conv::money(approximate - approximate * number(discount) / 100);
 }
 
 } // namespace orders

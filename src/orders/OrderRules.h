@@ -1,6 +1,6 @@
 #pragma once
-// The arithmetic of orders, apart from any window or file: line sums, the total after the discount, and how an order
-// moves the stock of its products.
+// The arithmetic of orders, apart from any window or file: the total after the discount and how an order moves the
+// stock of its products. A line's sum is money::lineSum.
 
 #include <QString>
 #include <QStringList>
@@ -36,8 +36,6 @@ std::vector<StockChange> stockChanges(Kind kind, Operation operation, bool store
 // ten times 1 - 0.1 ends at exactly 0.
 double addQuantity(double a, double b);
 
-// quantity × price in money form; a text that is no number counts as 0.
-QString lineSum(const QString& quantity, const QString& price);
 // The sum of the line sums less discount per cent of it, in money form.
 QString orderTotal(const QStringList& lineSums, const QString& discount);
 

@@ -10,6 +10,8 @@
 #include "data/Database.h"
 #include "data/OwnRecords.h"
 #include "data/Recordset.h"
+#include "documents/CashReceipt.h"
+#include "documents/CashReceiptDialog.h"
 #include "documents/DocumentCommands.h"
 #include "documents/DocumentDialog.h"
 #include "documents/DocumentRows.h"
@@ -238,52 +240,61 @@ private slots:
     }
 
     // Every amount is rounded where it is shown, and the next step works on the rounded value; a total adds up the
-    // rounded amounts.
+    // rounded amounts. Per VAT row, the VAT comes from the amount with VAT, the cost is what is left of it, and the
+    // price is the cost over the quantity.
     void rowsAndTotals_data() {
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("plainAmount");
-        QTest::addColumn<QString>("total"); // as the order states it, for the VAT it includes
-        QTest::addColumn<QString>("vatIncluded");
         QTest::addColumn<QStringList>("vatCells"); // price, cost, VAT, amount with VAT
         QTest::newRow("10 % discount at 18 %") << "2"
                                                << "118"
                                                << "10"
                                                << "18"
-                                               << "236.00"
-                                               << "212.40"
-                                               << "32.40" << QStringList{"90.00", "180.00", "32.40", "212.40"};
+                                               << "236.00" << QStringList{"90.00", "180.00", "32.40", "212.40"};
         QTest::newRow("rate 0") << "2"
                                 << "118"
                                 << "10"
                                 << "0"
-                                << "236.00"
-                                << "212.40"
-                                << "0.00" << QStringList{"106.20", "212.40", "0.00", "212.40"};
+                                << "236.00" << QStringList{"106.20", "212.40", "0.00", "212.40"};
         QTest::newRow("purchase at 18 %") << "3"
                                           << "59"
                                           << "0"
                                           << "18"
-                                          << "177.00"
-                                          << "177.00"
-                                          << "27.00" << QStringList{"50.00", "150.00", "27.00", "177.00"};
-        // The cost comes from the unrounded price (0.2869 × 3), not from the printed 0.29.
-        QTest::newRow("cost from the unrounded price") << "3"
-                                                       << "0.35"
-                                                       << "0"
-                                                       << "22"
-                                                       << "1.05"
-                                                       << "1.05"
-                                                       << "0.19" << QStringList{"0.29", "0.86", "0.19", "1.05"};
+                                          << "177.00" << QStringList{"50.00", "150.00", "27.00", "177.00"};
+        QTest::newRow("price from the cost") << "3"
+                                             << "0.35"
+                                             << "0"
+                                             << "22"
+                                             << "1.05" << QStringList{"0.29", "0.86", "0.19", "1.05"};
         QTest::newRow("half a kopeck away from zero") << "1"
                                                       << "0.125"
                                                       << "0"
                                                       << "22"
-                                                      << "0.13"
-                                                      << "1000"
-                                                      << "180.33" << QStringList{"0.10", "0.10", "0.02", "0.13"};
+                                                      << "0.13" << QStringList{"0.11", "0.11", "0.02", "0.13"};
+        // The price without VAT alone would be 58.325, printed 58.33; the row's cost is 69.99 less 11.67.
+        QTest::newRow("one at 69.99, 20 %") << "1"
+                                            << "69.99"
+                                            << "0"
+                                            << "20"
+                                            << "69.99" << QStringList{"58.32", "58.32", "11.67", "69.99"};
+        QTest::newRow("11 x 1.83 at 20 %") << "11"
+                                           << "1.83"
+                                           << "0"
+                                           << "20"
+                                           << "20.13" << QStringList{"1.52", "16.77", "3.36", "20.13"};
+        QTest::newRow("45 x 315.61 at 20 %") << "45"
+                                             << "315.61"
+                                             << "0"
+                                             << "20"
+                                             << "14202.45" << QStringList{"263.01", "11835.37", "2367.08", "14202.45"};
+        QTest::newRow("1.5 x 0.15, 10 % off") << "1.5"
+                                              << "0.15"
+                                              << "10"
+                                              << "20"
+                                              << "0.23" << QStringList{"0.11", "0.17", "0.03", "0.20"};
     }
     void rowsAndTotals() {
         QFETCH(QString, quantity);
@@ -298,8 +309,6 @@ private slots:
         QCOMPARE(plain.rows[1].mid(0, 4), (QStringList{"2", "y", "шт", quantity}));
         QTEST(plain.rows[0][5], "plainAmount");
         QCOMPARE(documents::kopecksOf(plain.sum), 2 * documents::kopecksOf(plain.rows[0][5]));
-        QFETCH(QString, total);
-        QTEST(documents::vatIncluded(total, rate), "vatIncluded");
 
         const documents::VatTable vat = documents::vatRows(lines, discount, rate);
         QCOMPARE(vat.rows[0], (QStringList{"x", "шт", quantity, vatCells[0], vatCells[1], "", rate, vatCells[2],
@@ -308,6 +317,86 @@ private slots:
         QCOMPARE(documents::kopecksOf(vat.net), 2 * documents::kopecksOf(vatCells[1]));
         QCOMPARE(documents::kopecksOf(vat.vat), 2 * documents::kopecksOf(vatCells[2]));
         QCOMPARE(documents::kopecksOf(vat.total), 2 * documents::kopecksOf(vatCells[3]));
+    }
+
+    // The rows add up to the order's stored total: what rounding each row leaves over goes to the largest amount.
+    // A total further off than rounding can be is not forced on the rows.
+    void rowsAddUpToTheOrder_data() {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QString>("vat");
+        // 0.35, 0.35 and 2 x 0.35, less 10 %: 0.315 -> 0.32 twice and 0.63, together 1.27; the order's 1.40 less
+        // 10 % is 1.26.
+        QTest::newRow("a kopeck off the largest") << "1.26" << QStringList{"0.32", "0.32", "0.62"} << "0.20";
+        QTest::newRow("no total given") << "" << QStringList{"0.32", "0.32", "0.63"} << "0.21";
+        QTest::newRow("already equal") << "1.27" << QStringList{"0.32", "0.32", "0.63"} << "0.21";
+        QTest::newRow("a kopeck onto the largest") << "1.28" << QStringList{"0.32", "0.32", "0.64"} << "0.21";
+        QTest::newRow("beyond rounding") << "1.20" << QStringList{"0.32", "0.32", "0.63"} << "0.21";
+    }
+    void rowsAddUpToTheOrder() {
+        QFETCH(QString, total);
+        QFETCH(QStringList, amounts);
+        const std::vector<documents::DocumentLine> lines = {
+            {"a", "шт", "1", "0.35", "", ""}, {"b", "шт", "1", "0.35", "", ""}, {"c", "шт", "2", "0.35", "", ""}};
+        const documents::VatTable table = documents::vatRows(lines, "10", "20", total);
+        QStringList got;
+        qint64 sum = 0;
+        for (const QStringList& row : table.rows) {
+            got << row[8];
+            sum += documents::kopecksOf(row[8]);
+            // cost + VAT = amount, exactly, on every row.
+            QCOMPARE(documents::kopecksOf(row[4]) + documents::kopecksOf(row[7]), documents::kopecksOf(row[8]));
+        }
+        QCOMPARE(got, amounts);
+        QCOMPARE(documents::kopecksOf(table.total), sum);
+        QTEST(table.vat, "vat");
+    }
+
+    // Every document of an order states one total to pay and one VAT: the VAT its VAT invoice's rows add up to, with
+    // the rows adding up to the stored total. Order 6 has twenty lines; order 8 leaves a kopeck of rounding over.
+    void oneTotalOnEveryDocument() {
+        Settings::set(Settings::Values, "NDS", "20");
+        add(*ws->database(), "Расход", {"8", "05.04.2026", buyerName, "1.26", "10", "ДА", "ДА", ""});
+        for (const char* quantity : {"1", "1", "2"})
+            add(*ws->database(), "Расход_Т", {"3", tea, "упак.", quantity, "0.35"});
+        ws->OrderRefresh();
+        for (int row : {1, 2}) {
+            QStringList seen;
+            QList<QStringList> vatRows;
+            for (Document d : {Document::Waybill, Document::Invoice, Document::VatInvoice}) {
+                selectOrder(sections::sales, row);
+                ScriptedUser user;
+                user.dialogActions = {[&](QDialog* dialog) {
+                    seen << box(dialog, "#итого_к_оплате")->text() + " / " + box(dialog, "#ндс")->text();
+                    if (d == Document::VatInvoice) vatRows = qobject_cast<DocumentDialog*>(dialog)->rows();
+                    return int(QDialog::Rejected);
+                }};
+                command(d);
+            }
+            selectOrder(sections::sales, row);
+            ScriptedUser user;
+            user.dialogActions = {[&](QDialog* dialog) {
+                const documents::CashReceipt& r = qobject_cast<documents::Print_Prih*>(dialog)->receipt();
+                seen << r[documents::PrihField::Sum] + " / " + r[documents::PrihField::Vat];
+                return int(QDialog::Rejected);
+            }};
+            documents::mnuSalesPrintPko(*ws);
+            qint64 total = 0, vat = 0;
+            for (const QStringList& r : vatRows) {
+                QCOMPARE(documents::kopecksOf(r[4]) + documents::kopecksOf(r[7]), documents::kopecksOf(r[8]));
+                total += documents::kopecksOf(r[8]);
+                vat += documents::kopecksOf(r[7]);
+            }
+            const QString stated = QStringLiteral("%1.%2 / %3.%4")
+                                       .arg(total / 100)
+                                       .arg(total % 100, 2, 10, QLatin1Char('0'))
+                                       .arg(vat / 100)
+                                       .arg(vat % 100, 2, 10, QLatin1Char('0'));
+            QCOMPARE(seen,
+                     (QStringList{stated, stated, stated,
+                                  stated.section(" / ", 0, 0) + " / НДС: " + stated.section(" / ", 1) + " руб."}));
+            if (row == 2) QCOMPARE(stated, QStringLiteral("1.26 / 0.20"));
+        }
     }
 
     // Each document of the worked order, printed from the list at 18 %: its data file, key by key in order.
@@ -615,13 +704,10 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         const QString sales = "31605.00", words = "Тридцать одна тысяча шестьсот пять рублей 00 копеек";
         QTest::newRow("waybill") << int(Document::Waybill)
-                                 << QStringList{"Накладная № 6 от 03.04.2026",
-                                                "Поставщик: " + firmName,
-                                                "Покупатель: " + buyerName,
-                                                "Товар 20: кабель",
-                                                words,
-                                                sales + " руб.",
-                                                "5699.26 руб."};
+                                 << QStringList{"Накладная № 6 от 03.04.2026", "Поставщик: " + firmName,
+                                                "Покупатель: " + buyerName, "Товар 20: кабель", words, sales + " руб.",
+                                                // The VAT invoice's rows add up to this, and so the waybill says it.
+                                                "5699.27 руб."};
         QTest::newRow("invoice")
             << int(Document::Invoice)
             << QStringList{"Счет № 6 от 03.04.2026",    "ПАО Сбербанк",     "044525225", "40702810900000000001",

@@ -679,7 +679,9 @@ private slots:
         const QStringList before = rows(table, db());
         section(Kind(kind));
         expect([](QDialog* d) {
-            orderDialog(d)->setFields(sampleOrder("Д'Артаньян"), false);
+            orders::Order o = sampleOrder("Д'Артаньян");
+            o.shipped = false; // moves no stock, so only the counterparty is asked about
+            orderDialog(d)->setFields(o, false);
             child<QPushButton>(d, "Command1")->click();
         });
         user->messageAnswers = {yes ? QMessageBox::Yes : QMessageBox::No};
@@ -705,7 +707,9 @@ private slots:
         // Listed now (or still not): asked again only when it is not.
         user->messages.clear();
         expect([](QDialog* d) {
-            orderDialog(d)->setFields(sampleOrder("Д'Артаньян"), false);
+            orders::Order o = sampleOrder("Д'Артаньян");
+            o.shipped = false; // moves no stock, so only the counterparty is asked about
+            orderDialog(d)->setFields(o, false);
             child<QPushButton>(d, "Command1")->click();
         });
         user->messageAnswers = {QMessageBox::No};
@@ -821,6 +825,69 @@ private slots:
         QVERIFY(user->dialogs.empty());
     }
 
+    // A shipped sale that takes products below zero is saved only when the user says so, once for all of them; "Нет"
+    // (the default) goes back to the dialog with every line as typed. Edits count what the stored order took.
+    void stockQuestion_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void stockQuestion() {
+        QFETCH(bool, yes);
+        section(Kind::Sales);
+        orders::Order o = sampleOrder("Альфа");
+        o.lines = {{"Чай черный", "упак.", "1", "150.5"},
+                   {"Чай зеленый", "упак.", "5", "140"},
+                   {"Кофе молотый", "кг", "2", "720"}};
+        QStringList shown;
+        bool stayed = false;
+        expect([&](QDialog* d) {
+            orderDialog(d)->setFields(o, false);
+            child<QPushButton>(d, "Command1")->click();
+            shown = lines(d);
+            stayed = d->result() != QDialog::Accepted;
+        });
+        user->messageAnswers = {yes ? QMessageBox::Yes : QMessageBox::No};
+        command(1);
+        QCOMPARE(user->messages.size(), size_t(1));
+        const Modal::Message& m = user->messages[0];
+        QCOMPARE(m.text, QString("На складе «Чай зеленый» 3.5, в заказе 5.\nНа складе «Кофе молотый» 1, в заказе 2.\n"
+                                 "Сохранить заказ?"));
+        QCOMPARE(m.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(m.defaultButton, QMessageBox::No);
+        QCOMPARE(stayed, !yes);
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(db().countRows("Расход"), yes ? 1 : 0);
+        QCOMPARE(stockOf(db(), "Чай зеленый"), yes ? QString("-1.5") : QString("3.5"));
+        QCOMPARE(stockOf(db(), "Кофе молотый"), yes ? QString("-1") : QString("1"));
+        QCOMPARE(stockOf(db(), "Чай черный"), yes ? QString("11") : QString("12"));
+        if (!yes) return;
+
+        // Editing the order: what it took is in stock for it again, so taking one less of each asks nothing...
+        user->messages.clear();
+        selectNumber("5");
+        expect([&](QDialog* d) {
+            orders::Order less = o;
+            less.lines = {{"Чай зеленый", "упак.", "3.5", "140"}, {"Кофе молотый", "кг", "1", "720"}};
+            orderDialog(d)->setFields(less, true);
+            child<QPushButton>(d, "Command1")->click();
+        });
+        command(2);
+        QVERIFY(user->messages.empty());
+        QCOMPARE(stockOf(db(), "Чай зеленый"), QString("0"));
+        // ...while an order that is not shipped takes nothing and asks nothing either.
+        selectNumber("5");
+        expect([&](QDialog* d) {
+            orders::Order more = o;
+            more.shipped = false;
+            orderDialog(d)->setFields(more, true);
+            child<QPushButton>(d, "Command1")->click();
+        });
+        command(2);
+        QVERIFY(user->messages.empty());
+        QCOMPARE(stockOf(db(), "Чай зеленый"), QString("3.5"));
+    }
+
     // A write refused halfway: one message, and the file as it was.
     void failedWrite() {
         section(Kind::Sales);
@@ -832,14 +899,20 @@ private slots:
         const QStringList before = everything(db());
         QVERIFY(db().exec("CREATE TRIGGER refuse BEFORE INSERT ON Расход_Т BEGIN SELECT RAISE(ABORT, 'нет места'); "
                           "END"));
-        expect([](QDialog* d) {
+        QStringList kept;
+        expect([&](QDialog* d) {
             orders::Order o = sampleOrder("Новый");
             o.number = "2";
+            o.shipped = false;
             orderDialog(d)->setFields(o, false);
             child<QPushButton>(d, "Command1")->click();
+            // Still open, with what was typed, for another try or "Отмена".
+            QCOMPARE(d->result(), int(QDialog::Rejected));
+            kept = lines(d);
         });
         user->messageAnswers = {QMessageBox::Yes};
         command(1);
+        QCOMPARE(kept, (QStringList{"Чай черный|упак.|3|12.50|37.50", "Кофе молотый|кг|1|0.10|0.10"}));
         expect([](QDialog* d) { child<QPushButton>(d, "Command1")->click(); });
         command(2);
         QCOMPARE(everything(db()), before);

@@ -1,5 +1,7 @@
 #include "orders/OrderRules.h"
 
+#include "base/Decimal.h"
+
 #include <QTest>
 
 using namespace orders;
@@ -103,7 +105,7 @@ private slots:
         QTest::addColumn<QStringList>("sums");
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("total");
-        const QStringList two{lineSum("3", "12.50"), lineSum("1", "0.10")};
+        const QStringList two{money::lineSum("3", "12.50"), money::lineSum("1", "0.10")};
         QTest::newRow("no discount") << two << "0"
                                      << "37.60";
         QTest::newRow("10 %") << two << "10"
@@ -116,8 +118,15 @@ private slots:
                                             << "37.60";
         QTest::newRow("no lines") << QStringList() << "10"
                                   << "0.00";
-        QTest::newRow("half a cent rounds up") << QStringList{lineSum("1", "2.675")} << "0"
+        QTest::newRow("half a cent rounds up") << QStringList{money::lineSum("1", "2.675")} << "0"
                                                << "2.68";
+        // A binary double lands just under these halves and used to round them down.
+        QTest::newRow("1000.55 less 10 %") << QStringList{"1000.55"} << "10"
+                                           << "900.50";
+        QTest::newRow("0.35 less 10 %") << QStringList{"0.35"} << "10"
+                                        << "0.32";
+        QTest::newRow("1.5 x 0.15") << QStringList{money::lineSum("1.5", "0.15")} << "0"
+                                    << "0.23";
     }
     void totals() {
         QFETCH(QStringList, sums);
@@ -127,10 +136,10 @@ private slots:
     }
 
     void lineSums() {
-        QCOMPARE(lineSum("3", "12.50"), QString("37.50"));
-        QCOMPARE(lineSum("1", "0.10"), QString("0.10"));
-        QCOMPARE(lineSum("1.5", "3.33"), QString("5.00"));
-        QCOMPARE(lineSum("0", "99.99"), QString("0.00"));
+        QCOMPARE(money::lineSum("3", "12.50"), QString("37.50"));
+        QCOMPARE(money::lineSum("1", "0.10"), QString("0.10"));
+        QCOMPARE(money::lineSum("1.5", "3.33"), QString("5.00"));
+        QCOMPARE(money::lineSum("0", "99.99"), QString("0.00"));
     }
 };
 
