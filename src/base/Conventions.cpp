@@ -93,6 +93,28 @@ QString fixNumber(const QString& text, const QString& fallback) {
     return isNumber(changed) ? changed : def;
 }
 
+std::optional<QString> pastedNumber(const QString& text) {
+    const QStringView t = QStringView(text).trimmed();
+    QString out;
+    out.reserve(t.size());
+    bool point = false, digit = false;
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        if (isDigit(u)) {
+            out += c;
+            digit = true;
+        } else if (u == u'.' || u == u',') {
+            if (point) return std::nullopt;
+            point = true;
+            out += QLatin1Char('.');
+        } else if (u != u' ' && u != u'\u00a0' && u != u'\u2009' && u != u'\u202f') {
+            return std::nullopt;
+        }
+    }
+    if (!digit) return std::nullopt;
+    return out;
+}
+
 namespace {
 
 // Shortest text that reads back as the same double, in fixed notation; its length, 0 when it does not fit.

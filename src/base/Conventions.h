@@ -21,6 +21,12 @@ std::optional<double> toNumber(const char* utf8, qsizetype size);
 // (or its first "," into ".") when that is a number, else the default ("" counts as "0").
 QString fixNumber(const QString& text, const QString& fallback);
 
+// A number as a user pastes it into a number box, in the program's form: digits with at most one decimal point, a
+// comma counting as the point, and blanks between the digit groups as other programs write them (ordinary,
+// no-break, thin, narrow no-break space), so "12 500,50" gives "12500.50". Nothing for a text that is not such a
+// number whole: a sign, an exponent ("1e12"), a letter or a second point.
+std::optional<QString> pastedNumber(const QString& text);
+
 // Money form "#0.00", rounded half away from zero on the decimal value (2.675 -> 2.68).
 QString money(double value);
 // Any number text in money form; a text that is no number gives "0.00".

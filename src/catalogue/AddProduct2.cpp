@@ -17,6 +17,7 @@ AddProduct2::AddProduct2(QWidget* owner) : MarkerDialog(owner, QStringLiteral("Ð
     TextLineNumber1 = new TextLineNumber(this);
     TextLineNumber1->setObjectName(QStringLiteral("TextLineNumber1"));
     TextLineNumber1->setText(QStringLiteral("1"));
+    TextLineNumber1->setLimits(NumberLimits::quantity());
     TextLineDecimal1 = new TextLineDecimal(this);
     TextLineDecimal1->setObjectName(QStringLiteral("TextLineDecimal1"));
     TextLineDecimal1->setText(QStringLiteral("0"));
@@ -54,6 +55,7 @@ void AddProduct2::ok() {
     // A box puts its number into its final form when it loses the focus; Enter leaves the focus where it was, so
     // the focus moves on first and the caller reads 1.5 and 12.00, never 1.50 or 12.
     if (QWidget* f = focusWidget(); f && f != Command1) Command1->setFocus(Qt::OtherFocusReason);
+    if (!TextLineNumber1->confirmLimits() || !TextLineDecimal1->confirmLimits()) return;
     accept();
 }
 

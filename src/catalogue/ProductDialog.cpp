@@ -1,6 +1,5 @@
 #include "catalogue/ProductDialog.h"
 
-#include "base/Conventions.h"
 #include "base/Settings.h"
 #include "controls/NumberBox.h"
 #include "controls/TextLimit.h"
@@ -16,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace catalogue {
 namespace {
@@ -78,12 +78,12 @@ void ProductDialog::build() {
     Text4 = freeCombo(productPanel_, "Text4");
     Text5 = named<TextLineDecimal>(productPanel_, "Text5");
     TextLineDecimal1 = named<TextLineDecimal>(productPanel_, "TextLineDecimal1");
-    Text7 = named<QLineEdit>(productPanel_, "Text7");
+    Text7 = named<TextLineNumber>(productPanel_, "Text7");
     Text6 = named<QLineEdit>(productPanel_, "Text6");
     Text5->setText(QStringLiteral("0"));
     TextLineDecimal1->setText(QStringLiteral("0"));
     Text7->setText(QStringLiteral("0"));
-    Text7->installEventFilter(this);
+    Text7->setLimits(NumberLimits::stock());
     setMarker(Text1);
     TextLimit::apply(Text9, TextLimit::name);
     TextLimit::apply(Text8, TextLimit::comment);
@@ -91,7 +91,6 @@ void ProductDialog::build() {
     TextLimit::apply(Text2, TextLimit::line);
     TextLimit::apply(Text3, TextLimit::code);
     TextLimit::apply(Text4, TextLimit::code);
-    TextLimit::apply(Text7, TextLimit::code);
     TextLimit::apply(Text6, TextLimit::comment);
     addLine(productGrid, QStringLiteral("  Наименование:"), Text1, true);
     addLine(productGrid, QStringLiteral("  Группа:"), Combo1, false);
@@ -109,9 +108,10 @@ void ProductDialog::build() {
     panels_->addWidget(productPanel_);
     panels_->setFrameShape(QFrame::StyledPanel);
 
-    const auto [okButton, cancelButton] = makeButtons();
+    QPushButton* cancelButton = nullptr;
+    std::tie(okButton_, cancelButton) = makeButtons();
     cancelButton->setAutoDefault(false);
-    QHBoxLayout* bottom = buttonRow(okButton, cancelButton, true);
+    QHBoxLayout* bottom = buttonRow(okButton_, cancelButton, true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
@@ -239,19 +239,20 @@ QString ProductDialog::name() const {
     return box ? box->text() : QString();
 }
 
-QString ProductDialog::stockForm(const QString& text) {
-    return conv::plain(conv::toNumber(conv::fixNumber(text, QStringLiteral("0"))).value_or(0));
-}
-
 void ProductDialog::ok() {
-    // Enter takes "OK" without the stock box losing the focus: its text gets its final form here too.
-    Text7->setText(stockForm(Text7->text()));
+    // A number box puts its number into its final form when it loses the focus; Enter leaves the focus where it
+    // was, so the focus moves on first and the command reads 5.5 and 12.00, never 5.50 or 12.
+    if (QWidget* f = focusWidget(); f && f != okButton_) okButton_->setFocus(Qt::OtherFocusReason);
     QLineEdit* name = nameBox();
     if (name) {
         // "Молоко " and "Молоко" are one name.
         name->setText(name->text().trimmed());
         if (!requireName(name)) return;
     }
+    if (selectedTabCaption() == productTab)
+        for (NumberBox* box : {static_cast<NumberBox*>(Text5), static_cast<NumberBox*>(TextLineDecimal1),
+                               static_cast<NumberBox*>(Text7)})
+            if (!box->confirmLimits()) return;
     accept();
 }
 
@@ -267,11 +268,6 @@ void ProductDialog::storeTab() const {
 void ProductDialog::closeEvent(QCloseEvent* event) {
     storeTab();
     MarkerDialog::closeEvent(event);
-}
-
-bool ProductDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text7 && event->type() == QEvent::FocusOut) Text7->setText(stockForm(Text7->text()));
-    return MarkerDialog::eventFilter(watched, event);
 }
 
 } // namespace catalogue

@@ -11,9 +11,11 @@
 class Database;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QStackedWidget;
 class QTabBar;
 class TextLineDecimal;
+class TextLineNumber;
 
 namespace catalogue {
 
@@ -52,9 +54,6 @@ public:
     // The name on the selected tab: the group's or the product's.
     QString name() const;
 
-    // The stock box's text in its final form, as leaving the box leaves it.
-    static QString stockForm(const QString& text);
-
 protected:
     void ok() override;
     // Ends the dialog's life as the command's last step: the tab is stored then as well.
@@ -62,7 +61,6 @@ protected:
     // Every showing starts in the name box of the selected tab, also after a refused name.
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -86,8 +84,9 @@ private:
     QComboBox* Text4 = nullptr;  // unit
     TextLineDecimal* Text5 = nullptr;
     TextLineDecimal* TextLineDecimal1 = nullptr;
-    QLineEdit* Text7 = nullptr; // stock
-    QLineEdit* Text6 = nullptr; // product comment
+    TextLineNumber* Text7 = nullptr; // stock
+    QLineEdit* Text6 = nullptr;      // product comment
+    QPushButton* okButton_ = nullptr;
 };
 
 } // namespace catalogue

@@ -3,15 +3,22 @@
 #include "base/Conventions.h"
 #include "base/Twips.h"
 
+#include "controls/Modal.h"
+
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QToolTip>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -62,40 +69,85 @@ protected:
     void keyPressEvent(QKeyEvent* e) override {
         const QChar typed = typedCharacter(*e);
         // Shift+Insert pastes as Ctrl+V does, through the filter.
-        if (typed.isNull() && e->matches(QKeySequence::Paste)) return pasteThroughFilter(e);
+        if (typed.isNull() && e->matches(QKeySequence::Paste)) return pasteKeys(e);
         if (typed.isNull()) return QLineEdit::keyPressEvent(e);
         QChar key = typed;
         emit owner_->keyPress(key);
-        if (key == pasteKey) return pasteThroughFilter(e);
+        if (key == pasteKey) return pasteKeys(e);
         if (key.isNull() || !typeThroughFilter(key)) e->accept();
     }
 
-    // Types key as the filter lets it through; false when it is refused. In the decimal box a comma (the numeric
-    // pad's decimal key on a Russian keyboard) is the point, and a point with nothing before it stands for "0.".
+    // Types key as the filter lets it through; false when it is refused. A comma is the point: the Russian layout
+    // types one, on its main keys and on the numeric pad. A point with nothing before it stands for "0.".
     bool typeThroughFilter(QChar key) {
         if (isReadOnly()) return false;
         const bool decimalBox = owner_->decimalBox_;
-        if (decimalBox && key == QLatin1Char(',')) key = QLatin1Char('.');
+        if (key == QLatin1Char(',')) key = QLatin1Char('.');
         const int start = owner_->selStart();
         key = Only_Number(key, text(), start, decimalBox, selectionLength());
         if (key.isNull()) return false;
         if (key == backspaceKey) {
             QKeyEvent plain(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
             QLineEdit::keyPressEvent(&plain);
-        } else {
-            const bool leadingPoint = decimalBox && key == QLatin1Char('.') && start == 0;
-            insert(leadingPoint ? QStringLiteral("0.") : QString(key));
+            return true;
         }
+        const bool leadingPoint = key == QLatin1Char('.') && start == 0;
+        const QString inserted = leadingPoint ? QStringLiteral("0.") : QString(key);
+        if (!withinLimits(QString(text()).replace(start, selectionLength(), inserted))) return false;
+        insert(inserted);
         return true;
     }
 
-    // Each character of the clipboard goes through the filter as if typed; the context menu's paste still takes
-    // the text whole and leaves it to the repair.
-    void pasteThroughFilter(QKeyEvent* e) {
-        if (!isReadOnly())
-            for (QChar c : QGuiApplication::clipboard()->text())
-                typeThroughFilter(c);
+    // A paste is taken whole or not at all: the clipboard must hold a number, and the box's text with the number in
+    // place of the selection must keep the box's rules. Anything else is refused with a beep, never filtered into
+    // another number ("1e12" would become 112).
+    bool pasteWhole(const QString& pasted) {
+        if (isReadOnly()) return false;
+        std::optional<QString> number = conv::pastedNumber(pasted);
+        const int start = owner_->selStart();
+        if (number && start == 0 && number->startsWith(QLatin1Char('.'))) number->prepend(QLatin1Char('0'));
+        if (!number) {
+            QApplication::beep();
+            return false;
+        }
+        const QString result = QString(text()).replace(start, selectionLength(), *number);
+        if (result.count(QLatin1Char('.')) > 1) {
+            QApplication::beep();
+            return false;
+        }
+        if (!withinLimits(result)) return false;
+        insert(*number);
+        return true;
+    }
+
+    void pasteKeys(QKeyEvent* e) {
+        pasteWhole(QGuiApplication::clipboard()->text());
         e->accept();
+    }
+
+    // Whether the text a key or a paste would leave keeps the box's decimals and maximum; when not, the user hears
+    // it and reads why at the box, with no window to close.
+    bool withinLimits(const QString& result) {
+        const NumberLimits& limits = owner_->limits_;
+        if (limits.fits(result)) return true;
+        QApplication::beep();
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), limits.refusal(result), this);
+        return false;
+    }
+
+    // The menu's own "Paste" would put the clipboard in unjudged: it pastes through pasteWhole() instead.
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        QMenu* menu = createStandardContextMenu();
+        for (QAction* action : menu->actions()) {
+            // Qt names the action in later versions only; its caption (translated as the menu's) finds it in all.
+            const bool paste = action->objectName() == QLatin1String("edit-paste") ||
+                               action->text().startsWith(QLineEdit::tr("&Paste"));
+            if (!paste) continue;
+            disconnect(action, &QAction::triggered, this, nullptr);
+            connect(action, &QAction::triggered, this, [this] { pasteWhole(QGuiApplication::clipboard()->text()); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(e->globalPos());
     }
 
     void focusInEvent(QFocusEvent* e) override {
@@ -109,6 +161,13 @@ protected:
     }
 
     void mouseReleaseEvent(QMouseEvent* e) override {
+        // The middle button pastes the selection where the system keeps one: through the same judge as any paste.
+        if (e->button() == Qt::MiddleButton) {
+            QClipboard* clipboard = QGuiApplication::clipboard();
+            if (clipboard->supportsSelection()) pasteWhole(clipboard->text(QClipboard::Selection));
+            e->accept();
+            return;
+        }
         QLineEdit::mouseReleaseEvent(e);
         // A click that brought the focus has placed the caret by now; entering the box still selects the whole
         // text, unless the user dragged a selection of their own.
@@ -130,7 +189,8 @@ private:
     NumberBox* owner_;
 };
 
-NumberBox::NumberBox(bool decimalBox, QWidget* parent) : QWidget(parent), decimalBox_(decimalBox) {
+NumberBox::NumberBox(bool decimalBox, QWidget* parent)
+    : QWidget(parent), decimalBox_(decimalBox), limits_(decimalBox ? NumberLimits::price() : NumberLimits()) {
     txt_ = new Inner(this);
     txt_->setObjectName(QStringLiteral("txtText"));
     // Every character must come through the key filter: no input method composing text past it, no drops.
@@ -145,6 +205,7 @@ NumberBox::NumberBox(bool decimalBox, QWidget* parent) : QWidget(parent), decima
     setFocusPolicy(txt_->focusPolicy());
     setSizePolicy(txt_->sizePolicy());
     connect(txt_, &QLineEdit::textChanged, this, &NumberBox::textChanged);
+    connect(txt_, &QLineEdit::textEdited, this, [this] { edited_ = true; });
 }
 
 QLineEdit* NumberBox::txtText() const {
@@ -156,6 +217,7 @@ QString NumberBox::text() const {
 }
 void NumberBox::setText(const QString& text) {
     txt_->setText(text);
+    edited_ = false;
 }
 
 bool NumberBox::isReadOnly() const {
@@ -192,6 +254,17 @@ void NumberBox::setSelText(const QString& text) {
 
 QSize NumberBox::sizeHint() const {
     return {Twips::toPixelsX(1500), std::max(Twips::toPixelsY(255), txt_->sizeHint().height())};
+}
+
+bool NumberBox::admitted() const {
+    return !edited_ || limits_.admits(conv::toNumber(txt_->text()).value_or(0));
+}
+
+bool NumberBox::confirmLimits() {
+    if (admitted()) return true;
+    Modal::message(this, limits_.message, window()->windowTitle(), QMessageBox::Warning, QMessageBox::Ok);
+    txt_->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void NumberBox::textChanged(const QString& text) {

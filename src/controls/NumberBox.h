@@ -1,6 +1,9 @@
 #pragma once
-// The number box and the decimal box: a single-line text box that takes only digits and one point, repairs its
-// text whenever it stops being a number, and puts the number into its final form when the box loses the focus.
+// The number box and the decimal box: a single-line text box that takes only digits and one point (a comma typed or
+// pasted is the point), refuses a paste that is no number whole and a key or paste past its limits, repairs its text
+// whenever it stops being a number, and puts the number into its final form when the box loses the focus.
+
+#include "controls/NumberLimits.h"
 
 #include <QChar>
 #include <QString>
@@ -38,6 +41,17 @@ public:
     QString selText() const;
     void setSelText(const QString& text);
 
+    // The range and decimals the box takes. Keys and pastes past the decimals or the maximum are refused where they
+    // are typed, with the limits' message at the box; the rest of the range is judged on "OK" (confirmLimits).
+    const NumberLimits& limits() const { return limits_; }
+    void setLimits(const NumberLimits& limits) { limits_ = limits; }
+    // For a dialog's "OK": true when the number typed lies within the limits. Otherwise the limits' message is shown
+    // through the modal seam under the title of the box's window, the focus goes back into the box, and the dialog
+    // stays open. A text the program set (a stored value) is not judged: files with larger values still open.
+    bool confirmLimits();
+    // The same judgement without a word to the user.
+    bool admitted() const;
+
     bool hoverEffect() const { return hoverEffect_; }
     void setHoverEffect(bool on) { hoverEffect_ = on; }
 
@@ -65,6 +79,8 @@ private:
 
     Inner* txt_ = nullptr;
     const bool decimalBox_;
+    NumberLimits limits_;
+    bool edited_ = false; // the user changed the text since the program last set it
     bool hoverEffect_ = true;
     bool focused_ = false;
     bool selectAllOnRelease_ = false;
@@ -77,7 +93,7 @@ public:
     explicit TextLineNumber(QWidget* parent = nullptr);
 };
 
-// Money: at most two typed decimals, leaves the box in money form (12 becomes 12.00).
+// Money: at most two typed decimals and the limits of a price, leaves the box in money form (12 becomes 12.00).
 class TextLineDecimal : public NumberBox {
     Q_OBJECT
 public:

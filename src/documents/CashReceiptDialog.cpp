@@ -5,6 +5,8 @@
 #include "base/Workspace.h"
 #include "controls/ListView.h"
 #include "controls/Modal.h"
+#include "controls/NumberBox.h"
+#include "controls/NumberPrompt.h"
 #include "controls/PrintDialogs.h"
 #include "data/Database.h"
 #include "data/OwnRecords.h"
@@ -90,14 +92,15 @@ void PrihFormView::mouseMoveEvent(QMouseEvent* event) {
 
 Print_Prih::Print_Prih(Workspace& ws, const OrderSource* order, QWidget* owner)
     : QDialog(owner), ws_(ws), order_(ws.edt() == QLatin1String("1") ? order : nullptr),
-      view_(new PrihFormView(receipt_, this)), text1_(new QLineEdit(this)) {
+      view_(new PrihFormView(receipt_, this)), text1_(new TextLineNumber(this)) {
     setObjectName(QStringLiteral("Print_Prih"));
     setWindowTitle(title);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setLimits(NumberLimits::vatRate());
     text1_->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
-    text1_->installEventFilter(this);
+    text1_->txtText()->installEventFilter(this);
     QPushButton* pdf = button(QStringLiteral("Сохранить как PDF"), "Command3", this);
     QPushButton* command1 = button(QStringLiteral("Печать"), "Command1", this);
     QPushButton* command2 = button(QStringLiteral("Отмена"), "Command2", this);
@@ -180,18 +183,32 @@ void Print_Prih::reload() {
 }
 
 void Print_Prih::rateLeft() {
-    if (text1_->text() == appliedRate_) return;
+    // A rate out of its range is not kept for the other documents; "Печать" says why.
+    if (text1_->text() == appliedRate_ || !text1_->admitted()) return;
     storeVatRate(text1_->text());
     reload();
 }
 
 bool Print_Prih::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == text1_ && event->type() == QEvent::FocusOut) rateLeft();
+    if (watched == text1_->txtText() && event->type() == QEvent::FocusOut) {
+        // The box takes its final form first, so that the rate kept is the one it shows.
+        watched->event(event);
+        rateLeft();
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 
 void Print_Prih::editAt(PrihField field) {
     if (!isEditable(field)) return;
+    if (field == PrihField::Sum) {
+        const std::optional<QString> sum = askMoney(this, QStringLiteral("Редактор"), QStringLiteral("Введите сумму:"),
+                                                    receipt_[field], NumberLimits::sum());
+        if (!sum) return;
+        editField(receipt_, field, *sum);
+        view_->update();
+        return;
+    }
     bool ok = false;
     const QString text =
         Modal::input(this, {QStringLiteral("Введите текст:"), QStringLiteral("Редактор"), receipt_[field]}, &ok);
@@ -202,6 +219,7 @@ void Print_Prih::editAt(PrihField field) {
 
 void Print_Prih::print() {
     // Enter in the rate box prints without leaving it: the rate typed still counts.
+    if (!text1_->confirmLimits()) return;
     rateLeft();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(pageLayout());
@@ -219,6 +237,7 @@ void Print_Prih::print() {
 }
 
 void Print_Prih::saveAsPdf() {
+    if (!text1_->confirmLimits()) return;
     rateLeft();
     Modal::FileRequest request;
     request.kind = Modal::FileRequest::Save;

@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <QWidget>
 
-class QLineEdit;
+class TextLineNumber;
 class Workspace;
 
 namespace documents {
@@ -49,7 +49,7 @@ public:
     bool load();
     const CashReceipt& receipt() const { return receipt_; }
 
-    // The input box "Редактор" for the field.
+    // The input box "Редактор" for the field; the sum cell asks for a sum in a number box.
     void editAt(PrihField field);
     // The rate box was left: the rate is kept and the form loaded again when it changed.
     void rateLeft();
@@ -71,7 +71,7 @@ private:
     CashReceipt receipt_;
     QString appliedRate_;
     PrihFormView* view_;
-    QLineEdit* text1_;
+    TextLineNumber* text1_; // the VAT rate
 };
 
 // "Приходный кассовый ордер..." of the main window's sales print menu: only while the list has an order.

@@ -88,6 +88,7 @@ void DocumentDialog::finishLayout() {
     // Made after the fields, so that the dialog opens in the first field and Tab reaches the rate last.
     rate_ = new TextLineNumber(this);
     rate_->setObjectName(QStringLiteral("txtNDS"));
+    rate_->setLimits(NumberLimits::vatRate());
     rate_->txtText()->installEventFilter(this);
     auto* bottom = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("НДС:"), this);
@@ -163,12 +164,15 @@ void DocumentDialog::addValue(DocumentData& data, const QString& key, const QStr
 }
 
 void DocumentDialog::rateLeft() {
+    // A rate out of its range is not kept for the other documents; "Печать" says why.
+    if (!rate_->admitted()) return;
     storeVatRate(rate_->text());
     load();
 }
 
 void DocumentDialog::ok() {
     // Enter in the rate box prints at the new rate, as leaving the box first would.
+    if (!rate_->confirmLimits()) return;
     if (rate_->txtText()->hasFocus()) rateLeft();
     closing_ = true;
     accept();

@@ -93,6 +93,7 @@ OrderDialog::OrderDialog(Workspace& ws, QWidget* owner, Kind kind)
     discount_ = new TextLineNumber(frame);
     discount_->setObjectName(QStringLiteral("TextLineNumber1"));
     discount_->setText(QStringLiteral("0"));
+    discount_->setLimits(NumberLimits::discount());
     auto* discountLabel = new QLabel(QStringLiteral("Скидка %:"), frame);
     discountLabel->setBuddy(discount_->txtText());
     auto* sumLabel = new QLabel(QStringLiteral("Сумма:"), frame);
@@ -371,6 +372,7 @@ void OrderDialog::ok() {
     // The discount box counts once it is left; Enter leaves the focus where it was.
     if (QWidget* f = focusWidget(); f && f != command1_) command1_->setFocus(Qt::OtherFocusReason);
     sumRefresh();
+    if (!discount_->confirmLimits()) return;
     if (listView1_->rowCount() == 0) {
         Modal::message(this, QStringLiteral("Вы не добавили товары в заказ"), QStringLiteral("Нет товаров в списке"),
                        QMessageBox::Information, QMessageBox::Ok);

@@ -78,6 +78,59 @@ private slots:
         QCOMPARE(conv::fixNumber(text, fallback), fixed);
     }
 
+    // "" in the last column: the paste is no number and is refused whole.
+    void pastedNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("comma") << "2,5"
+                               << "2.5";
+        QTest::newRow("point") << "2.5"
+                               << "2.5";
+        QTest::newRow("whole") << "007"
+                               << "007";
+        QTest::newRow("leading point") << ",5"
+                                       << ".5";
+        QTest::newRow("trailing point") << "12,"
+                                        << "12.";
+        QTest::newRow("groups, space") << "12 500,50"
+                                       << "12500.50";
+        QTest::newRow("groups, no-break space") << "1\u00a0234\u00a0567,5"
+                                                << "1234567.5";
+        QTest::newRow("groups, thin space") << "12\u2009500"
+                                            << "12500";
+        QTest::newRow("groups, narrow no-break space") << "12\u202f500,50"
+                                                       << "12500.50";
+        QTest::newRow("blanks around") << "\t 2,5 \r\n"
+                                       << "2.5";
+        QTest::newRow("exponent") << "1e12"
+                                  << "";
+        QTest::newRow("word") << "abc"
+                              << "";
+        QTest::newRow("minus") << "-5"
+                               << "";
+        QTest::newRow("plus") << "+5"
+                              << "";
+        QTest::newRow("two points") << "1.2.3"
+                                    << "";
+        QTest::newRow("comma and point") << "1,234.5"
+                                         << "";
+        QTest::newRow("point alone") << ","
+                                     << "";
+        QTest::newRow("blank") << "  "
+                               << "";
+        QTest::newRow("currency after") << "12,50 руб."
+                                        << "";
+        QTest::newRow("Arabic-Indic digit") << "\u0662"
+                                            << "";
+    }
+    void pastedNumber() {
+        QFETCH(QString, text);
+        QFETCH(QString, number);
+        const std::optional<QString> pasted = conv::pastedNumber(text);
+        QCOMPARE(pasted.has_value(), !number.isEmpty());
+        if (pasted) QCOMPARE(*pasted, number);
+    }
+
     void formats_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("money");

@@ -62,6 +62,9 @@ QComboBox* combo(QDialog& d, const char* name) {
 TextLineDecimal* decimal(QDialog& d, const char* name) {
     return d.findChild<TextLineDecimal*>(QLatin1String(name));
 }
+TextLineNumber* number(QDialog& d, const char* name) {
+    return d.findChild<TextLineNumber*>(QLatin1String(name));
+}
 QTabBar* tabBar(QDialog& d) {
     return d.findChild<QTabBar*>();
 }
@@ -228,13 +231,13 @@ private slots:
         QCOMPARE(tabCaptions(tabBar(d)), (QStringList{"Группа", "Товар"}));
         QVERIFY(button(d, "OK") && button(d, "OK")->isDefault());
         QVERIFY(button(d, "Отмена"));
-        for (const char* name : {"Text9", "Text8", "Text1", "Text3", "Text7", "Text6"})
+        for (const char* name : {"Text9", "Text8", "Text1", "Text3", "Text6"})
             QVERIFY2(line(d, name), name);
         QVERIFY(combo(d, "Combo1") && !combo(d, "Combo1")->isEditable());
         QVERIFY(combo(d, "Text2")->isEditable() && combo(d, "Text4")->isEditable());
         QCOMPARE(decimal(d, "Text5")->text(), QStringLiteral("0"));
         QCOMPARE(decimal(d, "TextLineDecimal1")->text(), QStringLiteral("0"));
-        QCOMPARE(line(d, "Text7")->text(), QStringLiteral("0"));
+        QCOMPARE(number(d, "Text7")->text(), QStringLiteral("0"));
         QStringList labels;
         for (QLabel* l : d.findChildren<QLabel*>())
             labels << l->text();
@@ -245,30 +248,46 @@ private slots:
         QCOMPARE(labels.count("*"), 6); // two names, two prices, the stock, and the legend's
     }
 
+    // The stock box is a number box: typed over its whole text, as entering it leaves it.
     void stockBoxOnLeaving_data() {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("left");
         QTest::newRow("comma") << "5,5"
+                               << "5.5"
                                << "5.5";
+        QTest::newRow("second comma") << "5,5,5"
+                                      << "5.55"
+                                      << "5.55";
         QTest::newRow("leading zeros") << "007"
+                                       << "007"
                                        << "7";
-        QTest::newRow("no number") << "много"
-                                   << "0";
-        QTest::newRow("emptied") << ""
-                                 << "0";
+        QTest::newRow("letters refused") << "много"
+                                         << "12"
+                                         << "12";
+        QTest::newRow("fourth decimal refused") << "1,2345"
+                                                << "1.234"
+                                                << "1.234";
+        QTest::newRow("tenth whole digit refused") << "1234567890"
+                                                   << "123456789"
+                                                   << "123456789";
     }
     void stockBoxOnLeaving() {
         QFETCH(QString, typed);
+        QFETCH(QString, shown);
         QFETCH(QString, left);
         ProductDialog d(nullptr, nullptr);
         d.show();
         QVERIFY(QTest::qWaitForWindowActive(&d));
         d.selectTab(ProductDialog::productTab);
-        QLineEdit* stock = line(d, "Text7");
+        TextLineNumber* box = number(d, "Text7");
+        box->setText("12");
+        QLineEdit* stock = box->txtText();
         stock->setFocus();
         QVERIFY(stock->hasFocus());
-        retype(stock, typed);
-        QCOMPARE(stock->text(), typed);
+        QCOMPARE(stock->selectedText(), QStringLiteral("12"));
+        type(stock, typed);
+        QCOMPARE(stock->text(), shown);
         QTest::keyClick(stock, Qt::Key_Tab);
         QVERIFY(!stock->hasFocus());
         QCOMPARE(stock->text(), left);
@@ -335,9 +354,9 @@ private slots:
             QCOMPARE(buy->text(), QStringLiteral("120.50"));
             type(sell->txtText(), "200");
             type(line(d, "Text6"), "новинка");
-            QLineEdit* stock = line(d, "Text7");
+            QLineEdit* stock = number(d, "Text7")->txtText();
             stock->setFocus();
-            retype(stock, "5,5");
+            type(stock, "5,5");
             // Enter takes the default button while the stock box keeps the focus.
             QTest::keyClick(stock, Qt::Key_Return);
             QVERIFY(!d.isVisible());
@@ -563,12 +582,12 @@ private slots:
             QCOMPARE(combo(d, "Text4")->currentText(), QStringLiteral("упак."));
             QCOMPARE(decimal(d, "Text5")->text(), QStringLiteral("100.00"));
             QCOMPARE(decimal(d, "TextLineDecimal1")->text(), QStringLiteral("150.50"));
-            QCOMPARE(line(d, "Text7")->text(), QStringLiteral("12"));
+            QCOMPARE(number(d, "Text7")->text(), QStringLiteral("12"));
             QCOMPARE(line(d, "Text6")->text(), QStringLiteral("хит"));
             chooseGroup(d, "Кофе");
             retype(line(d, "Text1"), "Кофе в зернах");
             decimal(d, "TextLineDecimal1")->setText("99.90");
-            line(d, "Text7")->setText("007");
+            number(d, "Text7")->setText("007");
             button(d, "OK")->click();
         });
         catalogue::mnuProductsEdit(*w);

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "controls/NumberBox.h"
 
 #include <QApplication>
@@ -7,7 +8,9 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <map>
 
 namespace {
 
@@ -50,6 +53,20 @@ void prepare(NumberBox* box, const QString& text, int selStart, int selLength) {
         box->txtText()->setCursorPosition(selStart);
 }
 
+// The limits the program gives its boxes, by the names the tables use; "" keeps the box's own.
+NumberLimits limitsNamed(const QString& name, bool isDecimal) {
+    static const std::map<QString, NumberLimits> named{{"quantity", NumberLimits::quantity()},
+                                                       {"discount", NumberLimits::discount()},
+                                                       {"price", NumberLimits::price()},
+                                                       {"none", NumberLimits()}};
+    if (name.isEmpty()) return isDecimal ? NumberLimits::price() : NumberLimits();
+    return named.at(name);
+}
+
+const QString quantityMessage = QStringLiteral("Количество должно быть больше 0 и не больше 999999999,999.");
+const QString discountMessage = QStringLiteral("Скидка должна быть от 0 до 100 %.");
+const QString priceMessage = QStringLiteral("Цена не может быть больше 999999999999,99.");
+
 } // namespace
 
 class TstNumberBox : public QObject {
@@ -65,6 +82,12 @@ private slots:
     void decimalPointFromPad();
     void pasteByKeys_data();
     void pasteByKeys();
+    void pasteJudgedWhole_data();
+    void pasteJudgedWhole();
+    void limitsWhereTyped_data();
+    void limitsWhereTyped();
+    void limitsOnOk_data();
+    void limitsOnOk();
     void contextMenuPaste_data();
     void contextMenuPaste();
     void finalFormOnLeaving_data();
@@ -97,7 +120,7 @@ void TstNumberBox::typing_data() {
     QTest::newRow("latin letter") << false << "12" << 2 << 0 << "a" << none << "12";
     QTest::newRow("cyrillic letter") << false << "12" << 2 << 0 << "ф" << none << "12";
     QTest::newRow("minus") << false << "12" << 2 << 0 << "-" << none << "12";
-    QTest::newRow("comma") << false << "12" << 2 << 0 << "," << none << "12";
+    QTest::newRow("comma is the point") << false << "12" << 2 << 0 << ",5" << none << "12.5";
     QTest::newRow("space") << false << "12" << 2 << 0 << " " << none << "12";
     QTest::newRow("digits and a point") << false << "12" << 2 << 0 << "5.70" << none << "125.70";
     QTest::newRow("second point") << false << "1.5" << 3 << 0 << "." << none << "1.5";
@@ -124,7 +147,8 @@ void TstNumberBox::typing_data() {
     QTest::newRow("comma as a second point") << true << "5.5" << 3 << 0 << "," << none << "5.5";
     QTest::newRow("leading point") << true << "0" << 0 << 1 << ".5" << none << "0.5";
     QTest::newRow("point before the digits") << true << "5" << 0 << 0 << "." << none << "0.5";
-    QTest::newRow("number box refuses the comma still") << false << "5" << 1 << 0 << ",5" << none << "55";
+    QTest::newRow("number box: comma as a second point") << false << "5.5" << 3 << 0 << ",1" << none << "5.51";
+    QTest::newRow("number box: leading comma") << false << "7" << 0 << 1 << ",5" << none << "0.5";
     QTest::newRow("decimal box minus") << true << "0.00" << 0 << 4 << "-" << none << "0.00";
 }
 
@@ -194,7 +218,8 @@ void TstNumberBox::decimalPointFromPad_data() {
     QTest::newRow("12,50") << true << "12,50" << "12.50" << "12.50";
     QTest::newRow("12,505: two decimals at most") << true << "12,505" << "12.50" << "12.50";
     QTest::newRow("5.5,5: second point refused") << true << "5.5,5" << "5.55" << "5.55";
-    QTest::newRow("number box refuses the pad's comma") << false << "5,5" << "55" << "55";
+    QTest::newRow("number box takes the pad's comma") << false << "5,5" << "5.5" << "5.5";
+    QTest::newRow("number box, leading pad comma") << false << ",5" << "0.5" << "0.5";
     QTest::newRow("number box takes the pad's point") << false << "1.5" << "1.5" << "1.5";
     // clang-format on
 }
@@ -237,9 +262,10 @@ void TstNumberBox::pasteByKeys_data() {
     // clang-format off
     QTest::newRow("12,5") << true << "12,5" << ctrlV << ctrl << "12.5";
     QTest::newRow("abc") << true << "abc" << ctrlV << ctrl << "0.00";
-    QTest::newRow("too many decimals") << true << "1.2345" << ctrlV << ctrl << "1.23";
+    QTest::newRow("too many decimals, refused whole") << true << "1.2345" << ctrlV << ctrl << "0.00";
     QTest::newRow("Shift+Insert") << true << "12,5" << shiftInsert << shift << "12.5";
-    QTest::newRow("number box, comma refused") << false << "12,5" << ctrlV << ctrl << "125";
+    QTest::newRow("number box, comma is the point") << false << "12,5" << ctrlV << ctrl << "12.5";
+    QTest::newRow("number box, Shift+Insert") << false << "2,5" << shiftInsert << shift << "2.5";
     // clang-format on
 }
 
@@ -260,6 +286,158 @@ void TstNumberBox::pasteByKeys() {
     QCOMPARE(box->text(), expected);
 }
 
+void TstNumberBox::pasteJudgedWhole_data() {
+    QTest::addColumn<bool>("isDecimal");
+    QTest::addColumn<QString>("limits");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("toolTip"); // the limits' message at the box, "" for none
+
+    // clang-format off
+    QTest::newRow("exponent") << false << "none" << "7" << 0 << 1 << "1e12" << "7" << "";
+    QTest::newRow("word") << true << "" << "7.00" << 0 << 4 << "abc" << "7.00" << "";
+    QTest::newRow("minus") << false << "none" << "7" << 0 << 1 << "-5" << "7" << "";
+    QTest::newRow("two commas") << false << "none" << "7" << 0 << 1 << "1,2,3" << "7" << "";
+    QTest::newRow("group space") << true << "" << "0.00" << 0 << 4 << "12 500,50" << "12500.50" << "";
+    QTest::newRow("group no-break space") << true << "" << "0.00" << 0 << 4 << "12\u00a0500,50" << "12500.50" << "";
+    QTest::newRow("group thin space") << true << "" << "0.00" << 0 << 4 << "12\u2009500,50" << "12500.50" << "";
+    QTest::newRow("group narrow no-break space") << true << "" << "0.00" << 0 << 4 << "12\u202f500,50" << "12500.50"
+                                                 << "";
+    QTest::newRow("blanks around") << false << "none" << "7" << 0 << 1 << " 2,5\n" << "2.5" << "";
+    QTest::newRow("replaces the selection") << false << "none" << "123" << 1 << 1 << "9,5" << "19.53" << "";
+    QTest::newRow("inserted at the caret") << false << "none" << "12" << 2 << 0 << "3,5" << "123.5" << "";
+    QTest::newRow("second point with the box's text") << false << "none" << "1.5" << 3 << 0 << "2,5" << "1.5" << "";
+    QTest::newRow("leading point") << false << "none" << "7" << 0 << 1 << ",5" << "0.5" << "";
+    QTest::newRow("money box, third decimal with the box's text") << true << "" << "12.3" << 4 << 0 << "45" << "12.3"
+                                                                  << priceMessage + " Знаков после запятой — не больше 2.";
+    QTest::newRow("price of 13 digits") << true << "" << "0.00" << 0 << 4 << "1234567890123" << "0.00" << priceMessage;
+    QTest::newRow("price at its limit") << true << "" << "0.00" << 0 << 4 << "999 999 999 999,99"
+                                        << "999999999999.99" << "";
+    QTest::newRow("quantity of 10 digits") << false << "quantity" << "1" << 0 << 1 << "1000000000" << "1"
+                                           << quantityMessage;
+    QTest::newRow("discount 150") << false << "discount" << "0" << 0 << 1 << "150" << "0" << discountMessage;
+    QTest::newRow("discount 150 from the box's text") << false << "discount" << "15" << 2 << 0 << "0" << "15"
+                                                      << discountMessage;
+    // clang-format on
+}
+
+void TstNumberBox::pasteJudgedWhole() {
+    QFETCH(bool, isDecimal);
+    QFETCH(QString, limits);
+    QFETCH(QString, start);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, expected);
+    QFETCH(QString, toolTip);
+
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    NumberBox* box = form.box(isDecimal);
+    box->setLimits(limitsNamed(limits, isDecimal));
+    prepare(box, start, selStart, selLength);
+    QToolTip::hideText();
+    QApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(box->txtText(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), expected);
+    QCOMPARE(QToolTip::text(), toolTip);
+}
+
+void TstNumberBox::limitsWhereTyped_data() {
+    QTest::addColumn<bool>("isDecimal");
+    QTest::addColumn<QString>("limits");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("toolTip");
+
+    // Typed over the whole text, as entering the box leaves it.
+    // clang-format off
+    QTest::newRow("discount 150") << false << "discount" << "150" << "15" << discountMessage;
+    QTest::newRow("discount 100") << false << "discount" << "100" << "100" << "";
+    QTest::newRow("discount 7,5") << false << "discount" << "7,5" << "7.5" << "";
+    QTest::newRow("discount, third decimal") << false << "discount" << "10,555" << "10.55"
+                                             << discountMessage + " Знаков после запятой — не больше 2.";
+    QTest::newRow("quantity of 10 digits") << false << "quantity" << "1000000000" << "100000000" << quantityMessage;
+    QTest::newRow("quantity, fourth decimal") << false << "quantity" << "0,0005" << "0.000"
+                                              << quantityMessage + " Знаков после запятой — не больше 3.";
+    QTest::newRow("quantity at its limit") << false << "quantity" << "999999999,999" << "999999999.999" << "";
+    QTest::newRow("price of 13 digits") << true << "" << "1234567890123" << "123456789012" << priceMessage;
+    QTest::newRow("number box without limits") << false << "" << "1234567890123,4567" << "1234567890123.4567" << "";
+    // clang-format on
+}
+
+void TstNumberBox::limitsWhereTyped() {
+    QFETCH(bool, isDecimal);
+    QFETCH(QString, limits);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+    QFETCH(QString, toolTip);
+
+    Form form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    NumberBox* box = form.box(isDecimal);
+    box->setLimits(limitsNamed(limits, isDecimal));
+    prepare(box, box->text(), 0, box->text().size());
+    QToolTip::hideText();
+    QTest::keyClicks(box->txtText(), keys);
+    QCOMPARE(box->text(), expected);
+    QCOMPARE(QToolTip::text(), toolTip);
+}
+
+void TstNumberBox::limitsOnOk_data() {
+    QTest::addColumn<QString>("limits");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("typed"); // false: set by the program, as a stored value is
+    QTest::addColumn<QString>("message");
+
+    // clang-format off
+    QTest::newRow("quantity 0 typed") << "quantity" << "0" << true << quantityMessage;
+    QTest::newRow("quantity 0,5 typed") << "quantity" << "0,5" << true << "";
+    QTest::newRow("quantity 0 stored") << "quantity" << "0" << false << "";
+    QTest::newRow("discount 0 typed") << "discount" << "0" << true << "";
+    QTest::newRow("discount 150 stored") << "discount" << "150" << false << "";
+    // clang-format on
+}
+
+void TstNumberBox::limitsOnOk() {
+    QFETCH(QString, limits);
+    QFETCH(QString, text);
+    QFETCH(bool, typed);
+    QFETCH(QString, message);
+
+    ScriptedUser user;
+    Form form;
+    form.setWindowTitle(QStringLiteral("Товар"));
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.number->setLimits(limitsNamed(limits, false));
+    form.number->setText(QStringLiteral("1"));
+    form.number->setFocus();
+    if (typed) {
+        form.number->txtText()->selectAll();
+        QTest::keyClicks(form.number->txtText(), text);
+    } else {
+        form.number->setText(text);
+    }
+    form.other->setFocus();
+
+    QCOMPARE(form.number->confirmLimits(), message.isEmpty());
+    QCOMPARE(form.number->admitted(), message.isEmpty());
+    if (message.isEmpty()) {
+        QVERIFY(user.messages.empty());
+        QVERIFY(form.other->hasFocus());
+        return;
+    }
+    QCOMPARE(user.messages.size(), size_t(1));
+    QCOMPARE(user.messages[0].text, message);
+    QCOMPARE(user.messages[0].title, QStringLiteral("Товар"));
+    QCOMPARE(user.messages[0].icon, QMessageBox::Warning);
+    QCOMPARE(user.messages[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(form.number->txtText()->hasFocus());
+}
+
 void TstNumberBox::contextMenuPaste_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("selStart");
@@ -272,8 +450,10 @@ void TstNumberBox::contextMenuPaste_data() {
     // clang-format off
     QTest::newRow("at the caret") << "7" << 1 << 0 << "5" << "75";
     QTest::newRow("comma repaired") << "7" << 0 << 1 << "12,5" << "12.5";
-    QTest::newRow("not filtered") << "7" << 0 << 1 << "1.2345" << "1.2345";
-    QTest::newRow("word") << "7" << 1 << 0 << "слово" << "0";
+    QTest::newRow("third decimal refused whole") << "7" << 0 << 1 << "1.2345" << "7";
+    QTest::newRow("word refused, the text stays") << "7" << 1 << 0 << "слово" << "7";
+    QTest::newRow("exponent refused") << "7" << 0 << 1 << "1e12" << "7";
+    QTest::newRow("grouped with a no-break space") << "7" << 0 << 1 << "12\u00a0500,5" << "12500.5";
     // clang-format on
 }
 

@@ -3,6 +3,7 @@
 #include "base/Sections.h"
 #include "base/Settings.h"
 #include "controls/ListView.h"
+#include "controls/NumberBox.h"
 #include "data/Database.h"
 #include "data/OwnRecords.h"
 #include "data/Recordset.h"
@@ -10,6 +11,9 @@
 #include "documents/CashReceiptDialog.h"
 #include "documents/OrderSource.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -271,9 +275,6 @@ private slots:
             << F::Words1 << QStringLiteral("Одна тысяча двести тридцать четыре рубля 56 копеек ровно")
             << QStringLiteral("Одна тысяча двести тридцать четыре рубля 56 копеек ровно") << F::ReceiptWords1
             << QStringLiteral("Одна тысяча двести тридцать четыре рубля 56 копеек ровно");
-        QTest::newRow("sum cell in money form, words kept")
-            << F::Sum << QStringLiteral("100") << QStringLiteral("100.00") << F::ReceiptRoubles
-            << QStringLiteral("100");
         QTest::newRow("buyer") << F::From << QStringLiteral("Кузнецов") << QStringLiteral("Кузнецов") << F::ReceiptFrom1
                                << QStringLiteral("Кузнецов");
         QTest::newRow("number") << F::Number << QStringLiteral("16") << QStringLiteral("16") << F::ReceiptNumber
@@ -317,6 +318,83 @@ private slots:
         }
     }
 
+    // The sum cell is a number: it is asked for in a decimal box, so "2,5" typed or a grouped sum pasted is read as
+    // meant. The receipt's figures follow; the words are not built again.
+    void sumCellEdited_data() {
+        QTest::addColumn<QString>("feed"); // "keys", "paste" or "cancel"
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("roubles");
+        QTest::addColumn<QString>("kopecks");
+        QTest::newRow("typed with a comma") << "keys"
+                                            << "2,5"
+                                            << "2.50"
+                                            << "2"
+                                            << "50";
+        QTest::newRow("typed whole") << "keys"
+                                     << "100"
+                                     << "100.00"
+                                     << "100"
+                                     << "00";
+        QTest::newRow("pasted in groups") << "paste"
+                                          << "12\u00a0500,50"
+                                          << "12500.50"
+                                          << "12500"
+                                          << "50";
+        QTest::newRow("pasted exponent refused") << "paste"
+                                                 << "1e12"
+                                                 << "1234.56"
+                                                 << "1234"
+                                                 << "56";
+        QTest::newRow("cancelled") << "cancel"
+                                   << "2,5"
+                                   << "1234.56"
+                                   << "1234"
+                                   << "56";
+    }
+    void sumCellEdited() {
+        QFETCH(QString, feed);
+        QFETCH(QString, text);
+        openWorkspace();
+        CashReceipt before, after;
+        QString title, prompt, start;
+        user->dialogActions.push_back([&](QDialog* d) {
+            before = prih(d)->receipt();
+            auto* view = child<documents::PrihFormView>(d, "Picture1");
+            QTest::mouseClick(view, Qt::LeftButton, {}, view->fieldArea(F::Sum).center());
+            after = prih(d)->receipt();
+            return int(QDialog::Rejected);
+        });
+        user->dialogActions.push_back([&](QDialog* p) {
+            title = p->windowTitle();
+            prompt = p->findChild<QLabel*>()->text();
+            showActive(p);
+            auto* box = child<TextLineDecimal>(p, "TextLineDecimal1");
+            start = box->text();
+            box->txtText()->setFocus();
+            box->txtText()->selectAll();
+            if (feed == "paste") {
+                QApplication::clipboard()->setText(text);
+                QTest::keyClick(box->txtText(), Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(box->txtText(), text);
+            }
+            QTest::mouseClick(child<QPushButton>(p, feed == "cancel" ? "Command2" : "Command1"), Qt::LeftButton);
+            return p->result();
+        });
+        documents::mnuSalesPrintPko(*ws);
+        QCOMPARE(user->dialogs, (std::vector<QString>{QStringLiteral("Print_Prih"), QStringLiteral("NumberPrompt")}));
+        QVERIFY(user->inputs.empty());
+        QVERIFY(user->messages.empty());
+        QCOMPARE(title, QStringLiteral("Редактор"));
+        QCOMPARE(prompt, QStringLiteral("Введите сумму:"));
+        QCOMPARE(start, before[F::Sum]);
+        QTEST(after[F::Sum], "sum");
+        QTEST(after[F::ReceiptRoubles], "roubles");
+        QTEST(after[F::ReceiptKopecks], "kopecks");
+        QCOMPARE(after[F::Words1], before[F::Words1]);
+    }
+
     // The continuation of "Основание :" follows its first line only.
     void basisContinuationNotEdited() {
         openWorkspace();
@@ -333,11 +411,11 @@ private slots:
         openWorkspace();
         QString first, vat;
         openFromList([&](documents::Print_Prih* d) {
-            auto* rate = child<QLineEdit>(d, "Text1");
+            auto* rate = child<TextLineNumber>(d, "Text1");
             first = rate->text();
             rate->setText(QStringLiteral("0"));
             QFocusEvent out(QEvent::FocusOut);
-            QApplication::sendEvent(rate, &out);
+            QApplication::sendEvent(rate->txtText(), &out);
             vat = d->receipt()[F::Vat] + d->receipt()[F::ReceiptVat1];
             return int(QDialog::Rejected);
         });
