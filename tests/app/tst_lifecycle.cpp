@@ -208,7 +208,7 @@ private slots:
         QTest::newRow("busy") << "busy"
                               << "файл занят другой программой." << true;
         QTest::newRow("with a trigger") << "trigger"
-                                        << "файл содержит посторонние объекты." << false;
+                                        << "в файле есть триггер, а в базе данных Kamora их нет." << false;
     }
     void lastFileThatDoesNotOpen() {
         QFETCH(QString, kind);
@@ -442,9 +442,11 @@ private slots:
         user.messageAnswers = {QMessageBox::Yes}; // replace the existing database
         item(w, "mnuFileNew")->trigger();
         QCOMPARE(user.messages.size(), size_t(2));
-        QCOMPARE(user.messages[1].text,
-                 QStringLiteral("Не удалось создать файл «%1»: шаблон «%2»: файл содержит посторонние объекты.")
-                     .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(programDir + "/normal.hbt")));
+        QCOMPARE(
+            user.messages[1].text,
+            QStringLiteral("Не удалось создать файл «%1»: шаблон «%2»: в файле есть представление, а в базе данных "
+                           "Kamora их нет.")
+                .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(programDir + "/normal.hbt")));
         QCOMPARE(groupCount(target), 2);
         QVERIFY(w.welcomeShown());
     }
