@@ -60,6 +60,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setMinimumSize(640, 480);
     integrity_ = new IntegrityCheck(this);
     connect(integrity_, &IntegrityCheck::finished, this, &MainWindow::fileChecked);
+    connect(integrity_, &IntegrityCheck::strayLinesFound, this, &MainWindow::strayLinesFound);
 }
 
 MainWindow::~MainWindow() = default;
@@ -260,6 +261,9 @@ void MainWindow::startUp() {
     dashboard_->hide();
     mnuFileClose->setEnabled(false);
 
+    // The working folder is looked at before anything is written there.
+    Paths::workDir();
+    tellRefusedWorkDir();
     QString path = Settings::get(Settings::Interface, QStringLiteral("bdname"));
     if (!path.isEmpty() && !QFileInfo::exists(path)) path.clear();
     showNoFileState();
@@ -282,6 +286,27 @@ void MainWindow::showAtStart() {
 
 void MainWindow::startIntegrityCheck() {
     integrity_->start(*db_);
+}
+
+void MainWindow::tellRefusedWorkDir() {
+    const QString refused = Paths::takeRefusedWorkDir();
+    if (refused.isEmpty()) return;
+    Modal::message(this,
+                   QStringLiteral("Рабочая папка «%1» принадлежит другому пользователю или открыта для записи другим, "
+                                  "поэтому программа не пишет в неё. До конца работы рабочие файлы хранятся в папке "
+                                  "«%2».")
+                       .arg(QDir::toNativeSeparators(refused), QDir::toNativeSeparators(Paths::workDir())),
+                   QStringLiteral("Kamora"), QMessageBox::Warning);
+}
+
+void MainWindow::strayLinesFound(const QString& path, int count) {
+    if (!db_ || path != basename_) return;
+    Modal::message(this,
+                   QStringLiteral("В файле базы данных «%1» есть строки заказов, у которых нет заказа: %2. Программа "
+                                  "их не показывает и не учитывает на складе.")
+                       .arg(QDir::toNativeSeparators(path))
+                       .arg(count),
+                   QStringLiteral("Kamora"), QMessageBox::Information);
 }
 
 void MainWindow::fileChecked(const QString& path, const DbError& result) {
@@ -322,6 +347,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::showPage(const QString& page) {
     const QString path = Paths::workFile(QStringLiteral("temp.htm"));
     const QString failure = documents::writeShownPage(path, page);
+    tellRefusedWorkDir();
     if (!failure.isEmpty()) {
         // The file still holds another record's card: the pane shows nothing rather than that.
         shownPage_.clear();

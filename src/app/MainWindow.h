@@ -108,6 +108,9 @@ private:
     void startIntegrityCheck();
     // A damaged open file is told, with the offer of its backup copy where there is one.
     void fileChecked(const QString& path, const DbError& result);
+    void strayLinesFound(const QString& path, int count);
+    // Once, when the working folder found was not used.
+    void tellRefusedWorkDir();
     // Drops the open database and the check of its file.
     void dropDatabase();
     void showNoFileState();

@@ -2,6 +2,7 @@
 
 #include "data/Dialect.h"
 #include "data/Schema.h"
+#include "data/SchemaCheck.h"
 #include "data/SqlFunctions.h"
 #include "data/SqlText.h"
 #include "data/Statement.h"
@@ -31,13 +32,13 @@ DbError engineError(int code, const QString& message) {
     switch (code) {
     case SQLITE_READONLY_DBMOVED:
         return {Kind::Moved, QStringLiteral("файл базы данных перемещён или удалён")};
-    case SQLITE_CONSTRAINT_TRIGGER: // the trigger's own words, as its author wrote them
-        return {Kind::Refused, message.isEmpty() ? QStringLiteral("запись отклонена правилом файла") : message};
-    case SQLITE_CONSTRAINT_CHECK: {
-        const QString prefix = QStringLiteral("CHECK constraint failed: ");
-        const QString rule = message.startsWith(prefix) ? message.mid(prefix.size()) : message;
-        return {Kind::Refused, QStringLiteral("значение не проходит проверку «%1»").arg(rule)};
-    }
+    // A rule of the file's own is added behind the program's back (a file that has one is never opened): its name and
+    // words are whatever its author chose, so they are not shown as the reason.
+    case SQLITE_CONSTRAINT_TRIGGER:
+        return {Kind::Refused, QStringLiteral("запись отклонена триггером, который в файл добавила другая программа")};
+    case SQLITE_CONSTRAINT_CHECK:
+        return {Kind::Refused,
+                QStringLiteral("значение не проходит проверку, которую в файл добавила другая программа")};
     default:
         break;
     }
@@ -59,7 +60,7 @@ DbError engineError(int code, const QString& message) {
     case SQLITE_PERM:
         return {Kind::ReadOnly, QStringLiteral("нет прав на запись в файл")};
     case SQLITE_CONSTRAINT:
-        return {Kind::Refused, QStringLiteral("запись нарушает правило файла: %1").arg(message)};
+        return {Kind::Refused, QStringLiteral("запись нарушает правило файла")};
     default:
         return {Kind::Failed, QStringLiteral("ошибка базы данных: %1").arg(message)};
     }
@@ -97,9 +98,16 @@ qint32 headerField(const QByteArray& header, int offset) {
     return qFromBigEndian<qint32>(header.constData() + offset);
 }
 
+bool engineFile(const QByteArray& header) {
+    return header.size() >= headerSize && header.startsWith(QByteArray("SQLite format 3", 16));
+}
+
 bool ourApplication(const QByteArray& header) {
-    return header.size() >= headerSize && header.startsWith(QByteArray("SQLite format 3", 16)) &&
-           headerField(header, 68) == schema::applicationId;
+    return engineFile(header) && headerField(header, 68) == schema::applicationId;
+}
+
+DbError otherApplication() {
+    return notOurs(QStringLiteral("это база данных другой программы, а не Kamora."));
 }
 
 // What the file's first bytes say, read before any connection touches it: another program's file (in whatever
@@ -115,7 +123,8 @@ DbError checkHeader(const QString& path, bool* wal) {
         return {Kind::Failed, QStringLiteral("файл не удаётся прочитать.")};
     }
     const QByteArray header = f.read(headerSize);
-    if (!ourApplication(header)) return notOurs(QStringLiteral("это не база данных Kamora."));
+    if (!engineFile(header)) return notOurs(QStringLiteral("это не база данных Kamora."));
+    if (!ourApplication(header)) return otherApplication();
     if (headerField(header, 60) > schema::userVersion)
         return notOurs(QStringLiteral("файл создан другой версией программы."));
     *wal = header[18] == 2 || header[19] == 2;
@@ -149,12 +158,12 @@ public:
     DbError run() {
         QString value;
         if (!scalar("PRAGMA application_id", &value)) return failure_;
-        if (value.toInt() != schema::applicationId) return notOurs(QStringLiteral("это не база данных Kamora."));
+        if (value.toInt() != schema::applicationId) return otherApplication();
         if (!scalar("PRAGMA user_version", &value)) return failure_;
-        if (value.toInt() > schema::userVersion || value.toInt() < 1)
+        if (value.toInt() > schema::userVersion)
             return notOurs(QStringLiteral("файл создан другой версией программы."));
-        if (DbError e = foreignObjects()) return e;
-        return tables();
+        if (value.toInt() < 1) return notOurs(QStringLiteral("в файле не указана версия базы данных Kamora."));
+        return schema::checkFile(db_);
     }
 
 private:
@@ -168,43 +177,6 @@ private:
         }
         failure_ = openError(rc, engineMessage(db_, rc));
         return false;
-    }
-
-    // The template holds plain tables and their indexes alone. A trigger or a view would run hidden SQL on the
-    // program's own writes and reads; one of our names on anything but a plain table would stand in for our data.
-    DbError foreignObjects() {
-        Statement st(db_, "SELECT m.type, m.name, coalesce(l.type, ''), coalesce(l.wr, 0) FROM sqlite_schema AS m "
-                          "LEFT JOIN pragma_table_list AS l ON l.schema = 'main' AND l.name = m.name");
-        int rc = st.code();
-        const DbError foreign = notOurs(QStringLiteral("файл содержит посторонние объекты."));
-        while (st.code() == SQLITE_OK && (rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            const QString type = fromUtf8(sqlite3_column_text(st.get(), 0), sqlite3_column_bytes(st.get(), 0));
-            const QString name = fromUtf8(sqlite3_column_text(st.get(), 1), sqlite3_column_bytes(st.get(), 1));
-            const QString listed = fromUtf8(sqlite3_column_text(st.get(), 2), sqlite3_column_bytes(st.get(), 2));
-            const bool withoutRowid = sqlite3_column_int(st.get(), 3) != 0;
-            if (type == QLatin1String("trigger") || type == QLatin1String("view")) return foreign;
-            if (type == QLatin1String("table") && listed != QLatin1String("table")) return foreign; // virtual ones
-            if (schema::table(name) && (type != QLatin1String("table") || withoutRowid)) return foreign;
-        }
-        if (rc != SQLITE_DONE) return openError(rc, engineMessage(db_, rc));
-        return {};
-    }
-
-    DbError tables() {
-        for (const schema::Table& t : schema::tables()) {
-            Statement st(db_, QStringLiteral("PRAGMA table_info(\"%1\")").arg(t.name).toUtf8());
-            int rc = st.code();
-            QStringList names;
-            while (st.code() == SQLITE_OK && (rc = sqlite3_step(st.get())) == SQLITE_ROW)
-                names << fromUtf8(sqlite3_column_text(st.get(), 1), sqlite3_column_bytes(st.get(), 1));
-            if (rc != SQLITE_DONE) return openError(rc, engineMessage(db_, rc));
-            if (names.isEmpty()) return notOurs(QStringLiteral("в базе данных нет таблицы «%1».").arg(t.name));
-            bool same = names.size() == int(t.fields.size());
-            for (size_t i = 0; same && i < t.fields.size(); ++i)
-                same = names[int(i)] == t.fields[i].name;
-            if (!same) return notOurs(QStringLiteral("поля таблицы «%1» не те, что нужны программе.").arg(t.name));
-        }
-        return {};
     }
 
     sqlite3* db_;

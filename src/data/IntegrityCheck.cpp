@@ -1,6 +1,7 @@
 #include "data/IntegrityCheck.h"
 
 #include "data/Database.h"
+#include "data/Schema.h"
 #include "data/Statement.h"
 
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@ struct IntegrityCheck::Run {
     std::atomic<bool> done{false};
     std::mutex lock;
     sqlite3* db = nullptr; // the check's connection while it is open; an interrupt needs one that stays open
+    int strayLines = 0;
 
     void interrupt() {
         std::lock_guard<std::mutex> g(lock);
@@ -101,12 +103,35 @@ QString describe(sqlite3* db, int* rc) {
         .arg(damaged.join(QStringLiteral(", ")));
 }
 
+// Lines whose order is gone: no order shows them and no stock moves by them, so the user would not learn of them
+// but from here. Rc is SQLITE_DONE when all were counted.
+int strayLines(sqlite3* db, int* count) {
+    *count = 0;
+    for (const schema::OrderLines& link : schema::orderLines()) {
+        const QString sql =
+            QStringLiteral("SELECT count(*) FROM \"%1\" AS l WHERE NOT EXISTS (SELECT 1 FROM \"%2\" AS o "
+                           "WHERE o.ID = l.ID_заказа)")
+                .arg(link.lines, link.orders);
+        Statement st(db, sql.toUtf8());
+        int rc = st.code();
+        if (rc != SQLITE_OK || (rc = sqlite3_step(st.get())) != SQLITE_ROW) return rc;
+        *count += sqlite3_column_int(st.get(), 0);
+    }
+    return SQLITE_DONE;
+}
+
 DbError checkOn(sqlite3* db, Run& run) {
     for (;;) {
         bool ok = false;
         int rc = quickCheck(db, {}, &ok);
         QString damage;
-        if (rc == SQLITE_DONE && ok) return {};
+        if (rc == SQLITE_DONE && ok) {
+            int stray = 0;
+            rc = strayLines(db, &stray);
+            if (rc == SQLITE_INTERRUPT && !run.dropped) continue;
+            if (rc == SQLITE_DONE) run.strayLines = stray;
+            return {};
+        }
         if (rc == SQLITE_DONE || (rc & 0xFF) == SQLITE_CORRUPT || (rc & 0xFF) == SQLITE_NOTADB)
             damage = describe(db, &rc);
         if (run.dropped) return {};
@@ -163,7 +188,9 @@ void IntegrityCheck::start(Database& db) {
         QMetaObject::invokeMethod(
             this,
             [this, run, result] {
-                if (run == run_ && !run->dropped) emit finished(run->path, result);
+                if (run != run_ || run->dropped) return;
+                if (!result && run->strayLines > 0) emit strayLinesFound(run->path, run->strayLines);
+                emit finished(run->path, result);
             },
             Qt::QueuedConnection);
     });

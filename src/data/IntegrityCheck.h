@@ -1,7 +1,7 @@
 #pragma once
-// The full check of a database file's structure. It reads every page (a second and more for a large file the system
-// has not cached), so it is no part of opening the file: it runs in the background, on a read-only connection of its
-// own, while the program already works on the file.
+// The full check of a database file's structure, and a count of the order lines whose order is gone. It reads every
+// page (a second and more for a large file the system has not cached), so it is no part of opening the file: it runs in
+// the background, on a read-only connection of its own, while the program already works on the file.
 
 #include "data/DbError.h"
 
@@ -30,6 +30,9 @@ signals:
     // The result of a check that was not dropped: kind None for a sound file, Corrupt with the damaged tables named
     // for a damaged one, another kind when the file could not be checked (another program holds it, it is gone).
     void finished(const QString& path, const DbError& result);
+    // Before finished, for a sound file: count order lines whose order is gone. The program leaves them where they
+    // are (no order shows them, no stock moves by them), so the user may want to know.
+    void strayLinesFound(const QString& path, int count);
 
 private:
     std::shared_ptr<Run> run_;

@@ -7,6 +7,8 @@
 #include "data/SqlText.h"
 #include "data/Statement.h"
 
+#include <algorithm>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -206,7 +208,7 @@ int Recordset::kindOf(int field) const {
     return field >= 0 && field < fieldCount() ? kinds_[field] : -1;
 }
 
-bool Recordset::addNew() {
+bool Recordset::addNew(qlonglong keyAbove) {
     if (!db_ || table_.isEmpty() || mode_ != Mode::None) return false;
     buffer_.assign(names_.size(), QVariant());
     touched_.assign(names_.size(), false);
@@ -223,7 +225,12 @@ bool Recordset::addNew() {
             db_->setErrorFromEngine(rc);
             return false;
         }
-        const qlonglong key = sqlite3_column_int64(st.get(), 0);
+        qlonglong key = sqlite3_column_int64(st.get(), 0);
+        if (keyAbove >= std::numeric_limits<qlonglong>::max()) {
+            db_->setError(QStringLiteral("в таблице «%1» не осталось свободных номеров записей").arg(table_));
+            return false;
+        }
+        key = std::max(key, keyAbove + 1);
         if (keyField_ >= 0) {
             buffer_[keyField_] = key;
             touched_[keyField_] = true;

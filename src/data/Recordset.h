@@ -42,7 +42,9 @@ public:
         return !c || !c->isValid();
     }
 
-    bool addNew(); // the key field already holds the new key
+    // The key field already holds the new key: above every key the table holds or has given, and above keyAbove (the
+    // largest key rows of another table point to, which the new row must not take over).
+    bool addNew(qlonglong keyAbove = 0);
     bool edit();
     bool setField(int field, const QString& text); // converted to the field's kind; false when it does not convert
     bool setNull(int field);

@@ -123,16 +123,25 @@ const Table* table(const QString& name) {
     return nullptr;
 }
 
+QString createTable(const Table& t) {
+    QStringList cols;
+    for (const Field& f : t.fields)
+        cols << quoted(f.name) + QLatin1Char(' ') + sqlType(f.kind);
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(t.name), cols.join(QStringLiteral(", ")));
+}
+
+const std::vector<OrderLines>& orderLines() {
+    static const std::vector<OrderLines> all = {{QStringLiteral("Расход_Т"), QStringLiteral("Расход")},
+                                                {QStringLiteral("Приход_Т"), QStringLiteral("Приход")}};
+    return all;
+}
+
 QStringList createStatements() {
     QStringList out;
     out << QStringLiteral("PRAGMA application_id = %1").arg(applicationId)
         << QStringLiteral("PRAGMA user_version = %1").arg(userVersion);
-    for (const Table& t : tables()) {
-        QStringList cols;
-        for (const Field& f : t.fields)
-            cols << quoted(f.name) + QLatin1Char(' ') + sqlType(f.kind);
-        out << QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(t.name), cols.join(QStringLiteral(", ")));
-    }
+    for (const Table& t : tables())
+        out << createTable(t);
     // The link fields the lists and orders look rows up by.
     const QList<QPair<QString, QString>> indexes = {{"Товары", "Группа"},
                                                     {"Товары", "Наименование"},

@@ -31,5 +31,15 @@ constexpr int userVersion = 1;
 
 // SQL that creates an empty database of this schema, statement by statement.
 QStringList createStatements();
+// The statement that creates the table, as createStatements() gives it: what a file's own definition of the table is
+// compared with.
+QString createTable(const Table& t);
+
+// The line tables and the order tables their field ID_заказа points into.
+struct OrderLines {
+    QString lines;
+    QString orders;
+};
+const std::vector<OrderLines>& orderLines();
 
 } // namespace schema

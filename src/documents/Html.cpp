@@ -1,9 +1,10 @@
 #include "documents/Html.h"
 
+#include "base/WorkFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace documents {
 
@@ -104,7 +105,7 @@ QString writeTextFile(const QString& path, const QString& text, bool byteOrderMa
 }
 
 QString writeTextFile(const QString& path, const QByteArray& utf8, bool byteOrderMark) {
-    QSaveFile f(path);
+    ReplacingFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return cannotWriteMessage(path);
     if (byteOrderMark) f.write("\xEF\xBB\xBF");
     f.write(utf8);
@@ -112,8 +113,8 @@ QString writeTextFile(const QString& path, const QByteArray& utf8, bool byteOrde
 }
 
 QString writeShownPage(const QString& path, const QString& text) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return cannotWriteMessage(path);
+    QFile f;
+    if (!openInPlace(f, path)) return cannotWriteMessage(path);
     const QByteArray utf8 = "\xEF\xBB\xBF" + text.toUtf8();
     return f.write(utf8) == utf8.size() && f.flush() ? QString() : cannotWriteMessage(path);
 }

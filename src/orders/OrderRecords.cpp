@@ -5,6 +5,9 @@
 #include "data/Recordset.h"
 #include "data/SqlText.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace orders {
 namespace {
 
@@ -77,13 +80,27 @@ bool addCounterpartyRow(Database& db, Kind kind, const QString& name) {
     return rs.open(db, counterpartyQuery(kind, name)) && rs.addNew() && rs.setField(0, name) && rs.update();
 }
 
-// The order row and its lines under a key the table gives it.
+// The largest order key the kind's lines point to, orders of theirs gone or not. Only a whole number can be a key;
+// texts sort above every number and are left out.
+std::optional<qlonglong> largestLineKey(Database& db, Kind kind) {
+    Recordset rs;
+    if (!rs.open(db, QStringLiteral("SELECT Max(%1.ID_заказа) From %1 Where (((%1.ID_заказа)<=9223372036854775807));")
+                         .arg(tablesOf(kind).lines)))
+        return std::nullopt;
+    const QVariant v = rs.value(0);
+    if (v.typeId() == QMetaType::Double) return qlonglong(std::floor(std::min(v.toDouble(), 9.2e18)));
+    return v.toLongLong();
+}
+
+// The order row and its lines under a new key: above every order's key and above every key the kind's lines point to,
+// so that lines left behind by an order that is gone never pass for the new order's lines.
 std::optional<qlonglong> writeOrder(Database& db, Kind kind, const Order& order) {
     const Tables t = tablesOf(kind);
     const OrderFields f = fieldsOf(kind);
+    const std::optional<qlonglong> taken = largestLineKey(db, kind);
     // An empty set of the table's fields: appending needs no read of the rows already there.
     Recordset rs;
-    if (!rs.open(db, storedOrderQuery(kind, 0)) || !rs.addNew()) return std::nullopt;
+    if (!taken || !rs.open(db, storedOrderQuery(kind, 0)) || !rs.addNew(*taken)) return std::nullopt;
     const qlonglong id = rs.value(0).toLongLong();
     bool ok = rs.setField(f.number, order.number) && rs.setField(f.date, conv::date(order.date)) &&
               rs.setField(f.counterparty, order.counterparty) && rs.setField(f.total, order.total) &&

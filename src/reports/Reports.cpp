@@ -1,10 +1,9 @@
 #include "reports/Reports.h"
 
 #include "base/Paths.h"
+#include "base/WorkFile.h"
 #include "documents/Html.h"
 #include "documents/ReportWindow.h"
-
-#include <QSaveFile>
 
 namespace reports {
 namespace {
@@ -50,7 +49,7 @@ Outcome writeJournal(Database& db, const JournalRequest& r, const QString& path)
         *cells = orders.cells();
         return true;
     };
-    QSaveFile f(path);
+    ReplacingFile f(path);
     Outcome out;
     out.written = f.open(QIODevice::WriteOnly) &&
                   f.write(byteOrderMark.data(), byteOrderMark.size()) == byteOrderMark.size() &&

@@ -81,6 +81,53 @@ private slots:
         QCOMPARE(w.basename(), QString());
     }
 
+    // A working folder others may write in is not used; the user is told once where the working files go instead.
+    void sharedWorkFolderToldOnce() {
+        const QString shared = env->file("shared");
+        QVERIFY(QDir().mkpath(shared));
+        QVERIFY(QFile::setPermissions(shared, QFileDevice::Permissions(0x7777)));
+        Paths::setWorkDir(shared);
+        ScriptedUser user;
+        {
+            MainWindow w;
+            w.startUp();
+            QCOMPARE(user.messages.size(), size_t(1));
+            QCOMPARE(user.messages[0].text,
+                     QStringLiteral("Рабочая папка «%1» принадлежит другому пользователю или открыта для записи "
+                                    "другим, поэтому программа не пишет в неё. До конца работы рабочие файлы хранятся "
+                                    "в папке «%2».")
+                         .arg(QDir::toNativeSeparators(shared), QDir::toNativeSeparators(Paths::workDir())));
+            QCOMPARE(user.messages[0].icon, QMessageBox::Warning);
+            QVERIFY(Paths::workDir() != shared);
+        }
+        MainWindow again;
+        again.startUp();
+        QCOMPARE(user.messages.size(), size_t(1));
+    }
+
+    // Lines whose order is gone are reported once the background check is through, and left where they are.
+    void strayLinesReported() {
+        const QString p = newFile("stray.hbd");
+        {
+            Database db;
+            QVERIFY(db.open(p));
+            QVERIFY(db.exec("INSERT INTO Расход_Т (ID_заказа, Наименование, Кол_во) VALUES (5, 'Гвозди', 1000)"));
+        }
+        ScriptedUser user;
+        MainWindow w;
+        QSignalSpy spy(&w.integrityCheck(), &IntegrityCheck::finished);
+        w.startUp();
+        w.show();
+        QVERIFY(w.openfile(p));
+        QVERIFY(spy.wait());
+        QCOMPARE(user.messages.size(), size_t(1));
+        QCOMPARE(user.messages[0].text,
+                 QStringLiteral("В файле базы данных «%1» есть строки заказов, у которых нет заказа: 1. Программа их "
+                                "не показывает и не учитывает на складе.")
+                     .arg(QDir::toNativeSeparators(p)));
+        QCOMPARE(user.messages[0].icon, QMessageBox::Information);
+    }
+
     void geometryRoundTrip() {
         const QString I = Settings::Interface;
         Settings::setInt(I, "mainWindowState", 0);
@@ -208,7 +255,7 @@ private slots:
         QTest::newRow("busy") << "busy"
                               << "файл занят другой программой." << true;
         QTest::newRow("with a trigger") << "trigger"
-                                        << "файл содержит посторонние объекты." << false;
+                                        << "в файле есть триггер, а в базе данных Kamora их нет." << false;
     }
     void lastFileThatDoesNotOpen() {
         QFETCH(QString, kind);
@@ -442,9 +489,11 @@ private slots:
         user.messageAnswers = {QMessageBox::Yes}; // replace the existing database
         item(w, "mnuFileNew")->trigger();
         QCOMPARE(user.messages.size(), size_t(2));
-        QCOMPARE(user.messages[1].text,
-                 QStringLiteral("Не удалось создать файл «%1»: шаблон «%2»: файл содержит посторонние объекты.")
-                     .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(programDir + "/normal.hbt")));
+        QCOMPARE(
+            user.messages[1].text,
+            QStringLiteral("Не удалось создать файл «%1»: шаблон «%2»: в файле есть представление, а в базе данных "
+                           "Kamora их нет.")
+                .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(programDir + "/normal.hbt")));
         QCOMPARE(groupCount(target), 2);
         QVERIFY(w.welcomeShown());
     }

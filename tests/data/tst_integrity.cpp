@@ -62,6 +62,40 @@ private slots:
         QVERIFY(!check.running());
     }
 
+    // Lines whose order is gone are no damage, but the user may want to know of them: the check counts them, those of
+    // both kinds, and says nothing of a file without any.
+    void countsLinesWithoutAnOrder_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("count");
+        QTest::newRow("none") << "INSERT INTO Расход (ID) VALUES (3); INSERT INTO Расход_Т (ID_заказа) VALUES (3);"
+                              << 0;
+        QTest::newRow("of both kinds")
+            << "INSERT INTO Расход (ID) VALUES (3); INSERT INTO Расход_Т (ID_заказа) VALUES (3), (4), (NULL); "
+               "INSERT INTO Приход_Т (ID_заказа) VALUES (3);"
+            << 3;
+    }
+    void countsLinesWithoutAnOrder() {
+        QFETCH(QString, sql);
+        QFETCH(int, count);
+        const QString p = file(QStringLiteral("stray-%1.hbd").arg(count));
+        QVERIFY(!p.isEmpty());
+        Database db;
+        QVERIFY(db.open(p));
+        for (const QString& statement : sql.split(';', Qt::SkipEmptyParts))
+            QVERIFY2(db.exec(statement), qPrintable(statement));
+        IntegrityCheck check;
+        QSignalSpy found(&check, &IntegrityCheck::strayLinesFound);
+        QSignalSpy spy(&check, &IntegrityCheck::finished);
+        check.start(db);
+        QVERIFY(spy.wait());
+        QCOMPARE(result(spy).kind, DbError::Kind::None);
+        QCOMPARE(found.count(), count > 0 ? 1 : 0);
+        if (count > 0) {
+            QCOMPARE(found.at(0).at(0).toString(), p);
+            QCOMPARE(found.at(0).at(1).toInt(), count);
+        }
+    }
+
     // The result of a check dropped before it ended (the file closed, another opened) is never reported.
     void droppedCheckIsNotReported_data() {
         QTest::addColumn<bool>("stopped");

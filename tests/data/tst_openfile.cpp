@@ -1,11 +1,14 @@
 #include "TestFiles.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "data/Schema.h"
+#include "data/SchemaCheck.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -21,6 +24,13 @@ public:
     bool run(const QString& sql) {
         return sqlite3_exec(h_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     }
+    // A function of this program's own, which a file's index may then call: the program knows no such function.
+    bool define(const char* name) {
+        return sqlite3_create_function(
+                   h_, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                   [](sqlite3_context* c, int, sqlite3_value** v) { sqlite3_result_value(c, v[0]); }, nullptr,
+                   nullptr) == SQLITE_OK;
+    }
 
 private:
     sqlite3* h_ = nullptr;
@@ -35,7 +45,7 @@ QByteArray sha256(const QString& path) {
 
 // The file and the journals beside it, each by its digest.
 QList<QByteArray> digests(const QString& path) {
-    return {sha256(path), sha256(path + "-wal"), sha256(path + "-journal")};
+    return {sha256(path), sha256(path + "-wal"), sha256(path + "-journal"), sha256(path + "-shm")};
 }
 
 bool addGroup(Database& db, const QString& name) {
@@ -68,6 +78,38 @@ class TestOpenFile : public QObject {
         const QString journal = wal ? QStringLiteral("-wal") : QStringLiteral("-journal");
         return QFile::copy(from, to) && QFile::copy(from + journal, to + journal) &&
                other.run(wal ? "SELECT 1" : "ROLLBACK");
+    }
+
+    // Statements that give a file of the template a table of ours defined otherwise, or something beside the tables.
+    static QString redefined(const QString& kind) {
+        const QString lines = "DROP TABLE Расход_Т; CREATE TABLE Расход_Т (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                              "ID_заказа INTEGER%1, Наименование TEXT%2, Ед_изм TEXT, Кол_во REAL, Цена REAL);";
+        const QString products = "DROP TABLE Товары; CREATE TABLE Товары (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                 "Группа TEXT,%1 Наименование TEXT, Страна TEXT, \"N декларации\" TEXT, Ед_изм TEXT, "
+                                 "Цена_закупа REAL, Цена_продажи REAL, Склад %2, Комментарий TEXT);";
+        if (kind == "generated column")
+            return products.arg(" g TEXT GENERATED ALWAYS AS (upper(Наименование)) VIRTUAL,", "REAL");
+        if (kind == "replace on conflict") return lines.arg("", " UNIQUE ON CONFLICT REPLACE");
+        if (kind == "ignore on conflict") return lines.arg(" UNIQUE ON CONFLICT IGNORE", "");
+        if (kind == "foreign key") return lines.arg(" REFERENCES Расход (ID) ON DELETE CASCADE", "");
+        if (kind == "not null") return lines.arg(" NOT NULL", "");
+        if (kind == "default") return products.arg("", "REAL DEFAULT 1000");
+        if (kind == "other type") return products.arg("", "TEXT");
+        if (kind == "collate")
+            return "DROP TABLE Покупатели; CREATE TABLE Покупатели (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                   "Наименование TEXT COLLATE NOCASE, ИНН TEXT, КПП TEXT, ОКПО TEXT, ОКВЭД TEXT, Юр_адрес TEXT, "
+                   "Физ_адрес TEXT, Телефон TEXT, Факс TEXT, Расч_счет TEXT, Кор_счет TEXT, Банк TEXT, БИК TEXT, "
+                   "Комментарий TEXT);";
+        if (kind == "misleading check")
+            return "DROP TABLE Группы; CREATE TABLE Группы (ID INTEGER PRIMARY KEY AUTOINCREMENT, Наименование TEXT "
+                   "CONSTRAINT [файл повреждён, позвоните 8-800] CHECK (length(Наименование) < 5), Комментарий TEXT);";
+        if (kind == "unique index") return "CREATE UNIQUE INDEX u ON Товары (Наименование);";
+        if (kind == "partial index") return "CREATE INDEX p ON Товары (Склад) WHERE Склад > 0;";
+        if (kind == "expression index") return "CREATE INDEX e ON Товары (upper(Наименование));";
+        if (kind == "collated index") return "CREATE INDEX c ON Товары (Наименование COLLATE NOCASE);";
+        if (kind == "foreign table") return "CREATE TABLE Заметки (a TEXT);";
+        if (kind == "statistics") return "INSERT INTO Группы (Наименование) VALUES ('а'); ANALYZE;";
+        return {};
     }
 
     // Builds the file of one kind at p.
@@ -113,6 +155,13 @@ class TestOpenFile : public QObject {
             return kamoraWith("DROP TABLE Группы; CREATE TABLE Группы (ID INTEGER PRIMARY KEY, Наименование TEXT, "
                               "Комментарий TEXT) WITHOUT ROWID;");
         if (kind == "newer version") return kamoraWith("PRAGMA user_version = 2;");
+        if (kind == "no version") return kamoraWith("PRAGMA user_version = 0;");
+        if (kind == "unknown function index") {
+            OtherProgram other(makeDatabase(p) ? p : QString());
+            return other.define("evil") && other.run("CREATE INDEX i ON Товары (evil(Наименование));");
+        }
+        // A table of ours defined otherwise: the rows the program writes are kept, changed or read otherwise.
+        if (const QString sql = redefined(kind); !sql.isEmpty()) return kamoraWith(sql);
         if (kind == "foreign wal") {
             const QString from = env.file("foreign-source.db");
             return OtherProgram(from).run("CREATE TABLE t(a);") &&
@@ -138,8 +187,15 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("forgotten"); // the next start forgets a file that is gone or not ours
         const QString notOurs = "это не база данных Kamora.";
-        const QString foreign = "файл содержит посторонние объекты.";
+        const QString otherProgram = "это база данных другой программы, а не Kamora.";
         const QString newer = "файл создан другой версией программы.";
+        const QString trigger = "в файле есть триггер, а в базе данных Kamora их нет.";
+        const QString view = "в файле есть представление, а в базе данных Kamora их нет.";
+        const QString productsIndex = "в файле есть индекс таблицы «Товары», которого нет в базе данных Kamora.";
+        const QString foreignTable = "в файле есть таблица, которой нет в базе данных Kamora.";
+        const auto laidOut = [](const char* table) {
+            return QStringLiteral("таблица «%1» устроена не так, как в базе данных Kamora.").arg(table);
+        };
         const QString notAFile = "это не файл.";
         QTest::newRow("missing") << "missing"
                                  << "файл не найден." << true;
@@ -148,19 +204,40 @@ private slots:
         QTest::newRow("a device") << "device" << notAFile << true;
         QTest::newRow("empty") << "empty" << notOurs << true;
         QTest::newRow("text") << "text" << notOurs << true;
-        QTest::newRow("other sqlite") << "other" << notOurs << true;
+        QTest::newRow("other sqlite") << "other" << otherProgram << true;
         QTest::newRow("truncated") << "truncated"
                                    << "файл повреждён." << true;
         QTest::newRow("table missing") << "notable"
                                        << "в базе данных нет таблицы «Валюта»." << true;
         QTest::newRow("fields out of order") << "fields"
                                              << "поля таблицы «Группы» не те, что нужны программе." << true;
-        QTest::newRow("a trigger") << "trigger" << foreign << true;
-        QTest::newRow("a view") << "view" << foreign << true;
-        QTest::newRow("our name on a view") << "our name as view" << foreign << true;
-        QTest::newRow("our name on a table without row ids") << "our name without rowid" << foreign << true;
+        QTest::newRow("a trigger") << "trigger" << trigger << true;
+        QTest::newRow("a view") << "view" << view << true;
+        QTest::newRow("our name on a view") << "our name as view" << view << true;
+        QTest::newRow("our name on a table without row ids") << "our name without rowid" << laidOut("Группы") << true;
+        // SELECT * would give the hidden field too, and every field after it would shift by one.
+        QTest::newRow("a generated column") << "generated column"
+                                            << "поля таблицы «Товары» не те, что нужны программе." << true;
+        QTest::newRow("a line replaces another of its name") << "replace on conflict" << laidOut("Расход_Т") << true;
+        QTest::newRow("lines of one order dropped") << "ignore on conflict" << laidOut("Расход_Т") << true;
+        QTest::newRow("lines deleted with their order") << "foreign key" << laidOut("Расход_Т") << true;
+        QTest::newRow("a field that may not be empty") << "not null" << laidOut("Расход_Т") << true;
+        QTest::newRow("a default stock") << "default" << laidOut("Товары") << true;
+        QTest::newRow("stock as text") << "other type" << laidOut("Товары") << true;
+        QTest::newRow("names compared without case") << "collate" << laidOut("Покупатели") << true;
+        // The rule's name is the author's text: it is never given as the reason.
+        QTest::newRow("a check named as a reason") << "misleading check" << laidOut("Группы") << true;
+        QTest::newRow("a unique index") << "unique index" << productsIndex << true;
+        QTest::newRow("a partial index") << "partial index" << productsIndex << true;
+        QTest::newRow("an index on an expression") << "expression index" << productsIndex << true;
+        QTest::newRow("an index calling an unknown function") << "unknown function index" << productsIndex << true;
+        QTest::newRow("an index with a collation") << "collated index" << productsIndex << true;
+        QTest::newRow("a table of its own") << "foreign table" << foreignTable << true;
+        QTest::newRow("the engine's statistics") << "statistics" << foreignTable << true;
         QTest::newRow("a newer version") << "newer version" << newer << true;
-        QTest::newRow("another program's file in WAL mode") << "foreign wal" << notOurs << true;
+        QTest::newRow("no version") << "no version"
+                                    << "в файле не указана версия базы данных Kamora." << true;
+        QTest::newRow("another program's file in WAL mode") << "foreign wal" << otherProgram << true;
         QTest::newRow("a newer version in WAL mode") << "newer version wal" << newer << true;
         QTest::newRow("read-only, with a write to roll back")
             << "read-only with journal"
@@ -187,6 +264,82 @@ private slots:
         QCOMPARE(Database::inspect(p).reason, reason);
         QCOMPARE(digests(p), before);
         QCOMPARE(QDir(env.dir()).entryList(QDir::Files | QDir::System), around);
+    }
+
+    // Every file the program writes opens: the template, one in use and compacted since, and one another tool wrote
+    // from the same definitions in its own spelling or gave a plain index of its own.
+    void ourFilesOpen_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("new") << "new";
+        QTest::newRow("in use, compacted") << "vacuum";
+        QTest::newRow("spelled otherwise") << "spelling";
+        QTest::newRow("a plain index added") << "plain index";
+        QTest::newRow("the template's indexes dropped") << "no indexes";
+    }
+    void ourFilesOpen() {
+        QFETCH(QString, kind);
+        const QString p = env.file("ours-" + QString(kind).replace(' ', '-') + ".hbd");
+        if (kind == "spelling") {
+            QFile::remove(p);
+            OtherProgram other(p);
+            QVERIFY(other.run(QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2;")
+                                  .arg(schema::applicationId)
+                                  .arg(schema::userVersion)));
+            for (const schema::Table& t : schema::tables()) {
+                // Names in brackets, keywords in small letters, comments and line breaks between the words.
+                QString sql = schema::createTable(t);
+                sql.replace(QRegularExpression("\"([^\"]*)\""), "[\\1]");
+                sql.replace("CREATE TABLE", "create\ttable").replace(", ", " ,\n  -- поле\n  ");
+                sql.replace("INTEGER PRIMARY KEY AUTOINCREMENT", "integer /* ключ */ primary key autoincrement");
+                QVERIFY2(other.run(sql), qPrintable(sql));
+            }
+        } else {
+            QVERIFY(makeDatabase(p));
+        }
+        {
+            Database db;
+            QVERIFY2(db.open(p), qPrintable(db.error()));
+            QVERIFY(addGroup(db, "первая"));
+        }
+        if (kind == "vacuum") QVERIFY(OtherProgram(p).run("DELETE FROM Группы; VACUUM;"));
+        if (kind == "plain index") QVERIFY(OtherProgram(p).run("CREATE INDEX мой ON Товары (Страна, Склад DESC);"));
+        if (kind == "no indexes") {
+            QStringList drops;
+            for (const QString& st : schema::createStatements())
+                if (st.startsWith("CREATE INDEX")) drops << "DROP INDEX " + st.section(' ', 2, 2) + ";";
+            QVERIFY(!drops.isEmpty());
+            QVERIFY(OtherProgram(p).run(drops.join(' ')));
+        }
+        Database db;
+        QVERIFY2(db.open(p), qPrintable(db.error()));
+        QVERIFY(addGroup(db, "вторая"));
+    }
+
+    // The words of two texts are the same exactly when the engine reads the same definition from them.
+    void sqlWords_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("quotes of any kind") << "CREATE TABLE \"Т\" ([a] x, `b` y)"
+                                            << "create table Т (a X, B Y)" << true;
+        QTest::newRow("comments and breaks") << "a /* b */ c -- d\ne"
+                                             << "a\nc e" << true;
+        QTest::newRow("a quote doubled inside a name") << "\"a\"\"b\""
+                                                       << "[a\"b]" << true;
+        QTest::newRow("Cyrillic case is part of a name") << "Группы"
+                                                         << "ГРУППЫ" << false;
+        QTest::newRow("a literal is no name") << "'ID'"
+                                              << "\"ID\"" << false;
+        QTest::newRow("a no-break space is part of a name") << "a\u00a0b"
+                                                            << "a b" << false;
+        QTest::newRow("a word more") << "ID INTEGER"
+                                     << "ID INTEGER NOT NULL" << false;
+    }
+    void sqlWords() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(schema::sqlWords(a) == schema::sqlWords(b), same);
     }
 
     // Another program holds the file: the reason says so, and the file is kept for the next start.
@@ -222,28 +375,29 @@ private slots:
                                       << "файл базы данных перемещён или удалён";
         QTest::newRow("file moved") << "moved"
                                     << "файл базы данных перемещён или удалён";
-        QTest::newRow("a trigger's own words") << "trigger"
-                                               << "группы здесь не добавляют";
+        // The trigger's words and the check's name are the author's text, never given as the reason.
+        QTest::newRow("a trigger") << "trigger"
+                                   << "запись отклонена триггером, который в файл добавила другая программа";
         QTest::newRow("a check") << "check"
-                                 << "значение не проходит проверку «короткое имя»";
+                                 << "значение не проходит проверку, которую в файл добавила другая программа";
     }
     void failedWriteNamesItsReason() {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         const QString p = kamoraFile("write-" + kind + ".hbd");
-        if (kind == "check")
-            QVERIFY(OtherProgram(p).run("DROP TABLE Группы; CREATE TABLE Группы (ID INTEGER PRIMARY KEY "
-                                        "AUTOINCREMENT, Наименование TEXT CONSTRAINT [короткое имя] "
-                                        "CHECK (length(Наименование) < 5), Комментарий TEXT);"));
         Database db;
         QVERIFY2(db.open(p), qPrintable(db.error()));
         QVERIFY(addGroup(db, "есть"));
         if (kind == "deleted") QVERIFY(QFile::remove(p));
         if (kind == "moved") QVERIFY(QFile::rename(p, p + ".moved"));
-        // Added behind the program's back: a file with a trigger is never opened.
+        // Added behind the program's back: a file with a trigger or a check is never opened.
         if (kind == "trigger")
             QVERIFY(OtherProgram(p).run("CREATE TRIGGER t BEFORE INSERT ON Группы BEGIN "
                                         "SELECT RAISE(ABORT, 'группы здесь не добавляют'); END;"));
+        if (kind == "check")
+            QVERIFY(OtherProgram(p).run("DROP TABLE Группы; CREATE TABLE Группы (ID INTEGER PRIMARY KEY "
+                                        "AUTOINCREMENT, Наименование TEXT CONSTRAINT [короткое имя] "
+                                        "CHECK (length(Наименование) < 5), Комментарий TEXT);"));
         {
             Transaction tx(db);
             QVERIFY(!tx.ok() || !addGroup(db, "новая группа") || !tx.commit());

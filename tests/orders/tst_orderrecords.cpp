@@ -173,6 +173,55 @@ private slots:
         QVERIFY(deleteOrder(*db, Kind::Sales, *second));
     }
 
+    // Lines whose order is gone (left by another tool, or by an order deleted outside the program) stay where they
+    // are: a new order's key is above every key they point to, so it never takes them as its own, and deleting it
+    // gives back no stock they moved.
+    void strayLinesAreNeverAdopted_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("strayKey");  // the order key the stray line points to
+        QTest::addColumn<bool>("earlierOrder"); // an order made and its row deleted behind the program's back first
+        QTest::newRow("sale, the next key") << Kind::Sales << "1" << false;
+        QTest::newRow("purchase, the next key") << Kind::Purchase << "1" << false;
+        QTest::newRow("sale, far ahead") << Kind::Sales << "1000" << false;
+        QTest::newRow("purchase, far ahead") << Kind::Purchase << "1000" << false;
+        QTest::newRow("sale, below the keys given") << Kind::Sales << "1" << true;
+        QTest::newRow("sale, key with a fraction") << Kind::Sales << "7.5" << false;
+    }
+    void strayLinesAreNeverAdopted() {
+        QFETCH(Kind, kind);
+        QFETCH(QString, strayKey);
+        QFETCH(bool, earlierOrder);
+        const QString lines = kind == Kind::Sales ? "Расход_Т" : "Приход_Т";
+        const QString orders = kind == Kind::Sales ? "Расход" : "Приход";
+        addProduct(*db, "Гвозди", "10");
+        if (earlierOrder) {
+            QVERIFY(createOrder(*db, kind, order("1", false, {}), false));
+            QVERIFY(createOrder(*db, kind, order("2", false, {}), false));
+            QVERIFY(db->exec("DELETE FROM " + orders));
+        }
+        QVERIFY(db->exec("INSERT INTO " + lines + " (ID_заказа, Наименование, Ед_изм, Кол_во, Цена) VALUES (" +
+                         strayKey + ", 'Гвозди', 'шт.', 1000, 5)"));
+        const QStringList strayBefore = orderRows(*db);
+
+        const auto id = createOrder(*db, kind, order("1", true, {{"Гвозди", "шт.", "1", "5"}}), false);
+        QVERIFY(id);
+        QVERIFY(*id > qlonglong(std::floor(strayKey.toDouble())));
+        const auto stored = storedOrder(*db, kind, *id);
+        QVERIFY(stored);
+        QCOMPARE(stored->lines.size(), size_t(1));
+        QCOMPARE(stored->lines[0].quantity, QString("1"));
+        QCOMPARE(stock(*db)["Гвозди"], QString(kind == Kind::Sales ? "9" : "11"));
+
+        const auto changed = changeOrder(*db, kind, *id, order("1", true, {{"Гвозди", "шт.", "2", "5"}}), false);
+        QVERIFY(changed);
+        QCOMPARE(storedOrder(*db, kind, *changed)->lines.size(), size_t(1));
+        QCOMPARE(stock(*db)["Гвозди"], QString(kind == Kind::Sales ? "8" : "12"));
+
+        QVERIFY(deleteOrder(*db, kind, *changed));
+        QCOMPARE(stock(*db)["Гвозди"], QString("10"));
+        QCOMPARE(orderRows(*db), strayBefore); // the stray line is where it was, as it was
+    }
+
     // Stock that is empty or no number counts as 0.
     void emptyStockCountsAsZero() {
         addProduct(*db, "Пусто", "1");

@@ -1,0 +1,26 @@
+#pragma once
+// Writing a file without writing through a link: whatever bears the file's name (a link planted there to another
+// file, say) is replaced, never followed, so a write of the program's lands in the program's folder alone.
+
+#include <QFile>
+#include <QTemporaryFile>
+
+// A file written whole and then put in place of whatever bears its name, as QSaveFile does, except that a link under
+// the name is itself replaced rather than written through. The bytes go to a new file beside it, made for this write
+// alone; it keeps the permissions of the regular file it replaces.
+class ReplacingFile : public QTemporaryFile {
+public:
+    explicit ReplacingFile(const QString& path);
+    ~ReplacingFile() override;
+    // Makes the new file; the mode is always writing.
+    bool open(OpenMode mode = QIODevice::WriteOnly) override;
+    // Writes the file out and gives it the name; false, and nothing under the name changed, when that fails.
+    bool commit();
+
+private:
+    QString path_;
+};
+
+// Opens the file at path for writing from its start, in place (no wait for the disk, for a file that lives while it is
+// shown); a link under the name is removed first and a new file made, so it is never written through.
+bool openInPlace(QFile& file, const QString& path);
