@@ -56,3 +56,11 @@ void showActive(QWidget* w) {
     w->activateWindow();
     QVERIFY(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
 }
+
+bool typeDate(QWidget* box, const QString& keys) {
+    box->setFocus(Qt::TabFocusReason);
+    if (!box->hasFocus()) return false;
+    // To the widget with the keyboard, as a key press goes: a date edit keeps it, not its text box.
+    QTest::keyClicks(QApplication::focusWidget(), keys);
+    return true;
+}

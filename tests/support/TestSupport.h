@@ -25,6 +25,10 @@ template <class T> T* child(const QObject* parent, const QString& name) {
 // is, so it cannot tell that the keyboard went over.
 void showActive(QWidget* w);
 
+// Tabs into a date box of a shown, active window and types the keys one by one, as the user does; false when the box
+// did not get the keyboard.
+bool typeDate(QWidget* box, const QString& keys);
+
 // Records every modal thing and answers it as told.
 class ScriptedUser : public Modal::Script {
 public:
