@@ -14,11 +14,11 @@
 #include "documents/OrderSource.h"
 #include "orders/OrderRecords.h"
 
+class DateBox;
 class ListView;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -85,7 +85,7 @@ private:
     uSc_ListView_Xtended_Sort sorter_;
 
     QLineEdit* text1_ = nullptr;
-    QDateEdit* dtPicker1_ = nullptr;
+    DateBox* dtPicker1_ = nullptr;
     QComboBox* combo1_ = nullptr;
     ListView* listView1_ = nullptr;
     TextLineNumber* discount_ = nullptr;
