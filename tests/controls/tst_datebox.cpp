@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace {
@@ -199,17 +202,28 @@ void TstDateBox::pasteByKeys() {
 
 void TstDateBox::contextMenuPaste_data() {
     QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("russian");
     QTest::addColumn<QDate>("expected");
-    QTest::newRow("05.11.2026") << "05.11.2026" << QDate(2026, 11, 5);
-    QTest::newRow("stored form with blanks") << " 2026-11-05 " << QDate(2026, 11, 5);
-    QTest::newRow("no date") << "05.13.2026" << start;
+    QTest::newRow("05.11.2026") << "05.11.2026" << false << QDate(2026, 11, 5);
+    QTest::newRow("stored form with blanks") << " 2026-11-05 " << false << QDate(2026, 11, 5);
+    QTest::newRow("no date") << "05.13.2026" << false << start;
+    // The program runs with Qt's Russian texts, and the menu's paste is known by its text on older Qt.
+    QTest::newRow("Russian menu") << "05.11.2026" << true << QDate(2026, 11, 5);
+    QTest::newRow("Russian menu, no date") << "завтра" << true << start;
 }
 
 // The paste of the menu a right click opens in the text.
 void TstDateBox::contextMenuPaste() {
     QFETCH(QString, clipboard);
+    QFETCH(bool, russian);
     QFETCH(QDate, expected);
 
+    QTranslator qtRussian;
+    if (russian) {
+        QVERIFY(qtRussian.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QCoreApplication::installTranslator(&qtRussian);
+    }
+    const auto removeTranslator = qScopeGuard([&] { QCoreApplication::removeTranslator(&qtRussian); });
     Form form;
     QVERIFY(QTest::qWaitForWindowActive(&form));
     enter(form, ByClickInDay);
@@ -226,6 +240,7 @@ void TstDateBox::contextMenuPaste() {
         if (a->text().startsWith(QLineEdit::tr("&Paste"))) paste = a;
     QVERIFY(paste);
     QVERIFY(paste->isEnabled());
+    QCOMPARE(paste->text().startsWith(QStringLiteral("&Paste")), !russian);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
     QTRY_VERIFY(!QApplication::activePopupWidget());
 
