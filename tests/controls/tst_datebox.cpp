@@ -1,5 +1,6 @@
 // The date box as a user meets it: dates typed key by key in the ways people type them, pasted by keys and by the
 // context menu, and what it keeps of the date edit it is.
+#include "TestSupport.h"
 #include "controls/DateBox.h"
 
 #include <QApplication>
@@ -229,11 +230,8 @@ void TstDateBox::contextMenuPaste() {
     enter(form, ByClickInDay);
     QApplication::clipboard()->setText(clipboard);
 
-    QLineEdit* text = form.text();
-    const QPoint pos = text->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, text->mapToGlobal(pos));
-    QApplication::sendEvent(text, &event);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    // The right click lands on the text under the mouse.
+    QMenu* menu = openContextMenu(form.text(), QContextMenuEvent::Mouse);
     QVERIFY(menu);
     QAction* paste = nullptr;
     for (QAction* a : menu->actions())
@@ -300,10 +298,7 @@ void TstDateBox::stepsAndSignals() {
 
     form.box->setMaximumDate(QDate(2024, 3, 21));
     // The menu key: to the widget with the keyboard.
-    const QPoint pos = form.box->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, pos, form.box->mapToGlobal(pos));
-    QApplication::sendEvent(form.box, &event);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QMenu* menu = openContextMenu(form.box, QContextMenuEvent::Keyboard);
     QVERIFY(menu);
     const QList<QAction*> actions = menu->actions();
     QAction* up = actions.at(actions.size() - 2);

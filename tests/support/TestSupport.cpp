@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QTest>
 
 ScriptedUser::ScriptedUser() {
@@ -63,4 +64,11 @@ bool typeDate(QWidget* box, const QString& keys) {
     // To the widget with the keyboard, as a key press goes: a date edit keeps it, not its text box.
     QTest::keyClicks(QApplication::focusWidget(), keys);
     return true;
+}
+
+QMenu* openContextMenu(QWidget* w, QContextMenuEvent::Reason reason) {
+    const QPoint pos = w->rect().center();
+    QContextMenuEvent event(reason, pos, w->mapToGlobal(pos));
+    QApplication::sendEvent(w, &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
