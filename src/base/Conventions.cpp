@@ -289,6 +289,15 @@ QDate fromIsoDate(const QString& text) {
     return QDate::fromString(text, Qt::ISODate);
 }
 
+QDate typedDate(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const QDate stored = fromIsoDate(trimmed);
+    if (stored.isValid()) return stored;
+    QString dotted = trimmed;
+    dotted.replace(QLatin1Char(','), QLatin1Char('.')).replace(QLatin1Char('/'), QLatin1Char('.'));
+    return toDate(dotted);
+}
+
 bool storedDateParts(const char* utf8, qsizetype size, int* year, int* month, int* day) {
     // A plain ISO text is no dotted one, and a dotted one no ISO text, so each answers alone when it is valid.
     if (plainIso(utf8, size, year, month, day) && *year > 0 && QDate::isValid(*year, *month, *day)) return true;

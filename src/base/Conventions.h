@@ -40,6 +40,9 @@ QString date(const QDate& d);           // dd.MM.yyyy
 QDate toDate(const QString& text);      // d.M.yyyy with or without leading zeros; invalid when it is none
 QString isoDate(const QDate& d);        // yyyy-MM-dd, as dates are stored
 QDate fromIsoDate(const QString& text); // invalid when it is none
+// A date as a user types or pastes it: blanks around it, then the stored form (yyyy-MM-dd) or d.M.yyyy with ".", ","
+// (the numeric pad's decimal key on a Russian keyboard) or "/" between the parts; invalid when it is none.
+QDate typedDate(const QString& text);
 // A date as stored (ISO) or else in the program's form, from UTF-8 text: fromIsoDate, then toDate, of that text.
 QDate storedDate(const char* utf8, qsizetype size);
 // The same date's year, month and day, for callers that want no more than those; false when it is none.

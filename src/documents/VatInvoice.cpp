@@ -1,11 +1,11 @@
 #include "documents/VatInvoice.h"
 
 #include "base/Conventions.h"
+#include "controls/DateBox.h"
 #include "documents/DocumentKeys.h"
 #include "documents/DocumentRecords.h"
 #include "documents/OrderSource.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
 
 namespace documents {
@@ -27,10 +27,8 @@ Print_Sh_fact::Print_Sh_fact(Workspace& ws, const OrderSource* source, const Lis
     addRow(QStringLiteral("ИНН:"), makeField(keys::sellerInn), QStringLiteral("КПП:"), makeField(keys::sellerKpp));
     addField(QStringLiteral("Грузоотправитель:"), keys::consignor)->setText(sameParty);
     addField(QStringLiteral("Грузополучатель:"), keys::consignee)->setText(sameParty);
-    paymentDate_ = new QDateEdit(this);
+    paymentDate_ = new DateBox(this);
     paymentDate_->setObjectName(keys::paymentDate);
-    paymentDate_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    paymentDate_->setCalendarPopup(true);
     addRow(QStringLiteral("К документу №:"), makeField(keys::paymentNumber, true, 80), QStringLiteral("от"),
            paymentDate_);
     addField(QStringLiteral("Покупатель:"), keys::buyer, true);

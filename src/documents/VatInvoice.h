@@ -5,7 +5,7 @@
 
 #include "documents/DocumentDialog.h"
 
-class QDateEdit;
+class DateBox;
 
 namespace documents {
 
@@ -21,7 +21,7 @@ private:
     void fromorder() override;
     void fill(const std::vector<DocumentLine>& lines, const QString& discount, const QString& total);
 
-    QDateEdit* paymentDate_ = nullptr;
+    DateBox* paymentDate_ = nullptr;
     QString net_; // the costs without VAT added up, for the totals row
 };
 

@@ -7,6 +7,7 @@
 #include "base/Workspace.h"
 #include "catalogue/AddProduct.h"
 #include "catalogue/AddProduct2.h"
+#include "controls/DateBox.h"
 #include "controls/ListView.h"
 #include "controls/Modal.h"
 #include "controls/NumberBox.h"
@@ -18,7 +19,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -75,10 +75,8 @@ OrderDialog::OrderDialog(Workspace& ws, QWidget* owner, Kind kind)
     text1_ = new QLineEdit(QStringLiteral("0"), this);
     text1_->setObjectName(QStringLiteral("Text1"));
     setMarker(text1_);
-    dtPicker1_ = new QDateEdit(this);
+    dtPicker1_ = new DateBox(this);
     dtPicker1_->setObjectName(QStringLiteral("DTPicker1"));
-    dtPicker1_->setCalendarPopup(true);
-    dtPicker1_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     combo1_ = new QComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));
     combo1_->setEditable(true);

@@ -16,11 +16,11 @@
 
 #include <functional>
 
+class DateBox;
 class ListView;
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -91,7 +91,7 @@ private:
     std::function<bool(const orders::Order&)> save_;
 
     QLineEdit* text1_ = nullptr;
-    QDateEdit* dtPicker1_ = nullptr;
+    DateBox* dtPicker1_ = nullptr;
     QComboBox* combo1_ = nullptr;
     ListView* listView1_ = nullptr;
     TextLineNumber* discount_ = nullptr;

@@ -1,11 +1,11 @@
 #include "reports/DialogParts.h"
 
 #include "base/Clock.h"
+#include "controls/DateBox.h"
 #include "controls/MarkerDialog.h"
 #include "controls/Modal.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -36,11 +36,9 @@ StatusFilter StatusBox::filter() const {
     return {all_->isChecked(), paid_->isChecked(), shipped_->isChecked()};
 }
 
-QDateEdit* datePicker(const QString& name, QWidget* parent) {
-    auto* picker = new QDateEdit(Clock::today(), parent);
+DateBox* datePicker(const QString& name, QWidget* parent) {
+    auto* picker = new DateBox(Clock::today(), parent);
     picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     return picker;
 }
 

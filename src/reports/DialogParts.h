@@ -9,7 +9,7 @@
 #include <utility>
 
 class QCheckBox;
-class QDateEdit;
+class DateBox;
 class QDialog;
 class QPushButton;
 
@@ -30,7 +30,7 @@ private:
 };
 
 // A date picker under its design name, showing today.
-QDateEdit* datePicker(const QString& name, QWidget* parent);
+DateBox* datePicker(const QString& name, QWidget* parent);
 
 // The dialog's frames side by side, its "OK" and "Отмена" at the right under them.
 void arrange(QDialog* dialog, std::initializer_list<QWidget*> frames, std::pair<QPushButton*, QPushButton*> buttons);

@@ -1,10 +1,10 @@
 #include "reports/OrderList.h"
 
+#include "controls/DateBox.h"
 #include "reports/DialogParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>

@@ -9,9 +9,9 @@
 #include <array>
 
 class Database;
+class DateBox;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 
 namespace reports {
 
@@ -29,8 +29,8 @@ protected:
 private:
     Database& db_;
     Kind kind_;
-    QDateEdit* from_ = nullptr;
-    QDateEdit* to_ = nullptr;
+    DateBox* from_ = nullptr;
+    DateBox* to_ = nullptr;
     QComboBox* party_ = nullptr;
     StatusBox* status_ = nullptr;
     std::array<QCheckBox*, journalColumnCount> columns_{};

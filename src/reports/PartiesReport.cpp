@@ -1,8 +1,8 @@
 #include "reports/PartiesReport.h"
 
+#include "controls/DateBox.h"
 #include "reports/DialogParts.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 

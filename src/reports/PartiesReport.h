@@ -7,7 +7,7 @@
 #include "reports/Reports.h"
 
 class Database;
-class QDateEdit;
+class DateBox;
 
 namespace reports {
 
@@ -25,8 +25,8 @@ protected:
 private:
     Database& db_;
     Kind kind_;
-    QDateEdit* from_ = nullptr;
-    QDateEdit* to_ = nullptr;
+    DateBox* from_ = nullptr;
+    DateBox* to_ = nullptr;
     StatusBox* status_ = nullptr;
 };
 

@@ -234,6 +234,35 @@ private slots:
         if (date.isValid()) QCOMPARE(QDate(y, m, d), date);
     }
 
+    // A date a user types or pastes into a date box: both forms, blanks around, the separators a Russian keyboard
+    // gives; anything more or less is no date.
+    void typedDates_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("shown form") << "05.11.2026" << QDate(2026, 11, 5);
+        QTest::newRow("no leading zero") << "5.11.2026" << QDate(2026, 11, 5);
+        QTest::newRow("commas") << "5,11,2026" << QDate(2026, 11, 5);
+        QTest::newRow("slashes") << "5/11/2026" << QDate(2026, 11, 5);
+        QTest::newRow("stored form") << "2026-11-05" << QDate(2026, 11, 5);
+        QTest::newRow("blanks around") << "  05.11.2026\t" << QDate(2026, 11, 5);
+        QTest::newRow("blanks around the stored form") << " 2026-11-05 " << QDate(2026, 11, 5);
+        QTest::newRow("leap day") << "29.02.2024" << QDate(2024, 2, 29);
+        QTest::newRow("no leap day") << "29.02.2023" << QDate();
+        QTest::newRow("31 April") << "31.04.2026" << QDate();
+        QTest::newRow("two-digit year") << "5.11.26" << QDate();
+        QTest::newRow("digits only") << "05112026" << QDate();
+        QTest::newRow("word after it") << "05.11.2026 г." << QDate();
+        QTest::newRow("two dates") << "05.11.202605.11.2026" << QDate();
+        QTest::newRow("blank inside") << "05.11. 2026x" << QDate();
+        QTest::newRow("word") << "завтра" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void typedDates() {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(conv::typedDate(text), date);
+    }
+
     void clock() {
         Clock::setToday(QDate(2024, 2, 29));
         QCOMPARE(Clock::today(), QDate(2024, 2, 29));

@@ -605,6 +605,21 @@ private slots:
         QCOMPARE(rows[1], (QStringList{"2", "Товар, которого нет в каталоге", "шт", "1", "10.00", "10.00"}));
     }
 
+    // The payment date typed the way people type dates is the one the invoice is printed with.
+    void typedPaymentDate() {
+        selectOrder(sections::sales, 0);
+        ScriptedUser user;
+        bool typed = false;
+        user.dialogActions = {[&](QDialog* d) {
+            showActive(d);
+            typed = typeDate(child<QDateEdit>(d, "#к_док_дата"), QStringLiteral("05.11.2026"));
+            return print(d);
+        }};
+        command(Document::VatInvoice);
+        QVERIFY(typed);
+        QVERIFY(dataFileLines().contains(QStringLiteral("#к_док_дата:05.11.2026")));
+    }
+
     // An order gone from the database since the list was read is told, and nothing is printed; an empty list
     // prints nothing either.
     void missingOrder_data() {

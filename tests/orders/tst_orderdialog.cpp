@@ -630,6 +630,30 @@ private slots:
         QCOMPARE(stockOf(db(), "Чай зеленый"), QString("3.5"));
     }
 
+    // The date typed the way people type it, dots and all, is the date the order is written with; "OK" is pressed
+    // with the keyboard still in the date box.
+    void typedDate_data() { kinds(); }
+    void typedDate() {
+        QFETCH(int, kind);
+        const bool sales = Kind(kind) == Kind::Sales;
+        section(Kind(kind));
+        bool typed = false;
+        expect([&](QDialog* dlg) {
+            OrderDialog* d = orderDialog(dlg);
+            d->setFields(sampleOrder(sales ? "Альфа" : "Завод"), false);
+            showActive(d);
+            typed = typeDate(child<QDateEdit>(d, "DTPicker1"), "05.11.2026");
+            QCOMPARE(d->orderDate(), QDate(2026, 11, 5));
+            child<QPushButton>(d, "Command1")->click();
+        });
+        command(1);
+        QVERIFY(typed);
+        QVERIFY(user->messages.empty());
+        const QStringList stored = rows(sales ? "Расход" : "Приход", db());
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().section('|', 2, 2), QString("05.11.2026"));
+    }
+
     // Cancelled create and edit write nothing.
     void cancelWritesNothing_data() { kinds(); }
     void cancelWritesNothing() {

@@ -278,6 +278,33 @@ private slots:
         QVERIFY(page(QStringLiteral("report.htm")).contains(QStringLiteral("<b>Отчет по расходу</b>")));
     }
 
+    // A period typed the way people type dates is the period the page is written for.
+    void typedPeriod_data() {
+        QTest::addColumn<bool>("journal");
+        QTest::newRow("sales journal") << true;
+        QTest::newRow("buyers' report") << false;
+    }
+    void typedPeriod() {
+        QFETCH(bool, journal);
+        listOneRow(sections::sales);
+        ScriptedUser user;
+        bool typed = false;
+        user.dialogActions = {[&](QDialog* d) {
+                                  showActive(d);
+                                  typed = typeDate(child<QDateEdit>(d, "DTPicker1"), QStringLiteral("1.3.2024")) &&
+                                          typeDate(child<QDateEdit>(d, "DTPicker2"), QStringLiteral("05.11.2026"));
+                                  return pressOk(d, journal ? "Command1" : "Command2");
+                              },
+                              [](QDialog*) { return int(QDialog::Rejected); }};
+        journal ? mnuSalesPrint1(*ws_) : mnuReportsClients(*ws_);
+        QVERIFY(typed);
+        QVERIFY(user.messages.empty());
+        QCOMPARE(user.dialogs.size(), size_t(2));
+        const QString written = page(journal ? QStringLiteral("out.htm") : QStringLiteral("report.htm"));
+        QVERIFY(written.contains(journal ? QStringLiteral("За период: с 01.03.2024 по 05.11.2026")
+                                         : QStringLiteral("Период: с 01.03.2024 по 05.11.2026")));
+    }
+
     // The buyers' and suppliers' reports show no chart tab.
     void partiesReportWithoutChart() {
         ScriptedUser user;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QTest>
 
 ScriptedUser::ScriptedUser() {
@@ -55,4 +56,19 @@ void showActive(QWidget* w) {
     w->show();
     w->activateWindow();
     QVERIFY(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+}
+
+bool typeDate(QWidget* box, const QString& keys) {
+    box->setFocus(Qt::TabFocusReason);
+    if (!box->hasFocus()) return false;
+    // To the widget with the keyboard, as a key press goes: a date edit keeps it, not its text box.
+    QTest::keyClicks(QApplication::focusWidget(), keys);
+    return true;
+}
+
+QMenu* openContextMenu(QWidget* w, QContextMenuEvent::Reason reason) {
+    const QPoint pos = w->rect().center();
+    QContextMenuEvent event(reason, pos, w->mapToGlobal(pos));
+    QApplication::sendEvent(w, &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }

@@ -4,11 +4,13 @@
 #include "TestFiles.h"
 #include "controls/Modal.h"
 
+#include <QContextMenuEvent>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <vector>
 
+class QMenu;
 class QWidget;
 
 // A control of a window by the name the window's design gives it; a missing one ends the test run.
@@ -24,6 +26,14 @@ template <class T> T* child(const QObject* parent, const QString& name) {
 // Shows a window and waits until it has the keyboard. qWaitForWindowActive counts a dialog as active while its owner
 // is, so it cannot tell that the keyboard went over.
 void showActive(QWidget* w);
+
+// Tabs into a date box of a shown, active window and types the keys one by one, as the user does; false when the box
+// did not get the keyboard.
+bool typeDate(QWidget* box, const QString& keys);
+
+// Opens the context menu of w as a right click on it or the menu key does, and gives the menu that popped up; nullptr
+// when none did.
+QMenu* openContextMenu(QWidget* w, QContextMenuEvent::Reason reason);
 
 // Records every modal thing and answers it as told.
 class ScriptedUser : public Modal::Script {
