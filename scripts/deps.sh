@@ -8,6 +8,7 @@ packages=(
     fonts-liberation breeze-icon-theme
     xvfb xauth openbox
     poppler-utils zbar-tools
+    iso-codes
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #include "documents/AmountInWords.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <initializer_list>
 
 namespace documents {
@@ -13,6 +14,11 @@ namespace documents {
 namespace {
 
 using F = PrihField;
+
+// The form's instructions want this entry, not an empty line, when the sum carries no VAT.
+QString noVat() {
+    return QStringLiteral("без налога (НДС)");
+}
 
 // A field of the order that the receipt repeats, with the receipt's lines it fills: the first takes the text, the
 // others are emptied.
@@ -59,6 +65,21 @@ F firstLineOf(F field) {
     return F::Count;
 }
 
+// A number stays with the word after it: "56 копеек", "188.32 руб." never part. "N15" is no number of that kind.
+bool endsWithNumber(QStringView text) {
+    const qsizetype space = text.lastIndexOf(QLatin1Char(' '));
+    const QStringView word = text.mid(space + 1);
+    return !word.isEmpty() && word.front().isDigit() &&
+           std::all_of(word.begin(), word.end(), [](QChar c) { return c.isDigit() || c == u'.' || c == u','; });
+}
+
+// The lines that the words and the VAT line run on over, emptied before they are built again.
+void clearDerived(CashReceipt& r) {
+    for (F f : {F::Words1, F::Words2, F::ReceiptWords1, F::ReceiptWords2, F::ReceiptWords3, F::ReceiptWords4,
+                F::ReceiptWords5, F::ReceiptVat1, F::ReceiptVat2, F::ReceiptVat3, F::ReceiptVat4})
+        r[f].clear();
+}
+
 void setFigures(CashReceipt& r) {
     const MoneyParts parts = splitMoney(r[F::Sum]);
     r[F::ReceiptRoubles] = parts.units;
@@ -71,7 +92,7 @@ void WrapCaption(QString& field, QString& next, int limit) {
     if (limit < 1 || field.size() <= limit) return;
     qsizetype keep = limit;
     for (qsizetype k = limit; k >= 1; --k) {
-        if (field.at(k - 1) == QLatin1Char(' ')) {
+        if (field.at(k - 1) == QLatin1Char(' ') && !endsWithNumber(QStringView(field).left(k - 1))) {
             keep = k;
             break;
         }
@@ -87,7 +108,7 @@ MoneyParts splitMoney(const QString& money) {
 }
 
 QString vatLine(const QString& sum, const QString& rate, const QString& currencyShort) {
-    if (rate == QLatin1String("0")) return {};
+    if (rate == QLatin1String("0")) return noVat();
     const std::optional<Decimal> r = Decimal::parse(rate);
     const std::optional<Decimal> s = Decimal::parse(sum);
     if (!r || !s) return {};
@@ -110,9 +131,7 @@ void loadPrih(CashReceipt& r, const PrihSource& source, const ownrecords::FirmDe
               const ownrecords::CurrencyForms& currency) {
     using Firm = ownrecords::FirmDetails;
     r.source = source;
-    for (F f : {F::Words1, F::Words2, F::ReceiptWords1, F::ReceiptWords2, F::ReceiptWords3, F::ReceiptWords4,
-                F::ReceiptWords5, F::ReceiptVat1, F::ReceiptVat2, F::ReceiptVat3, F::ReceiptVat4})
-        r[f].clear();
+    clearDerived(r);
     r[F::Firm] = r[F::ReceiptFirm] = firm[Firm::Name];
     r[F::Okpo] = firm[Firm::Okpo];
     r[F::Number] = source.number;
@@ -139,6 +158,15 @@ void refr(CashReceipt& r, const QString& rate, const ownrecords::CurrencyForms& 
         r[firstLineOf(copied)] = r[copied];
     for (const RunOn& runOn : runOns)
         WrapCaption(r[runOn.field], r[runOn.next], runOn.limit);
+}
+
+void changeSum(CashReceipt& r, const QString& text, const QString& rate, const ownrecords::CurrencyForms& currency) {
+    if (text.isEmpty()) return;
+    r[F::Sum] = money::of(text);
+    setFigures(r);
+    r.spelledSum = r[F::Sum];
+    clearDerived(r);
+    refr(r, rate, currency);
 }
 
 bool isEditable(PrihField field) {

@@ -90,6 +90,7 @@ struct CashReceipt {
 
 // One run-on of a field over its next line: a text longer than limit keeps what ends at its last space within the
 // limit (the space included) and the rest replaces the next line; a text with no space there is cut at the limit.
+// A space after a digit is no place to part: a number stays on the line of its unit word.
 // A text of limit characters or fewer stays as it is and the next line is not touched.
 void WrapCaption(QString& field, QString& next, int limit);
 
@@ -102,7 +103,7 @@ struct MoneyParts {
 MoneyParts splitMoney(const QString& money);
 
 // The VAT contained in sum at rate percent, as the order states it: "НДС: 188.32 руб." for 1234.56 at 18 with the
-// short form "руб.". Empty for the rate "0", and for a rate or sum that is no number.
+// short form "руб."; "без налога (НДС)" for the rate "0"; empty for a rate or sum that is no number.
 QString vatLine(const QString& sum, const QString& rate, const QString& currencyShort);
 // The same for the receipt's sum cell: while it holds the order's own total, the VAT is the order's, as its VAT
 // invoice adds it up row by row.
@@ -115,6 +116,11 @@ void loadPrih(CashReceipt& receipt, const PrihSource& source, const ownrecords::
 
 // The sum in words and the VAT line from the kept sum and the rate, copied to the receipt and run on over the lines.
 void refr(CashReceipt& receipt, const QString& rate, const ownrecords::CurrencyForms& currency);
+
+// The cashier changed the sum cell: the words, the receipt's figures and the VAT line everywhere on the form follow
+// the new sum, so that figures and words never disagree. An empty text changes nothing.
+void changeSum(CashReceipt& receipt, const QString& text, const QString& rate,
+               const ownrecords::CurrencyForms& currency);
 
 // Whether a click on the field edits it: all but the continuation of "Основание :".
 bool isEditable(PrihField field);

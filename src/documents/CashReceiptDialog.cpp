@@ -205,7 +205,8 @@ void Print_Prih::editAt(PrihField field) {
         const std::optional<QString> sum = askMoney(this, QStringLiteral("Редактор"), QStringLiteral("Введите сумму:"),
                                                     receipt_[field], NumberLimits::sum());
         if (!sum) return;
-        editField(receipt_, field, *sum);
+        Database* db = ws_.database();
+        changeSum(receipt_, *sum, appliedRate_, db ? ownrecords::readCurrency(*db) : ownrecords::CurrencyForms{});
         view_->update();
         return;
     }

@@ -44,5 +44,18 @@ inline const QString vatInWords = QStringLiteral("#ндс_прописью");
 // the invoice's payment QR code as a "data:" address.
 inline const QString net = QStringLiteral("#всего_без_ндс");
 inline const QString paymentQr = QStringLiteral("#оплата_qr");
+// The VAT invoice's lines as the form prints them: (5) "№ 12 от 05.11.2026" or "—", (5а) the shipping document,
+// (5б) the advance invoice, (2б)/(6б) "ИНН/КПП" with no "/" for a party that has no КПП, and the VAT total as
+// column 8 prints it ("без НДС" at rate 0).
+inline const QString paymentDocument = QStringLiteral("#платежный_документ");
+inline const QString shippingDocument = QStringLiteral("#документ_об_отгрузке");
+inline const QString advanceInvoice = QStringLiteral("#счет_на_аванс");
+inline const QString sellerInnKpp = QStringLiteral("#продавец_инн_кпп");
+inline const QString buyerInnKpp = QStringLiteral("#покупатель_инн_кпп");
+inline const QString vatTotalShown = QStringLiteral("#ндс_итог");
+// The totals line of the VAT: "В том числе НДС 22%: 2413.23 руб." or "Без налога (НДС)".
+inline const QString vatLine = QStringLiteral("#в_том_числе_ндс");
+// The invoice's buyer: "ИНН 7705000001, КПП 770501001", the parts the buyer has.
+inline const QString buyerDetails = QStringLiteral("#покупатель_реквизиты");
 
 } // namespace documents::keys

@@ -53,6 +53,25 @@ QString productOriginQuery(const QString& name) {
            sql::escape(name) + QStringLiteral("'));");
 }
 
+std::optional<BuyerDetails> readBuyer(Database& db, const QString& name) {
+    enum BuyerField { bInn = 2, bKpp = 3, bLegalAddress = 6, bAddress = 7 };
+    const std::optional<QStringList> buyer = firstRecord(db, buyerQuery(name));
+    if (!buyer) return std::nullopt;
+    return BuyerDetails{buyer->value(bInn), buyer->value(bKpp), buyer->value(bLegalAddress), buyer->value(bAddress)};
+}
+
+QString registeredAddress(const QString& legal, const QString& physical) {
+    return legal.trimmed().isEmpty() ? physical : legal;
+}
+
+QString innKpp(const QString& inn, const QString& kpp) {
+    return kpp.trimmed().isEmpty() ? inn : inn + u'/' + kpp;
+}
+
+QString withAddress(const QString& name, const QString& address) {
+    return address.trimmed().isEmpty() ? name : name + QStringLiteral(", ") + address;
+}
+
 std::optional<QStringList> firstRecord(Database& db, const QString& query) {
     Recordset rs;
     if (!rs.open(db, query) || rs.rowCount() == 0) return std::nullopt;

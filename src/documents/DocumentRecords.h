@@ -27,6 +27,21 @@ QString buyerQuery(const QString& name);
 // The product of that name: 1 country, 2 declaration number.
 QString productOriginQuery(const QString& name);
 
+// A buyer as the documents print it, read by name.
+struct BuyerDetails {
+    QString inn;
+    QString kpp;
+    QString legalAddress;
+    QString address; // physical, where the goods go
+};
+std::optional<BuyerDetails> readBuyer(Database& db, const QString& name);
+// The address the tax forms ask for, the one in ЕГРЮЛ/ЕГРИП: the legal address, else the physical one.
+QString registeredAddress(const QString& legal, const QString& physical);
+// "ИНН/КПП" as the forms print it; an entrepreneur has no КПП, and then no "/" either.
+QString innKpp(const QString& inn, const QString& kpp);
+// "name, address", or the name alone.
+QString withAddress(const QString& name, const QString& address);
+
 // The first record of a query, all its fields as text; nothing when there is none or the query fails.
 std::optional<QStringList> firstRecord(Database& db, const QString& query);
 // Every record of a query as order lines: name, unit, quantity and price in the fields from namePos on, then the

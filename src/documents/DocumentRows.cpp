@@ -2,6 +2,7 @@
 
 #include "base/Conventions.h"
 #include "base/Decimal.h"
+#include "documents/TradeCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,12 +81,29 @@ VatTable vatRows(const std::vector<DocumentLine>& lines, const QString& discount
         vat += tax;
         net += cost;
         table.rows.append({line.name, line.unit, line.quantity, price.toString(2), cost.toString(2), QString(),
-                           rateText, tax.toString(2), a.withTax.toString(2), line.country, line.declaration});
+                           rateText, tax.toString(2), a.withTax.toString(2), line.country, line.declaration,
+                           okeiCode(line.unit), countryColumnCode(line.country),
+                           withoutVat(rateText) ? QStringLiteral("без НДС") : rateText + u'%',
+                           vatShown(rateText, tax.toString(2))});
     }
     table.total = total.toString(2);
     table.vat = vat.toString(2);
     table.net = net.toString(2);
     return table;
+}
+
+bool withoutVat(const QString& rateText) {
+    const Decimal r = Decimal::read(rateText);
+    return !r.isValid() || r.isZero();
+}
+
+QString vatIncludedLine(const QString& rateText, const QString& vat, const QString& unit) {
+    if (withoutVat(rateText)) return QStringLiteral("Без налога (НДС)");
+    return QStringLiteral("В том числе НДС %1%: %2%3").arg(rateText, vat, unit);
+}
+
+QString vatShown(const QString& rateText, const QString& vat) {
+    return withoutVat(rateText) ? QStringLiteral("без НДС") : vat;
 }
 
 QString orderVat(const std::vector<DocumentLine>& lines, const QString& discountText, const QString& rateText,

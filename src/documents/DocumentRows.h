@@ -29,7 +29,9 @@ struct PlainTable {
 PlainTable plainRows(const std::vector<DocumentLine>& lines);
 
 // VAT invoice and purchase waybill, prices including VAT and less the discount in percent: name, unit, quantity,
-// price without VAT, cost without VAT, excise (empty), rate, VAT amount, amount with VAT, country, declaration.
+// price without VAT, cost without VAT, excise (empty), rate, VAT amount, amount with VAT, country, declaration; then,
+// for the forms that print them, the unit's ОКЕИ code, the country's digital code (column 10), the rate and the
+// VAT as the form prints them ("22%" and the amount, or "без НДС" at rate 0).
 // Per row the VAT is worked out from the amount with VAT, the cost is that amount less the VAT, and the price is the
 // cost over the quantity, so cost + VAT = amount exactly. Given the order's total to pay, the amounts add up to it:
 // the few kopecks that rounding each row leaves over go to the row of the largest amount. A total further off than
@@ -47,6 +49,16 @@ VatTable vatRows(const std::vector<DocumentLine>& lines, const QString& discount
 // up to that total, else (a total the lines do not make) the VAT contained in the total itself.
 QString orderVat(const std::vector<DocumentLine>& lines, const QString& discountText, const QString& rateText,
                  const QString& total);
+
+// The cells after the eleven of the data file's VAT rows.
+enum VatCell { cOkei = 11, cCountryCode = 12, cRateShown = 13, cVatShown = 14, VatCellCount = 15 };
+
+// Whether a rate text means no VAT at all: then the documents say "Без налога (НДС)" (НК РФ ст. 168 п. 5).
+bool withoutVat(const QString& rateText);
+// The totals line of the VAT a document includes: "В том числе НДС 22%: 2413.23 руб." or "Без налога (НДС)".
+QString vatIncludedLine(const QString& rateText, const QString& vat, const QString& unit);
+// What a VAT column prints: the amount, or "без НДС" at rate 0.
+QString vatShown(const QString& rateText, const QString& vat);
 
 // Whole kopecks of a money text.
 qint64 kopecksOf(const QString& money);

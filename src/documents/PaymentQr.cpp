@@ -21,6 +21,12 @@ constexpr int quietZone = 4; // modules of white around the code, as readers nee
 
 } // namespace
 
+QString paymentPurpose(const QString& number, const QString& date, const QString& rateText, const QString& vat) {
+    const QString base = QStringLiteral("Оплата по счету № %1 от %2, ").arg(number, date);
+    if (withoutVat(rateText)) return base + QStringLiteral("НДС не облагается");
+    return base + QStringLiteral("в т.ч. НДС %1% %2 руб.").arg(rateText, vat);
+}
+
 QString paymentPayload(const PaymentDetails& d) {
     const QString account = fieldValue(d.account);
     const QString bik = fieldValue(d.bik);

@@ -19,6 +19,10 @@ struct PaymentDetails {
     QString purpose;
 };
 
+// "Оплата по счету № 5 от 01.04.2026, в т.ч. НДС 22% 2413.23 руб.", or "…, НДС не облагается" at rate 0: the
+// purpose banks expect, so the payment order made from the code states the VAT.
+QString paymentPurpose(const QString& number, const QString& date, const QString& rateText, const QString& vat);
+
 // The payload; "" when the account or the БИК is missing, for then no app could pay from it. A "|" inside a value
 // would end the field early, so it becomes "/"; line breaks become spaces. Empty ИНН and КПП are left out.
 QString paymentPayload(const PaymentDetails& details);

@@ -58,6 +58,8 @@ DocumentData Printpr_Nakl::documentData() const {
     data.add(keys::totalInWords, inWords(field(keys::total), cur));
     data.add(keys::vatInWords, inWords(field(keys::vat), cur));
     data.add(keys::net, net_);
+    data.add(keys::vatLine, vatIncludedLine(rateText(), field(keys::vat), QString()));
+    data.add(keys::vatTotalShown, vatShown(rateText(), field(keys::vat)));
     for (const QStringList& row : rows())
         data.addRow(row);
     return data;

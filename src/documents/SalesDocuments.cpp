@@ -16,7 +16,6 @@ using ownrecords::FirmDetails;
 namespace {
 // Fields of an order read by its key, and of a buyer read by name.
 enum OrderField { oNumber = 1, oDate = 2, oBuyer = 3, oTotal = 4, oDiscount = 5 };
-enum BuyerField { bInn = 2, bKpp = 3, bAddress = 7 };
 } // namespace
 
 bool PlainSalesDialog::loadFromList() {
@@ -99,6 +98,7 @@ DocumentData Print_Nakl::documentData() const {
     for (const QString& key : {keys::head, keys::accountant, keys::released, keys::received})
         addValue(data, key);
     data.add(keys::totalInWords, inWords(field(keys::total), cur));
+    data.add(keys::vatLine, vatIncludedLine(rateText(), field(keys::vat), unit));
     for (const QStringList& row : rows())
         data.addRow(row);
     return data;
@@ -109,7 +109,7 @@ Print_Shet::Print_Shet(Workspace& ws, const OrderSource* source, const ListOrder
     setObjectName(QStringLiteral("Print_Shet"));
     addField(QStringLiteral("Продавец:"), keys::seller, true);
     addField(QStringLiteral("Адрес:"), keys::sellerAddress);
-    addField(QStringLiteral("ИНН:"), keys::sellerInn);
+    addRow(QStringLiteral("ИНН:"), makeField(keys::sellerInn), QStringLiteral("КПП:"), makeField(keys::sellerKpp));
     addField(QStringLiteral("Расч. счет:"), keys::sellerAccount);
     addField(QStringLiteral("Кор. счет:"), keys::sellerCorrAccount);
     addField(QStringLiteral("Банк"), keys::sellerBank);
@@ -118,6 +118,7 @@ Print_Shet::Print_Shet(Workspace& ws, const OrderSource* source, const ListOrder
     addField(QStringLiteral("ОКВЭД:"), keys::sellerOkved);
     addField(QStringLiteral("Покупатель:"), keys::buyer, true);
     addField(QStringLiteral("Адрес:"), keys::buyerAddress);
+    addRow(QStringLiteral("ИНН:"), makeField(keys::buyerInn), QStringLiteral("КПП:"), makeField(keys::buyerKpp));
     addMoneyFields(QStringLiteral("Всего сумма:"), QStringLiteral("Скидка:"));
     finishLayout();
 }
@@ -125,6 +126,7 @@ Print_Shet::Print_Shet(Workspace& ws, const OrderSource* source, const ListOrder
 void Print_Shet::fillFirm(const FirmDetails& firm) {
     setField(keys::sellerAddress, firm[FirmDetails::Address]);
     setField(keys::sellerInn, firm[FirmDetails::Inn]);
+    setField(keys::sellerKpp, firm[FirmDetails::Kpp]);
     setField(keys::sellerAccount, firm[FirmDetails::Account]);
     setField(keys::sellerCorrAccount, firm[FirmDetails::CorrAccount]);
     setField(keys::sellerBank, firm[FirmDetails::Bank]);
@@ -134,8 +136,11 @@ void Print_Shet::fillFirm(const FirmDetails& firm) {
 }
 
 void Print_Shet::lookUpBuyer() {
-    if (const std::optional<QStringList> buyer = firstRecord(db(), buyerQuery(field(keys::buyer))))
-        setField(keys::buyerAddress, buyer->value(bAddress));
+    if (const std::optional<BuyerDetails> buyer = readBuyer(db(), field(keys::buyer))) {
+        setField(keys::buyerAddress, buyer->address);
+        setField(keys::buyerInn, buyer->inn);
+        setField(keys::buyerKpp, buyer->kpp);
+    }
 }
 
 DocumentData Print_Shet::documentData() const {
@@ -150,17 +155,25 @@ DocumentData Print_Shet::documentData() const {
     addValue(data, keys::head);
     addValue(data, keys::accountant);
     data.add(keys::totalInWords, inWords(field(keys::total), cur));
-    // The code pays what the invoice shows; the КПП is not on the invoice's fields, so it comes from the firm.
+    // The code pays what the invoice shows, and tells the bank the VAT as a payment order would.
     const PaymentDetails payment{field(keys::seller),
                                  field(keys::sellerAccount),
                                  field(keys::sellerBank),
                                  field(keys::sellerBik),
                                  field(keys::sellerCorrAccount),
                                  field(keys::sellerInn),
-                                 ownrecords::readFirm(db())[FirmDetails::Kpp],
+                                 field(keys::sellerKpp),
                                  field(keys::total),
-                                 QStringLiteral("Оплата по счету № %1 от %2").arg(number(), date())};
+                                 paymentPurpose(number(), date(), rateText(), field(keys::vat))};
     data.add(keys::paymentQr, qrDataUri(paymentPayload(payment)));
+    // Added after the keys every invoice template knew, as the code was.
+    for (const QString& key : {keys::sellerKpp, keys::buyerInn, keys::buyerKpp})
+        addValue(data, key);
+    data.add(keys::vatLine, vatIncludedLine(rateText(), field(keys::vat), unit));
+    QStringList details;
+    if (!field(keys::buyerInn).trimmed().isEmpty()) details << QStringLiteral("ИНН ") + field(keys::buyerInn);
+    if (!field(keys::buyerKpp).trimmed().isEmpty()) details << QStringLiteral("КПП ") + field(keys::buyerKpp);
+    data.add(keys::buyerDetails, details.join(QStringLiteral(", ")));
     for (const QStringList& row : rows())
         data.addRow(row);
     return data;

@@ -14,23 +14,39 @@ using ownrecords::FirmDetails;
 
 namespace {
 enum OrderField { oNumber = 1, oDate = 2, oTotal = 4 };
-enum BuyerField { bInn = 2, bKpp = 3, bAddress = 7 };
 const QString sameParty = QStringLiteral("он же");
+const QString dash = QStringLiteral("—");
+// The payment date box shows nothing at this date: a payment document is the exception, so the box starts empty.
+const QDate noDate(1900, 1, 1);
 } // namespace
 
 Print_Sh_fact::Print_Sh_fact(Workspace& ws, const OrderSource* source, const ListOrder& order, QWidget* owner)
-    : DocumentDialog(ws, source, order, QStringLiteral("Счет-фактура"), owner) {
+    : Print_Sh_fact(ws, source, order, QStringLiteral("Счет-фактура"), owner) {
     setObjectName(QStringLiteral("Print_Sh_fact"));
+    buildInvoiceFields(QStringLiteral("Счет-фактура № "));
+}
+
+Print_Sh_fact::Print_Sh_fact(Workspace& ws, const OrderSource* source, const ListOrder& order, const QString& caption,
+                             QWidget* owner)
+    : DocumentDialog(ws, source, order, caption, owner) {}
+
+void Print_Sh_fact::buildInvoiceFields(const QString& titlePrefix) {
+    titlePrefix_ = titlePrefix;
     addTitle();
     addField(QStringLiteral("Продавец:"), keys::seller, true);
     addField(QStringLiteral("Адрес:"), keys::sellerAddress);
     addRow(QStringLiteral("ИНН:"), makeField(keys::sellerInn), QStringLiteral("КПП:"), makeField(keys::sellerKpp));
     addField(QStringLiteral("Грузоотправитель:"), keys::consignor)->setText(sameParty);
-    addField(QStringLiteral("Грузополучатель:"), keys::consignee)->setText(sameParty);
+    addField(QStringLiteral("Грузополучатель:"), keys::consignee);
     paymentDate_ = new DateBox(this);
     paymentDate_->setObjectName(keys::paymentDate);
-    addRow(QStringLiteral("К документу №:"), makeField(keys::paymentNumber, true, 80), QStringLiteral("от"),
+    paymentDate_->setMinimumDate(noDate);
+    paymentDate_->setSpecialValueText(QStringLiteral(" "));
+    paymentDate_->setDate(noDate);
+    addRow(QStringLiteral("К платежному документу №:"), makeField(keys::paymentNumber, true, 80), QStringLiteral("от"),
            paymentDate_);
+    addField(QStringLiteral("Документ об отгрузке:"), keys::shippingDocument);
+    addField(QStringLiteral("К счету-фактуре на аванс:"), keys::advanceInvoice);
     addField(QStringLiteral("Покупатель:"), keys::buyer, true);
     addField(QStringLiteral("Адрес:"), keys::buyerAddress);
     addRow(QStringLiteral("ИНН:"), makeField(keys::buyerInn), QStringLiteral("КПП:"), makeField(keys::buyerKpp));
@@ -40,7 +56,25 @@ Print_Sh_fact::Print_Sh_fact(Workspace& ws, const OrderSource* source, const Lis
     addRow(QStringLiteral("Руководитель:"), makeField(keys::head), QStringLiteral("Бухгалтер:"),
            makeField(keys::accountant));
     addField(QStringLiteral("ИП:"), keys::entrepreneur);
+    addOwnFields();
     finishLayout();
+}
+
+QString Print_Sh_fact::paymentLine(const QString& number, const QString& date) {
+    if (number.trimmed().isEmpty()) return dash;
+    QString line = QStringLiteral("№ ") + number.trimmed();
+    if (!date.isEmpty()) line += QStringLiteral(" от ") + date;
+    return line;
+}
+
+QString Print_Sh_fact::shippingLine(int rows, const QString& number, const QString& date) {
+    if (rows <= 0) return dash;
+    const QString range = rows == 1 ? QStringLiteral("1") : QStringLiteral("1–%1").arg(rows);
+    return QStringLiteral("№ п/п %1 № %2 от %3").arg(range, number, date);
+}
+
+QString Print_Sh_fact::paymentDate() const {
+    return paymentDate_->date() == noDate ? QString() : conv::date(paymentDate_->date());
 }
 
 bool Print_Sh_fact::loadFromList() {
@@ -48,58 +82,72 @@ bool Print_Sh_fact::loadFromList() {
     const std::vector<DocumentLine> lines = readLines(db(), salesOriginLinesQuery(order.id), 1, true);
     const std::optional<QStringList> stored = firstRecord(db(), salesOrderQuery(order.id));
     if (!stored) return false;
-    setTitle(QStringLiteral("Счет-фактура № "), stored->value(oNumber), stored->value(oDate));
-    setField(keys::paymentNumber, order.number);
-    paymentDate_->setDate(conv::toDate(order.date));
+    number_ = stored->value(oNumber);
+    date_ = stored->value(oDate);
     setField(keys::buyer, order.counterparty);
     fill(lines, order.discount, stored->value(oTotal));
-    setField(keys::consignor, field(keys::seller));
-    setField(keys::consignee, field(keys::buyer));
+    setField(keys::consignor, withAddress(field(keys::seller), ownrecords::readFirm(db())[FirmDetails::Address]));
     return true;
 }
 
 void Print_Sh_fact::fromorder() {
-    const QString date = conv::date(source().orderDate());
-    setTitle(QStringLiteral("Счет-фактура № "), source().orderNumber(), date);
-    setField(keys::paymentNumber, source().orderNumber());
-    paymentDate_->setDate(source().orderDate());
+    number_ = source().orderNumber();
+    date_ = conv::date(source().orderDate());
     setField(keys::buyer, source().counterpartyText());
     fill(sourceDocumentLines(true), source().discountText(), source().totalCaption());
 }
 
 void Print_Sh_fact::fill(const std::vector<DocumentLine>& lines, const QString& discount, const QString& total) {
+    setTitle(titlePrefix_, number_, date_);
     const VatTable table = vatRows(lines, discount, rateText(), total);
     setRows(table.rows);
     net_ = table.net;
     setField(keys::total, table.total);
     setField(keys::vat, table.vat);
+    setField(keys::shippingDocument, shippingLine(int(table.rows.size()), number_, date_));
     const FirmDetails firm = ownrecords::readFirm(db());
     setField(keys::seller, firm[FirmDetails::Name]);
-    setField(keys::sellerAddress, firm[FirmDetails::Address]);
+    setField(keys::sellerAddress, registeredAddress(firm[FirmDetails::LegalAddress], firm[FirmDetails::Address]));
     setField(keys::sellerInn, firm[FirmDetails::Inn]);
     setField(keys::sellerKpp, firm[FirmDetails::Kpp]);
     setField(keys::head, firm[FirmDetails::Head]);
     setField(keys::accountant, firm[FirmDetails::Accountant]);
     setField(keys::entrepreneur, firm[FirmDetails::Entrepreneur]);
-    if (const std::optional<QStringList> buyer = firstRecord(db(), buyerQuery(field(keys::buyer)))) {
-        setField(keys::buyerAddress, buyer->value(bAddress));
-        setField(keys::buyerInn, buyer->value(bInn));
-        setField(keys::buyerKpp, buyer->value(bKpp));
+    // The goods go to the buyer's physical address; the tax lines carry the registered one.
+    const std::optional<BuyerDetails> buyer = readBuyer(db(), field(keys::buyer));
+    if (buyer) {
+        setField(keys::buyerAddress, registeredAddress(buyer->legalAddress, buyer->address));
+        setField(keys::buyerInn, buyer->inn);
+        setField(keys::buyerKpp, buyer->kpp);
     }
+    setField(keys::consignee, withAddress(field(keys::buyer), buyer ? buyer->address : QString()));
+    fillOwn();
 }
 
-DocumentData Print_Sh_fact::documentData() const {
+void Print_Sh_fact::addInvoiceValues(DocumentData& data) const {
     const ownrecords::CurrencyForms cur = currency();
-    DocumentData data;
     for (const QString& key : {keys::title, keys::seller, keys::sellerAddress, keys::sellerInn, keys::sellerKpp,
                                keys::consignor, keys::consignee, keys::paymentNumber})
         addValue(data, key);
-    data.add(keys::paymentDate, conv::date(paymentDate_->date()));
+    data.add(keys::paymentDate, paymentDate());
     for (const QString& key : {keys::buyer, keys::buyerAddress, keys::buyerInn, keys::buyerKpp, keys::basis,
                                keys::total, keys::vat, keys::head, keys::accountant, keys::entrepreneur})
         addValue(data, key);
     data.add(keys::totalInWords, inWords(field(keys::total), cur));
     data.add(keys::net, net_);
+    data.add(keys::paymentDocument, paymentLine(field(keys::paymentNumber), paymentDate()));
+    const QString shipping = field(keys::shippingDocument).trimmed();
+    data.add(keys::shippingDocument, shipping.isEmpty() ? dash : shipping);
+    const QString advance = field(keys::advanceInvoice).trimmed();
+    data.add(keys::advanceInvoice, advance.isEmpty() ? dash : advance);
+    data.add(keys::sellerInnKpp, innKpp(field(keys::sellerInn), field(keys::sellerKpp)));
+    data.add(keys::buyerInnKpp, innKpp(field(keys::buyerInn), field(keys::buyerKpp)));
+    data.add(keys::vatTotalShown, vatShown(rateText(), field(keys::vat)));
+}
+
+DocumentData Print_Sh_fact::documentData() const {
+    DocumentData data;
+    addInvoiceValues(data);
     for (const QStringList& row : rows())
         data.addRow(row);
     return data;

@@ -139,10 +139,13 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("next");
         QTest::newRow("after the last space within the limit")
-            << words1234 << 45 << QStringLiteral("Одна тысяча двести тридцать четыре рубля 56 ")
-            << QStringLiteral("копеек");
-        QTest::newRow("VAT line on the receipt")
-            << QStringLiteral("НДС: 188.32 руб.") << 15 << QStringLiteral("НДС: 188.32 ") << QStringLiteral("руб.");
+            << QStringLiteral("Одна тысяча двести тридцать четыре рубля ровно") << 45
+            << QStringLiteral("Одна тысяча двести тридцать четыре рубля ") << QStringLiteral("ровно");
+        QTest::newRow("VAT line on the receipt: the amount keeps its unit")
+            << QStringLiteral("НДС: 188.32 руб.") << 15 << QStringLiteral("НДС: ") << QStringLiteral("188.32 руб.");
+        QTest::newRow("kopecks keep their word")
+            << QStringLiteral("Семьдесят шесть рублей 76 копеек") << 28 << QStringLiteral("Семьдесят шесть рублей ")
+            << QStringLiteral("76 копеек");
         QTest::newRow("as long as the limit: untouched")
             << QStringLiteral("четыре рубля 56 копеек") << 22 << QStringLiteral("четыре рубля 56 копеек")
             << QStringLiteral("old");
@@ -199,8 +202,7 @@ private slots:
         QTest::newRow("10 %") << "1000.00"
                               << "10" << QStringLiteral("НДС: 90.91 руб.");
         QTest::newRow("rate 0") << "1234.56"
-                                << "0"
-                                << "";
+                                << "0" << QStringLiteral("без налога (НДС)");
         QTest::newRow("rate no number") << "1234.56"
                                         << "abc"
                                         << "";
@@ -239,16 +241,16 @@ private slots:
             {F::ReceiptBasis1, QStringLiteral("Накладная N15 ")},
             {F::ReceiptBasis2, QStringLiteral("от 12.03.2026")},
             {F::ReceiptBasis3, QString()},
-            {F::Words1, QStringLiteral("Одна тысяча двести тридцать четыре рубля 56 ")},
-            {F::Words2, QStringLiteral("копеек")},
+            {F::Words1, QStringLiteral("Одна тысяча двести тридцать четыре рубля ")},
+            {F::Words2, QStringLiteral("56 копеек")},
             {F::ReceiptWords1, QStringLiteral("Одна тысяча ")},
             {F::ReceiptWords2, QStringLiteral("двести тридцать ")},
             {F::ReceiptWords3, QStringLiteral("четыре рубля 56 копеек")},
             {F::ReceiptWords4, QString()},
             {F::ReceiptWords5, QString()},
             {F::Vat, QStringLiteral("НДС: 188.32 руб.")},
-            {F::ReceiptVat1, QStringLiteral("НДС: 188.32 ")},
-            {F::ReceiptVat2, QStringLiteral("руб.")},
+            {F::ReceiptVat1, QStringLiteral("НДС: ")},
+            {F::ReceiptVat2, QStringLiteral("188.32 руб.")},
             {F::ReceiptVat3, QString()},
             {F::Accountant, QStringLiteral("Иванова А.П.")},
             {F::ReceiptAccountant, QStringLiteral("Иванова А.П.")},
@@ -258,9 +260,11 @@ private slots:
         for (const auto& [field, text] : expected)
             QVERIFY2(r[field] == text, qPrintable(QString("field %1: %2").arg(int(field)).arg(r[field])));
 
-        // Loading again at rate 0 leaves no VAT anywhere and builds the same words.
+        // Loading again at rate 0 says so on both parts and builds the same words.
         documents::loadPrih(r, order15, firm(), QStringLiteral("0"), roubles());
-        for (F f : {F::Vat, F::ReceiptVat1, F::ReceiptVat2, F::ReceiptVat3, F::ReceiptVat4})
+        QCOMPARE(r[F::Vat], QStringLiteral("без налога (НДС)"));
+        QCOMPARE(r[F::ReceiptVat1] + r[F::ReceiptVat2], QStringLiteral("без налога (НДС)"));
+        for (F f : {F::ReceiptVat3, F::ReceiptVat4})
             QVERIFY(r[f].isEmpty());
         QCOMPARE(r[F::ReceiptWords3], QStringLiteral("четыре рубля 56 копеек"));
     }
@@ -319,43 +323,50 @@ private slots:
     }
 
     // The sum cell is a number: it is asked for in a decimal box, so "2,5" typed or a grouped sum pasted is read as
-    // meant. The receipt's figures follow; the words are not built again.
+    // meant. The words, the receipt's figures and the VAT line follow the new sum on both parts of the form: a
+    // cashier refuses an order whose words and figures disagree.
     void sumCellEdited_data() {
         QTest::addColumn<QString>("feed"); // "keys", "paste" or "cancel"
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("sum");
         QTest::addColumn<QString>("roubles");
         QTest::addColumn<QString>("kopecks");
-        QTest::newRow("typed with a comma") << "keys"
-                                            << "2,5"
-                                            << "2.50"
-                                            << "2"
-                                            << "50";
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("vat");
+        QTest::newRow("typed with a comma")
+            << "keys"
+            << "2,5"
+            << "2.50"
+            << "2"
+            << "50" << QStringLiteral("Два рубля 50 копеек") << QStringLiteral("НДС: 0.38 руб.");
         QTest::newRow("typed whole") << "keys"
                                      << "100"
                                      << "100.00"
                                      << "100"
-                                     << "00";
+                                     << "00" << QStringLiteral("Сто рублей 00 копеек")
+                                     << QStringLiteral("НДС: 15.25 руб.");
         QTest::newRow("pasted in groups") << "paste"
                                           << "12\u00a0500,50"
                                           << "12500.50"
                                           << "12500"
-                                          << "50";
+                                          << "50" << QStringLiteral("Двенадцать тысяч пятьсот рублей 50 копеек")
+                                          << QStringLiteral("НДС: 1906.86 руб.");
         QTest::newRow("pasted exponent refused") << "paste"
                                                  << "1e12"
                                                  << "1234.56"
                                                  << "1234"
-                                                 << "56";
+                                                 << "56" << words1234 << QStringLiteral("НДС: 188.32 руб.");
         QTest::newRow("cancelled") << "cancel"
                                    << "2,5"
                                    << "1234.56"
                                    << "1234"
-                                   << "56";
+                                   << "56" << words1234 << QStringLiteral("НДС: 188.32 руб.");
     }
     void sumCellEdited() {
         QFETCH(QString, feed);
         QFETCH(QString, text);
         openWorkspace();
+        Settings::set(Settings::Values, QStringLiteral("NDS"), QStringLiteral("18"));
         CashReceipt before, after;
         QString title, prompt, start;
         user->dialogActions.push_back([&](QDialog* d) {
@@ -392,7 +403,13 @@ private slots:
         QTEST(after[F::Sum], "sum");
         QTEST(after[F::ReceiptRoubles], "roubles");
         QTEST(after[F::ReceiptKopecks], "kopecks");
-        QCOMPARE(after[F::Words1], before[F::Words1]);
+        QTEST(after[F::Words1] + after[F::Words2], "words");
+        QString receiptWords;
+        for (F f : {F::ReceiptWords1, F::ReceiptWords2, F::ReceiptWords3, F::ReceiptWords4, F::ReceiptWords5})
+            receiptWords += after[f];
+        QTEST(receiptWords, "words");
+        QTEST(after[F::Vat], "vat");
+        QTEST(after[F::ReceiptVat1] + after[F::ReceiptVat2] + after[F::ReceiptVat3], "vat");
     }
 
     // The continuation of "Основание :" follows its first line only.
@@ -420,7 +437,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         QCOMPARE(first, QStringLiteral("22"));
-        QCOMPARE(vat, QString());
+        QCOMPARE(vat, QStringLiteral("без налога (НДС)без налога "));
         QCOMPARE(Settings::get(Settings::Values, QStringLiteral("NDS"), QString()), QStringLiteral("0"));
     }
 
@@ -457,8 +474,9 @@ private slots:
              {QStringLiteral("ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР"), QStringLiteral("КВИТАНЦИЯ"), QStringLiteral("0310001"),
               QStringLiteral("ООО \"Ромашка\""), QStringLiteral("12345678"), QStringLiteral("12.03.2026"),
               QStringLiteral("Сидоров И.И."), QStringLiteral("Накладная N15 от 12.03.2026"), QStringLiteral("1234.56"),
-              QStringLiteral("Одна тысяча двести тридцать четыре рубля 56"), QStringLiteral("четыре рубля 56 копеек"),
-              QStringLiteral("НДС: 188.32 руб."), QStringLiteral("Иванова А.П."), QStringLiteral("Петров С.С.")})
+              QStringLiteral("Одна тысяча двести тридцать четыре рубля"), QStringLiteral("56 копеек"),
+              QStringLiteral("четыре рубля 56 копеек"), QStringLiteral("НДС: 188.32 руб."),
+              QStringLiteral("Иванова А.П."), QStringLiteral("Петров С.С.")})
             QVERIFY2(text.contains(expected), qPrintable(expected + "\n" + text));
         // The receipt's sum in figures.
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("1234\\s+руб\\.\\s+56\\s+коп\\."))));

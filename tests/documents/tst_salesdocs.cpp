@@ -311,9 +311,9 @@ private slots:
         QCOMPARE(documents::kopecksOf(plain.sum), 2 * documents::kopecksOf(plain.rows[0][5]));
 
         const documents::VatTable vat = documents::vatRows(lines, discount, rate);
-        QCOMPARE(vat.rows[0], (QStringList{"x", "шт", quantity, vatCells[0], vatCells[1], "", rate, vatCells[2],
-                                           vatCells[3], "Индия", "ДТ 1"}));
-        QCOMPARE(vat.rows[1].mid(9), (QStringList{"", ""}));
+        QCOMPARE(vat.rows[0].mid(0, documents::cOkei), (QStringList{"x", "шт", quantity, vatCells[0], vatCells[1], "",
+                                                                    rate, vatCells[2], vatCells[3], "Индия", "ДТ 1"}));
+        QCOMPARE(vat.rows[1].mid(9, 2), (QStringList{"", ""}));
         QCOMPARE(documents::kopecksOf(vat.net), 2 * documents::kopecksOf(vatCells[1]));
         QCOMPARE(documents::kopecksOf(vat.vat), 2 * documents::kopecksOf(vatCells[2]));
         QCOMPARE(documents::kopecksOf(vat.total), 2 * documents::kopecksOf(vatCells[3]));
@@ -423,6 +423,7 @@ private slots:
                                                 "#отпустил:",
                                                 "#получил:",
                                                 "#сумма_прописью:" + words,
+                                                "#в_том_числе_ндс:В том числе НДС 18%: 32.40 руб.",
                                                 "%1;" + tea + ";упак.;2;118.00;236.00;"};
         QTest::newRow("invoice") << int(Document::Invoice)
                                  << QStringList{"#документ:Счет № 5 от 01.04.2026",
@@ -447,44 +448,47 @@ private slots:
                                                 "#продавец_бухгалтер:" + firm[14],
                                                 "#сумма_прописью:" + words,
                                                 "#оплата_qr:data:image/png;base64,",
+                                                "#продавец_кпп:" + firm[2],
+                                                "#покупатель_инн:7705000001",
+                                                "#покупатель_кпп:770501001",
+                                                "#в_том_числе_ндс:В том числе НДС 18%: 32.40 руб.",
+                                                "#покупатель_реквизиты:ИНН 7705000001, КПП 770501001",
                                                 "%1;" + tea + ";упак.;2;118.00;236.00;"};
-        QTest::newRow("VAT invoice") << int(Document::VatInvoice)
-                                     << QStringList{"#документ:Счет-фактура № 5 от 01.04.2026",
-                                                    "#продавец_название:" + firmName,
-                                                    "#продавец_адрес:" + firm[6],
-                                                    "#продавец_инн:" + firm[1],
-                                                    "#продавец_кпп:" + firm[2],
-                                                    "#грузоотправитель:" + firmName,
-                                                    "#грузополучатель:" + buyerName,
-                                                    "#к_док_номер:5",
-                                                    "#к_док_дата:01.04.2026",
-                                                    "#покупатель_название:" + buyerName,
-                                                    "#покупатель_адрес:Москва, ул. Гасконская, 3",
-                                                    "#покупатель_инн:7705000001",
-                                                    "#покупатель_кпп:770501001",
-                                                    "#основание:",
-                                                    "#итого_к_оплате:212.40",
-                                                    "#ндс:32.40",
-                                                    "#продавец_руководитель:" + firm[13],
-                                                    "#продавец_бухгалтер:" + firm[14],
-                                                    "#продавец_ип:",
-                                                    "#сумма_прописью:" + words,
-                                                    "#всего_без_ндс:180.00",
-                                                    "%" + tea +
-                                                        ";упак.;2;90.00;180.00;;18;32.40;212.40;Индия;10130010/010426/"
-                                                        "0001234;"};
+        QTest::newRow("VAT invoice")
+            << int(Document::VatInvoice)
+            << QStringList{"#документ:Счет-фактура № 5 от 01.04.2026", "#продавец_название:" + firmName,
+                           // The address of the firm's registration, not its warehouse.
+                           "#продавец_адрес:" + firm[5], "#продавец_инн:" + firm[1], "#продавец_кпп:" + firm[2],
+                           "#грузоотправитель:" + firmName + ", " + firm[6],
+                           "#грузополучатель:" + buyerName + ", Москва, ул. Гасконская, 3",
+                           // The order is no payment document: none is named.
+                           "#к_док_номер:", "#к_док_дата:", "#покупатель_название:" + buyerName,
+                           "#покупатель_адрес:Москва, ул. Гасконская, 3", "#покупатель_инн:7705000001",
+                           "#покупатель_кпп:770501001", "#основание:", "#итого_к_оплате:212.40", "#ндс:32.40",
+                           "#продавец_руководитель:" + firm[13], "#продавец_бухгалтер:" + firm[14],
+                           "#продавец_ип:", "#сумма_прописью:" + words, "#всего_без_ндс:180.00",
+                           "#платежный_документ:—", "#документ_об_отгрузке:№ п/п 1 № 5 от 01.04.2026",
+                           "#счет_на_аванс:—", "#продавец_инн_кпп:7701234567/770101001",
+                           "#покупатель_инн_кпп:7705000001/770501001", "#ндс_итог:32.40",
+                           "%" + tea +
+                               ";упак.;2;90.00;180.00;;18;32.40;212.40;Индия;10130010/010426/"
+                               "0001234;778;356;18%25;32.40;"};
         QTest::newRow("purchase waybill")
             << int(Document::PurchaseWaybill)
-            << QStringList{"#документ:Приходная накладная № 3 от 02.04.2026",
-                           "#продавец_название:" + supplierName,
-                           "#покупатель_название:" + firmName,
-                           "#основание:",
-                           "#итого_к_оплате:177.00",
-                           "#ндс:27.00",
-                           "#сумма_прописью:Сто семьдесят семь рублей 00 копеек",
-                           "#ндс_прописью:Двадцать семь рублей 00 копеек",
-                           "#всего_без_ндс:150.00",
-                           "%" + tea + ";упак.;3;50.00;150.00;;18;27.00;177.00;Индия;10130010/010426/0001234;"};
+            << QStringList{
+                   "#документ:Приходная накладная № 3 от 02.04.2026",
+                   "#продавец_название:" + supplierName,
+                   "#покупатель_название:" + firmName,
+                   "#основание:",
+                   "#итого_к_оплате:177.00",
+                   "#ндс:27.00",
+                   "#сумма_прописью:Сто семьдесят семь рублей 00 копеек",
+                   "#ндс_прописью:Двадцать семь рублей 00 копеек",
+                   "#всего_без_ндс:150.00",
+                   "#в_том_числе_ндс:В том числе НДС 18%: 27.00",
+                   "#ндс_итог:27.00",
+                   "%" + tea +
+                       ";упак.;3;50.00;150.00;;18;27.00;177.00;Индия;10130010/010426/0001234;778;356;18%25;27.00;"};
     }
     void dataFileFromList() {
         QFETCH(int, document);
@@ -557,7 +561,8 @@ private slots:
     }
 
     // From an open order the documents read the order as it stands there: its number, date, counterparty, discount,
-    // total and lines, each line's origin looked up in the catalogue. The VAT invoice keeps the form's "он же".
+    // total and lines, each line's origin looked up in the catalogue. The VAT invoice keeps the form's "он же" for
+    // the consignor only: the consignee is the buyer. No payment document is named until the user gives one.
     void fromOrderDialog() {
         Settings::set(Settings::Values, "NDS", "18");
         OpenOrder order;
@@ -578,17 +583,18 @@ private slots:
         QCOMPARE(ws->edt(), QStringLiteral("1"));
         QCOMPARE(user.dialogs, std::vector<QString>{"Print_Sh_fact"});
         QCOMPARE(fields["#грузоотправитель"], QStringLiteral("он же"));
-        QCOMPARE(fields["#грузополучатель"], QStringLiteral("он же"));
+        QCOMPARE(fields["#грузополучатель"], buyerName + ", Москва, ул. Гасконская, 3");
         QCOMPARE(fields["#документ"], QStringLiteral("Счет-фактура № 7 от 03.04.2026"));
-        QCOMPARE(fields["#к_док_номер"], QStringLiteral("7"));
-        QCOMPARE(paymentDate, QStringLiteral("03.04.2026"));
+        QCOMPARE(fields["#к_док_номер"], QString());
+        QCOMPARE(paymentDate.trimmed(), QString());
+        QCOMPARE(fields["#документ_об_отгрузке"], QStringLiteral("№ п/п 1–2 № 7 от 03.04.2026"));
         QCOMPARE(fields["#покупатель_инн"], QStringLiteral("7705000001"));
         QCOMPARE(fields["#продавец_кпп"], QStringLiteral("770101001"));
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0], (QStringList{tea, "упак.", "2", "90.00", "180.00", "", "18", "32.40", "212.40", "Индия",
-                                       "10130010/010426/0001234"}));
+                                       "10130010/010426/0001234", "778", "356", "18%", "32.40"}));
         // 10.00 less 10 % is 9.00, of which 18/118 is 1.37; a product the catalogue lacks has no origin.
-        QCOMPARE(rows[1].mid(7), (QStringList{"1.37", "9.00", "", ""}));
+        QCOMPARE(rows[1].mid(7), (QStringList{"1.37", "9.00", "", "", "796", "—", "18%", "1.37"}));
         QCOMPARE(fields["#итого_к_оплате"], QStringLiteral("221.40"));
         QCOMPARE(fields["#ндс"], QStringLiteral("33.77"));
 
@@ -769,7 +775,57 @@ private slots:
         const QString payload = decodeQr(env->file("page.png"));
         QVERIFY2(payload.startsWith("ST00012|Name=ООО «Альфа / Трейд»|PersonalAcc=40702810900000000001|"),
                  qPrintable(payload));
-        QVERIFY2(payload.endsWith("|Sum=3160500|Purpose=Оплата по счету № 6 от 03.04.2026"), qPrintable(payload));
+        QVERIFY2(
+            payload.endsWith("|Sum=3160500|Purpose=Оплата по счету № 6 от 03.04.2026, в т.ч. НДС 22% 5699.27 руб."),
+            qPrintable(payload));
+    }
+
+    // At rate 0 the invoice and the VAT invoice say there is no VAT; the invoice carries the seller's КПП in its
+    // bank block and the buyer's ИНН and КПП; the VAT invoice names the payment document the user types, the
+    // registered addresses, the ОКЕИ code and a dash for goods of Russian origin.
+    void printedWithoutVat_data() {
+        QTest::addColumn<int>("document");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("invoice") << int(Document::Invoice)
+                                 << QStringList{"Без налога (НДС)", "ИНН 7701234567 КПП 770101001",
+                                                "ИНН 7705000001, КПП 770501001"};
+        QTest::newRow("VAT invoice") << int(Document::VatInvoice)
+                                     << QStringList{"№ 12 от 05.11.2026",
+                                                    "№ п/п 1–20 № 6 от 03.04.2026",
+                                                    "Адрес: Москва, ул. Юридическая, 1",
+                                                    "7701234567/770101001",
+                                                    "без НДС",
+                                                    "006 м",
+                                                    "— Россия"};
+    }
+    void printedWithoutVat() {
+        QFETCH(int, document);
+        QFETCH(QStringList, expected);
+        Settings::set(Settings::Values, "NDS", "0");
+        selectOrder(sections::sales, 1);
+        ScriptedUser user;
+        const QString pdf = env->file("page.pdf");
+        bool saved = false;
+        QDate typed;
+        const auto fill = [&typed](QDialog* d) -> int {
+            if (auto* date = d->findChild<QDateEdit*>("#к_док_дата")) {
+                box(d, "#к_док_номер")->setText("12");
+                // Typing a date into the box is the date box's own concern.
+                date->setDate(QDate(2026, 11, 5));
+                typed = date->date();
+            }
+            return print(d);
+        };
+        user.dialogActions = {fill, saveAsPdf(user, pdf, &saved)};
+        command(Document(document));
+        QVERIFY(saved);
+        const QString text = run("pdftotext", {pdf, "-"}).simplified();
+        for (const QString& value : expected)
+            QVERIFY2(text.contains(value), qPrintable(value + " in " + text));
+        QVERIFY2(!text.contains("НДС 0") && !text.contains('#'), qPrintable(text));
+        if (Document(document) != Document::VatInvoice) return;
+        QCOMPARE(typed, QDate(2026, 11, 5));
+        QVERIFY(dataFileLines().contains(QStringLiteral("#платежный_документ:№ 12 от 05.11.2026")));
     }
 
     // Without the firm's account or БИК the invoice has no payment code, and says nothing about it.
