@@ -1,5 +1,6 @@
 #include "controls/DateBox.h"
 
+#include "base/Clock.h"
 #include "base/Conventions.h"
 
 #include <QAction>
@@ -84,6 +85,12 @@ void DateBox::keyPressEvent(QKeyEvent* e) {
 }
 
 void DateBox::typeDigit(QKeyEvent* e) {
+    if (!specialValueText().isEmpty() && date() == minimumDate()) {
+        // A box that may stay empty shows no date; the first digit starts one at today's, typed over from the day.
+        setDate(Clock::today());
+        setSelectedSection(DaySection);
+        typed_ = {};
+    }
     if (typed_.section < 0 || trace(typed_.section) != typed_) {
         // The first digit replaces the whole section under the caret: the date edit refuses a digit into a section
         // that is full, and a click leaves the caret inside one without selecting it.
