@@ -30,6 +30,8 @@ std::pair<QMenu*, QMenu*> addRecordMenu(QMenuBar* bar, const QString& name, cons
                                         const QString& printName, const QString& printText,
                                         std::array<QAction*, 4>& items) {
     QMenu* menu = addMenu(bar, name, QStringLiteral("Запись"));
+    // A greyed item says why in its tip (the open file is only read).
+    menu->setToolTipsVisible(true);
     items[0] = addItem(menu, name + QStringLiteral("Add"), addText);
     items[1] = addItem(menu, name + QStringLiteral("Edit"), QStringLiteral("Изменить..."));
     items[2] = addItem(menu, name + QStringLiteral("Del"), QStringLiteral("Удалить"));
@@ -130,6 +132,7 @@ void MainWindow::buildMenus() {
     mnuReportsPost = addItem(mnuReports, "mnuReportsPost", QStringLiteral("Поставщики..."));
 
     mnuSettings = addMenu(bar, "mnuSettings", QStringLiteral("Настройки"));
+    mnuSettings->setToolTipsVisible(true);
     mnuSettingsFirm = addItem(mnuSettings, "mnuSettingsFirm", QStringLiteral("Информация о фирме..."));
     mnuSettingsCurrency = addItem(mnuSettings, "mnuSettingsCurrency", QStringLiteral("Валюта..."));
 

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTreeView>
 #include <QWebEngineView>
 
@@ -144,6 +145,8 @@ void MainWindow::recDblClick(int operation) {
     if (slot < 0 || !items) return;
     QAction* item = (*items)[slot];
     Q_ASSERT(item);
+    // A key or a double click reaching a greyed command: the status bar says why nothing happens.
+    if (!item->isEnabled()) return statusBar()->showMessage(item->statusTip(), 10000);
     item->trigger();
 }
 

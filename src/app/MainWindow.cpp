@@ -5,6 +5,7 @@
 #include "app/NavigationPane.h"
 #include "app/SectionModel.h"
 #include "app/WelcomePanel.h"
+#include "base/Conventions.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "base/Twips.h"
@@ -12,6 +13,7 @@
 #include "controls/ListView.h"
 #include "controls/Modal.h"
 #include "data/Database.h"
+#include "data/FileLock.h"
 #include "data/IntegrityCheck.h"
 #include "documents/Html.h"
 #include "documents/LocalView.h"
@@ -42,6 +44,23 @@ const QString lastFolderKey = QStringLiteral("LastFolder");
 
 QIcon programIcon(const QString& name) {
     return QIcon(Paths::programFile(QStringLiteral("icons/") + name));
+}
+
+const QString heldElsewhere = QStringLiteral("Файл открыт только для чтения: его использует другая копия программы.");
+const QString noRights = QStringLiteral("Файл открыт только для чтения: нет прав на запись в файл или в его папку.");
+const QString noLocks =
+    QStringLiteral("Файл открыт только для чтения: в его папке нельзя запретить запись другим копиям "
+                   "программы.");
+
+// " (пользователь ivan, компьютер kassa, процесс 4242, с 05.11.2026 14:30)", what the holder's lock file says; ""
+// when it said nothing.
+QString holderText(const LockHolder& h) {
+    QStringList parts;
+    if (!h.user.isEmpty()) parts << QStringLiteral("пользователь ") + h.user;
+    if (!h.host.isEmpty()) parts << QStringLiteral("компьютер ") + h.host;
+    if (h.pid > 0) parts << QStringLiteral("процесс %1").arg(h.pid);
+    if (h.since.isValid()) parts << QStringLiteral("с ") + conv::dateTime(h.since);
+    return parts.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(parts.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -140,6 +159,7 @@ void MainWindow::buildToolbar() {
     for (int i = 0; i < 3; ++i) {
         QAction* a = toolbar1_->addAction(programIcon(icons[i]), texts[i]);
         a->setObjectName(QStringLiteral("toolButton%1").arg(i + 1));
+        toolItems_[size_t(i)] = a;
         connect(a, &QAction::triggered, this, [this, i] { recDblClick(i + 1); });
     }
     toolbar1_->addSeparator();
@@ -364,18 +384,47 @@ void MainWindow::showPage(const QString& page) {
 }
 
 bool MainWindow::openfile(const QString& path, DbError* why) {
+    return openLocked(path, nullptr, why);
+}
+
+bool MainWindow::openLocked(const QString& path, std::unique_ptr<FileLock> lock, DbError* why) {
+    // The file open now, opened again, keeps the lock this copy holds.
+    const bool reopened = !lock && lock_ && lock_->covers(path);
+    QString readOnly;
+    if (!lock && !reopened) {
+        lock = std::make_unique<FileLock>();
+        const FileLock::Result taken = FileLock::mayWrite(path) ? lock->take(path) : FileLock::Result::NotWritable;
+        if (taken == FileLock::Result::HeldElsewhere &&
+            Modal::message(this,
+                           QStringLiteral("Файл «%1» открыт другой копией программы%2. Открыть его только для чтения?")
+                               .arg(QDir::toNativeSeparators(path), holderText(lock->holder())),
+                           QStringLiteral("Kamora"), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::Yes) != QMessageBox::Yes) {
+            if (why) *why = {DbError::Kind::Busy, QStringLiteral("файл открыт другой копией программы.")};
+            return false;
+        }
+        readOnly = taken == FileLock::Result::Taken           ? QString()
+                   : taken == FileLock::Result::HeldElsewhere ? heldElsewhere
+                   : taken == FileLock::Result::NotWritable   ? noRights
+                                                              : noLocks;
+    }
     auto next = std::make_unique<Database>();
-    if (!next->open(path)) {
+    if (!next->open(path, readOnly.isEmpty() ? Database::Access::ReadWrite : Database::Access::ReadOnly)) {
         if (why) *why = next->lastError();
         Modal::message(this, next->openFailureMessage(), QStringLiteral("Kamora"), QMessageBox::Critical);
         return false;
     }
     integrity_->stop();
     db_ = std::move(next);
+    // The lock of the file open before goes only now: a file refused leaves the open one as it was.
+    if (!reopened) lock_ = readOnly.isEmpty() ? std::move(lock) : nullptr;
+    readOnly_ = readOnly;
     basename_ = path;
     clearSearch();
     keptFile_.clear();
-    setWindowTitle(QStringLiteral("Kamora - ") + QDir::toNativeSeparators(path));
+    setWindowTitle(QStringLiteral("Kamora - ") + QDir::toNativeSeparators(path) +
+                   (readOnly_.isEmpty() ? QString() : QStringLiteral(" (только чтение)")));
+    applyAccess();
     sections::treeRefresh(sectionModel_);
     treeView1_->expandAll();
     showPage(QStringLiteral("\r\n"));
@@ -384,6 +433,18 @@ bool MainWindow::openfile(const QString& path, DbError* why) {
     // Opened from a window already on screen, the file is worked on now: its full check starts at once.
     if (isVisible()) startIntegrityCheck();
     return true;
+}
+
+void MainWindow::applyAccess() {
+    std::vector<QAction*> commands = {mnuSettingsFirm, mnuSettingsCurrency, toolItems_[0], toolItems_[1],
+                                      toolItems_[2]};
+    for (const auto* items : {&prihItems_, &salesItems_, &productsItems_, &clientItems_})
+        commands.insert(commands.end(), items->begin(), items->begin() + 3);
+    for (QAction* a : commands) {
+        a->setEnabled(readOnly_.isEmpty());
+        a->setToolTip(readOnly_);
+        a->setStatusTip(readOnly_);
+    }
 }
 
 void MainWindow::showHomeState() {
@@ -432,6 +493,26 @@ void MainWindow::createFile() {
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".hbd");
 
     const bool replacingOpen = db_ && QFileInfo(db_->path()) == QFileInfo(path);
+    const auto refuse = [this, &path](const QString& reason) {
+        Modal::message(this,
+                       QStringLiteral("Не удалось создать файл «%1»: %2").arg(QDir::toNativeSeparators(path), reason),
+                       QStringLiteral("Kamora"), QMessageBox::Critical);
+    };
+    // The new file's lock comes first: a file another copy of the program works on is never replaced under it.
+    std::unique_ptr<FileLock> lock;
+    if (!lock_ || !lock_->covers(path)) {
+        lock = std::make_unique<FileLock>();
+        switch (lock->take(path)) {
+        case FileLock::Result::Taken:
+            break;
+        case FileLock::Result::HeldElsewhere:
+            return refuse(QStringLiteral("файл открыт другой копией программы%1.").arg(holderText(lock->holder())));
+        case FileLock::Result::NotWritable:
+            return refuse(QStringLiteral("нет прав на запись в папку."));
+        case FileLock::Result::Unsupported:
+            return refuse(QStringLiteral("в папке нельзя запретить запись другим копиям программы."));
+        }
+    }
     if (replacingOpen || Database::isKamoraFile(path)) {
         const QString text = replacingOpen ? QStringLiteral("Файл «%1» — открытая сейчас база данных. Все данные в нём "
                                                             "будут удалены.")
@@ -472,16 +553,11 @@ void MainWindow::createFile() {
         }
         if (!reason.isEmpty()) {
             QFile::remove(staging);
-            if (replacingOpen) openfile(basename_);
+            if (replacingOpen) openLocked(basename_, std::move(lock), nullptr);
         }
     }
-    if (!reason.isEmpty()) {
-        Modal::message(this,
-                       QStringLiteral("Не удалось создать файл «%1»: %2").arg(QDir::toNativeSeparators(path), reason),
-                       QStringLiteral("Kamora"), QMessageBox::Critical);
-        return;
-    }
-    if (!openfile(path) && !db_) {
+    if (!reason.isEmpty()) return refuse(reason);
+    if (!openLocked(path, std::move(lock), nullptr) && !db_) {
         basename_.clear();
         setWindowTitle(QStringLiteral("Kamora"));
         showNoFileState();
@@ -500,4 +576,6 @@ void MainWindow::closeFile() {
     showNoFileState();
     dashboard_->mainrep(nullptr);
     dropDatabase();
+    lock_.reset();
+    readOnly_.clear();
 }

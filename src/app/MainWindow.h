@@ -12,6 +12,7 @@
 #include <memory>
 
 class Database;
+class FileLock;
 class HeaderBar;
 class HomeDashboard;
 class IntegrityCheck;
@@ -51,6 +52,8 @@ public:
     bool gridMarked() const override;
 
     QString basename() const { return basename_; }
+    // Why the open file is only read, "" while the program may write it; every write command is greyed and says so.
+    QString readOnlyReason() const { return readOnly_; }
     const QStandardItemModel& sectionModel() const { return sectionModel_; }
     bool welcomeShown() const;
     bool homePanelShown() const;
@@ -111,8 +114,12 @@ private:
     void strayLinesFound(const QString& path, int count);
     // Once, when the working folder found was not used.
     void tellRefusedWorkDir();
-    // Drops the open database and the check of its file.
+    // Drops the open database and the check of its file; its lock stays for the caller to keep or give up.
     void dropDatabase();
+    // openfile with the file's lock where the caller took it already (a file just made); taken here otherwise.
+    bool openLocked(const QString& path, std::unique_ptr<FileLock> lock, DbError* why);
+    // The write commands: greyed, with the reason as their tip, while the open file is only read.
+    void applyAccess();
     void showNoFileState();
     void hideRecordMenus();
     // Writes page into "temp.htm" and shows it in the preview pane.
@@ -138,6 +145,8 @@ private:
     double outerHeight() const;
 
     std::unique_ptr<Database> db_;
+    std::unique_ptr<FileLock> lock_; // none while the open file is only read
+    QString readOnly_;
     IntegrityCheck* integrity_ = nullptr;
     QString basename_;
     QString keptFile_; // "bdname" that did not open at start but may next time (busy, unreadable)
@@ -194,6 +203,7 @@ private:
     QActionGroup* orderFilter_ = nullptr;
     // The items each record menu offers the dispatcher: add, change, delete, print or journal.
     std::array<QAction*, 4> prihItems_{}, salesItems_{}, productsItems_{}, clientItems_{};
+    std::array<QAction*, 3> toolItems_{}; // the toolbar's add, change and delete
     // The print and report items.
     QAction* mnuPrihPrintNakl = nullptr;
     QAction* mnuPrihPrintCard = nullptr;

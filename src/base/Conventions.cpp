@@ -246,6 +246,11 @@ QString date(const QDate& d) {
     return out;
 }
 
+QString dateTime(const QDateTime& t) {
+    if (!t.isValid()) return {};
+    return date(t.toLocalTime().date()) + QLatin1Char(' ') + t.toLocalTime().time().toString(QStringLiteral("HH:mm"));
+}
+
 namespace {
 
 QDate toDateBySplitting(const QString& text) {

@@ -4,6 +4,7 @@
 // code parses or formats numbers and dates.
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -37,6 +38,7 @@ QString plain(double value);
 QString twips(double value);
 
 QString date(const QDate& d);           // dd.MM.yyyy
+QString dateTime(const QDateTime& t);   // dd.MM.yyyy HH:mm in the computer's time zone
 QDate toDate(const QString& text);      // d.M.yyyy with or without leading zeros; invalid when it is none
 QString isoDate(const QDate& d);        // yyyy-MM-dd, as dates are stored
 QDate fromIsoDate(const QString& text); // invalid when it is none

@@ -267,8 +267,10 @@ bool Database::configure() {
         return false;
     }
     registerDialectFunctions(db_);
+    // A reader leaves the journal mode to the file's writer: changing it is a write.
     return exec(QStringLiteral("PRAGMA cell_size_check = ON")) &&
-           exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && exec(QStringLiteral("PRAGMA synchronous = FULL")) &&
+           (readOnly_ || exec(QStringLiteral("PRAGMA journal_mode = DELETE"))) &&
+           exec(QStringLiteral("PRAGMA synchronous = FULL")) &&
            // 8 MB of pages hold a list's table and the names it joins (the sales list of 100,000 orders reads 10 MB):
            // its refresh reads fewer pages from the system, at 6 MB more memory than the engine's 2 MB. Pages read
            // through a map would count in the program's memory as they are touched, 60 MB on that file for the
@@ -285,14 +287,17 @@ bool Database::isKamoraFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) && ourApplication(f.read(headerSize));
 }
 
-bool Database::open(const QString& path) {
+bool Database::open(const QString& path, Access access) {
     close();
     path_ = path;
+    readOnly_ = access == Access::ReadOnly;
     error_ = checkFile(path);
     if (!error_) {
         const QByteArray p = QFile::encodeName(path);
         // The program reads and writes the file from one thread: the engine's lock around every call is not needed.
-        const int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        const int rc =
+            sqlite3_open_v2(p.constData(), &db_,
+                            (readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             error_ = openError(db_, rc);
         } else if (!configure()) {
@@ -314,6 +319,7 @@ QString Database::openFailureMessage() const {
 bool Database::create(const QString& path) {
     close();
     error_ = {};
+    readOnly_ = false;
     if (QFile::exists(path)) {
         setError(QStringLiteral("файл уже существует"));
         return false;

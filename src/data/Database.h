@@ -24,11 +24,15 @@ public:
     static void setBusyTimeout(int milliseconds);
     static int busyTimeout();
 
+    // ReadOnly: the engine itself refuses every write, for a file another copy of the program writes or the system
+    // does not let this user write.
+    enum class Access { ReadWrite, ReadOnly };
+
     // Opens and checks a Kamora database file: its header, application id, version and tables, the checks that read
     // a few pages whatever the file's size (the full structure check reads every page, and IntegrityCheck runs it
     // in the background). On refusal returns false and lastError() names the reason; the refused file is left as it
     // was.
-    bool open(const QString& path);
+    bool open(const QString& path, Access access = Access::ReadWrite);
     // Whether the file at path carries a Kamora database's header, read without opening it as a database.
     static bool isKamoraFile(const QString& path);
     // The checks of open alone, on a connection that cannot write: what a file made from path would be refused for.
@@ -38,6 +42,7 @@ public:
     void close();
     bool isOpen() const { return db_ != nullptr; }
     QString path() const { return path_; }
+    bool readOnly() const { return readOnly_; }
 
     // Why the last operation failed; kind None and reason "" when it did not.
     const DbError& lastError() const { return error_; }
@@ -86,6 +91,7 @@ private:
     QString path_;
     DbError error_;
     int depth_ = 0;
+    bool readOnly_ = false;
 };
 
 // Groups the writes of one command: rolls back when it goes out of scope without commit().

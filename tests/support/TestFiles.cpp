@@ -65,3 +65,30 @@ bool damageTable(const QString& path, const QString& table, const QString& field
     return page > 1 && f.open(QIODevice::ReadWrite) && f.seek((page - 1) * pageSize) &&
            f.write(QByteArray(8, char(0xFF))) == 8;
 }
+
+bool SecondCopy::hold(const QString& path) {
+    process_.start(helper_, {QStringLiteral("hold"), path});
+    // Each wait ends as soon as the helper speaks or ends; none is waited out.
+    if (!process_.waitForStarted()) return false;
+    while (!process_.canReadLine())
+        if (!process_.waitForReadyRead()) return false;
+    return process_.readLine().trimmed() == "ready";
+}
+
+void SecondCopy::kill() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished();
+}
+
+void SecondCopy::quit() {
+    process_.closeWriteChannel();
+    process_.waitForFinished();
+}
+
+QString SecondCopy::tryLock(const QString& path) const {
+    QProcess p;
+    p.start(helper_, {QStringLiteral("try"), path});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}

@@ -2,6 +2,7 @@
 // What every test needs, down to the lowest floor: its own settings file and working folder, and small databases
 // built from the schema.
 
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
@@ -31,3 +32,24 @@ void addRecord(Database& db, const QString& table, const QStringList& fields, in
 // Fills field of table with rows enough for several pages, then overwrites the head of one page of its rows: a
 // damaged file that still passes the checks of opening. False when the file could not be made so.
 bool damageTable(const QString& path, const QString& table, const QString& field);
+
+// Another copy of the program on a database file, as far as the file's lock goes: the helper lock_holder (its path in
+// helper) run as a process of its own.
+class SecondCopy {
+public:
+    explicit SecondCopy(const QString& helper) : helper_(helper) {}
+    ~SecondCopy() { kill(); }
+    // Starts it on path; true once it says it holds the file's lock.
+    bool hold(const QString& path);
+    qint64 pid() const { return process_.processId(); }
+    // Ends it as a crash or a kill -9 would: nothing of its own runs on the way out.
+    void kill();
+    // Ends it as a program that closes the file.
+    void quit();
+    // What a copy that takes the lock of path and lets go at once says: "taken", or "held" when another holds it.
+    QString tryLock(const QString& path) const;
+
+private:
+    QString helper_;
+    QProcess process_;
+};
