@@ -85,6 +85,19 @@ void MarkerDialog::reject() {
     QDialog::reject();
 }
 
+void MarkerDialog::accept() {
+    switch (save_ ? save_() : Saved::Close) {
+    case Saved::Close:
+        QDialog::accept();
+        return;
+    case Saved::Stay:
+        return;
+    case Saved::Cancel:
+        reject();
+        return;
+    }
+}
+
 void MarkerDialog::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && enterMeansOk() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
