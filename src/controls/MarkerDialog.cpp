@@ -86,7 +86,9 @@ void MarkerDialog::reject() {
 }
 
 void MarkerDialog::accept() {
-    switch (save_ ? save_() : Saved::Close) {
+    // A marker box that reads "-cancel-" makes the dialog a cancelled one whatever else it holds: nothing to save.
+    const bool marked = marker_ && marker_->text() == cancelMark;
+    switch (save_ && !marked ? save_() : Saved::Close) {
     case Saved::Close:
         QDialog::accept();
         return;
