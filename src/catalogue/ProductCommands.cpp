@@ -49,17 +49,33 @@ void loadProduct(ProductDialog& d, Database& db, qlonglong id) {
                         conv::money(rs.number(ProductSalePrice)), rs.text(ProductStock), rs.text(ProductComment)});
 }
 
-// After a write the list is read again from the file and shows name's row. A
-// write that failed left the file as it was; the user learns why and finds the row he had selected.
-void afterWrite(Workspace& ws, bool written, const QString& name, int previous) {
+using Saved = MarkerDialog::Saved;
+
+// The row of the group (product) of key id; -1 when there is none.
+int rowOfRecord(const ListView& list, qlonglong id, bool group) {
+    for (int r = 0; r < list.rowCount(); ++r)
+        if (list.isGroupRow(r) == group && list.keyOf(r) == id) return r;
+    return -1;
+}
+
+QString staleText(bool group, const QString& name) {
+    return group ? QStringLiteral("Группа «%1» изменена или удалена в другом окне. Изменения не сохранены.").arg(name)
+                 : QStringLiteral("Товар «%1» изменён или удалён в другом окне. Изменения не сохранены.").arg(name);
+}
+
+// After a write the list is read again from the file and shows name's row. A write that failed left the file as it
+// was: the user learns why and finds the row he had selected, and the dialog stays with what he typed for another try,
+// unless another window changed or deleted the record first (stale names it), which no new try mends.
+Saved afterWrite(Workspace& ws, bool written, const QString& name, int previous, const QString& stale = QString()) {
     ListView* list = ws.recordList();
-    if (!written) reportWriteFailure(ws.window(), *ws.database());
+    const bool gone = !written && reportWriteFailure(ws.window(), *ws.database(), stale);
     {
         ListView::Rebuild rebuild(*list);
         ws.ProductsRefresh();
-        list->setCurrentRow(written ? rowWithText(*list, name) : previous);
+        list->setCurrentRow(written ? rowWithText(*list, name) : std::min(previous, list->rowCount() - 1));
     }
-    list->setFocus();
+    if (written || gone) list->setFocus();
+    return written ? Saved::Close : gone ? Saved::Cancel : Saved::Stay;
 }
 
 // The selected row of a non-empty catalogue and its record's key; nothing when there is none.
@@ -88,6 +104,20 @@ void mnuProductsAdd(Workspace& ws) {
     if (!db || !list) return;
     const int selected = list->currentRow();
     ProductDialog dlg(db, ws.window());
+    bool refused = false;
+    bool written = false;
+    dlg.setSave([&] {
+        const QString name = dlg.name();
+        refused = rowWithText(*list, name) >= 0;
+        if (refused) {
+            refuseName(ws, QStringLiteral("Такой товар или группа уже существует"),
+                       QStringLiteral("Не возможно добавить группу/товар"));
+            return Saved::Close; // shown again below, its group preset anew
+        }
+        written =
+            dlg.groupSelected() ? addGroup(*db, name, dlg.groupFields().comment) : addProduct(*db, dlg.productFields());
+        return afterWrite(ws, written, name, selected);
+    });
     for (;;) {
         bool known = false;
         const int tab =
@@ -100,54 +130,58 @@ void mnuProductsAdd(Workspace& ws) {
         }
         dlg.setGroups(groupNames(*db));
         presetGroup(dlg, *db, *list, selected);
-        if (!dlg.run()) break;
-        const bool group = dlg.groupSelected();
-        const QString name = dlg.name();
-        if (rowWithText(*list, name) >= 0) {
-            refuseName(ws, QStringLiteral("Такой товар или группа уже существует"),
-                       QStringLiteral("Не возможно добавить группу/товар"));
-            continue;
-        }
-        const bool written =
-            group ? addGroup(*db, name, dlg.groupFields().comment) : addProduct(*db, dlg.productFields());
-        afterWrite(ws, written, name, selected);
-        ws.listClick();
-        break;
+        if (!dlg.run() || !refused) break;
     }
+    if (written) ws.listClick();
     dlg.unload();
 }
 
 void mnuProductsEdit(Workspace& ws) {
     const auto sel = selection(ws);
     if (!sel) return;
-    const auto [db, list, row, id] = *sel;
+    Database* db = sel->db;
+    ListView* list = sel->list;
+    const qlonglong id = sel->id;
+    int row = sel->row;
     const bool group = list->isGroupRow(row);
     const QString oldName = list->text(row, nameColumn);
     ProductDialog dlg(db, ws.window());
     dlg.removeTab(group ? ProductDialog::productTab : ProductDialog::groupTab);
-    for (;;) {
-        if (group) {
-            loadGroup(dlg, *db, id);
-        } else {
-            dlg.setGroups(groupNames(*db));
-            loadProduct(dlg, *db, id);
-        }
-        if (!dlg.run()) break;
+    QStringList seen;
+    bool refused = false;
+    bool written = false;
+    dlg.setSave([&] {
         const QString name = dlg.name();
-        if (rowWithText(*list, name, row) >= 0) {
+        refused = rowWithText(*list, name, row) >= 0;
+        if (refused) {
             refuseName(ws,
                        group ? QStringLiteral("Такая группа уже существует")
                              : QStringLiteral("Такай товар уже существует"),
                        QStringLiteral("Не возможно добавить товар"));
-            continue;
+            return Saved::Close; // shown again below from the stored record
         }
-        const bool written = group ? changeGroup(*db, id, oldName, name, dlg.groupFields().comment)
-                                   : changeProduct(*db, id, dlg.productFields());
-        afterWrite(ws, written, name, row);
-        // The preview pane follows a changed product; a renamed group's card is left as it was.
-        if (!group) ws.listClick();
-        break;
+        written = group ? changeGroup(*db, id, seen, oldName, name, dlg.groupFields().comment)
+                        : changeProduct(*db, id, seen, dlg.productFields());
+        const Saved saved = afterWrite(ws, written, name, row, staleText(group, oldName));
+        // The list was read again: the record's row is looked up anew for the next try's name check.
+        if (saved == Saved::Stay) row = rowOfRecord(*list, id, group);
+        return saved;
+    });
+    for (;;) {
+        // The stamp is read before the fields: a change made in between then refuses the save rather than slipping
+        // under it.
+        if (group) {
+            seen = groupStamp(*db, id);
+            loadGroup(dlg, *db, id);
+        } else {
+            dlg.setGroups(groupNames(*db));
+            seen = productStamp(*db, id);
+            loadProduct(dlg, *db, id);
+        }
+        if (!dlg.run() || !refused) break;
     }
+    // The preview pane follows a changed product; a renamed group's card is left as it was.
+    if (written && !group) ws.listClick();
     dlg.unload();
 }
 
@@ -168,13 +202,13 @@ void mnuProductsDel(Workspace& ws) {
     std::optional<ListView::Rebuild> rebuild;
     if (group) {
         rebuild.emplace(*list);
-        if (!deleteGroup(*db, id, name)) reportWriteFailure(ws.window(), *db);
+        if (!deleteGroup(*db, id, name)) reportWriteFailure(ws.window(), *db, staleText(group, name));
         ws.ProductsRefresh();
-    } else if (deleteProduct(*db, id)) {
+    } else if (deleteProduct(*db, id, name)) {
         // One row went: the list loses it without being read again.
         list->removeRow(row);
     } else {
-        reportWriteFailure(ws.window(), *db);
+        reportWriteFailure(ws.window(), *db, staleText(group, name));
         rebuild.emplace(*list);
         ws.ProductsRefresh();
     }

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "data/RowStamp.h"
 #include "data/SqlText.h"
 
 namespace catalogue {
@@ -18,6 +19,16 @@ bool setProduct(Recordset& rs, const ProductFields& p) {
     for (int i = 0; i < 9; ++i)
         if (!rs.setField(i + 1, values[i])) return false;
     return rs.update();
+}
+
+QString groupNameQuery(qlonglong id) {
+    return QStringLiteral("SELECT Группы.Наименование From Группы WHERE (((Группы.ID)=") + QString::number(id) +
+           QStringLiteral("));");
+}
+
+QString productNameQuery(qlonglong id) {
+    return QStringLiteral("SELECT Товары.Наименование From Товары WHERE (((Товары.ID)=") + QString::number(id) +
+           QStringLiteral("));");
 }
 
 } // namespace
@@ -98,6 +109,14 @@ QString groupOfProduct(Database& db, const QString& product) {
     return rs.text(0);
 }
 
+QStringList groupStamp(Database& db, qlonglong id) {
+    return rowstamp::read(db, {groupQuery(id)});
+}
+
+QStringList productStamp(Database& db, qlonglong id) {
+    return rowstamp::read(db, {productQuery(id)});
+}
+
 bool addGroup(Database& db, const QString& name, const QString& comment) {
     Transaction tx(db);
     if (!tx.ok()) return false;
@@ -117,12 +136,12 @@ bool addProduct(Database& db, const ProductFields& product) {
     return tx.commit();
 }
 
-bool changeGroup(Database& db, qlonglong id, const QString& oldName, const QString& name, const QString& comment) {
+bool changeGroup(Database& db, qlonglong id, const QStringList& seen, const QString& oldName, const QString& name,
+                 const QString& comment) {
     Transaction tx(db);
-    if (!tx.ok()) return false;
+    if (!tx.ok() || !rowstamp::unchanged(db, {groupQuery(id)}, seen)) return false;
     Recordset group;
-    if (!group.open(db, groupQuery(id))) return false;
-    if (group.rowCount() > 0 &&
+    if (!group.open(db, groupQuery(id)) ||
         !(group.edit() && group.setField(1, name) && group.setField(2, comment) && group.update()))
         return false;
     Recordset products;
@@ -132,34 +151,31 @@ bool changeGroup(Database& db, qlonglong id, const QString& oldName, const QStri
     return tx.commit();
 }
 
-bool changeProduct(Database& db, qlonglong id, const ProductFields& product) {
+bool changeProduct(Database& db, qlonglong id, const QStringList& seen, const ProductFields& product) {
     Transaction tx(db);
-    if (!tx.ok()) return false;
+    if (!tx.ok() || !rowstamp::unchanged(db, {productQuery(id)}, seen)) return false;
     Recordset rs;
-    if (!rs.open(db, productQuery(id))) return false;
-    if (rs.rowCount() > 0 && !(rs.edit() && setProduct(rs, product))) return false;
+    if (!rs.open(db, productQuery(id)) || !(rs.edit() && setProduct(rs, product))) return false;
     return tx.commit();
 }
 
 bool deleteGroup(Database& db, qlonglong id, const QString& name) {
     Transaction tx(db);
-    if (!tx.ok()) return false;
+    if (!tx.ok() || !rowstamp::stillReads(db, groupNameQuery(id), name)) return false;
     Recordset products;
     if (!products.open(db, groupProductKeysQuery(name))) return false;
     while (products.rowCount() > 0)
         if (!(products.moveFirst() && products.remove())) return false;
     Recordset group;
-    if (!group.open(db, groupQuery(id))) return false;
-    if (group.rowCount() > 0 && !group.remove()) return false;
+    if (!group.open(db, groupQuery(id)) || !group.remove()) return false;
     return tx.commit();
 }
 
-bool deleteProduct(Database& db, qlonglong id) {
+bool deleteProduct(Database& db, qlonglong id, const QString& name) {
     Transaction tx(db);
-    if (!tx.ok()) return false;
+    if (!tx.ok() || !rowstamp::stillReads(db, productNameQuery(id), name)) return false;
     Recordset rs;
-    if (!rs.open(db, productKeyQuery(id))) return false;
-    if (rs.rowCount() > 0 && !rs.remove()) return false;
+    if (!rs.open(db, productKeyQuery(id)) || !rs.remove()) return false;
     return tx.commit();
 }
 

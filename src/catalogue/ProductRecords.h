@@ -1,7 +1,8 @@
 #pragma once
 // Reads and writes of the catalogue's groups and products. Each write runs in one transaction of its own: it
 // either stores everything or, on the first failing step, nothing, and returns false with the reason in
-// Database::error(). A record that is no longer there is skipped, not counted as a failure.
+// Database::error(). A change or delete of a record another window changed or deleted since this one read it writes
+// nothing and fails with the error of kind Stale.
 
 #include <QString>
 #include <QStringList>
@@ -73,13 +74,20 @@ QStringList groupNames(Database& db);
 // The group of the product of that name, "" when there is none.
 QString groupOfProduct(Database& db, const QString& product);
 
+// The group's (product's) record as it reads now, every field: kept when a dialog opens it, for the change to compare.
+QStringList groupStamp(Database& db, qlonglong id);
+QStringList productStamp(Database& db, qlonglong id);
+
 bool addGroup(Database& db, const QString& name, const QString& comment);
 bool addProduct(Database& db, const ProductFields& product);
-// Renames the group and carries the new name into every product of oldName.
-bool changeGroup(Database& db, qlonglong id, const QString& oldName, const QString& name, const QString& comment);
-bool changeProduct(Database& db, qlonglong id, const ProductFields& product);
-// Deletes the group's products, then the group.
+// Renames the group and carries the new name into every product of oldName; seen is its groupStamp.
+bool changeGroup(Database& db, qlonglong id, const QStringList& seen, const QString& oldName, const QString& name,
+                 const QString& comment);
+// seen is the product's productStamp.
+bool changeProduct(Database& db, qlonglong id, const QStringList& seen, const ProductFields& product);
+// Deletes the group's products, then the group, which must still have the name the list showed.
 bool deleteGroup(Database& db, qlonglong id, const QString& name);
-bool deleteProduct(Database& db, qlonglong id);
+// The product must still have the name the list showed.
+bool deleteProduct(Database& db, qlonglong id, const QString& name);
 
 } // namespace catalogue

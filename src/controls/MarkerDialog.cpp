@@ -85,6 +85,21 @@ void MarkerDialog::reject() {
     QDialog::reject();
 }
 
+void MarkerDialog::accept() {
+    // A marker box that reads "-cancel-" makes the dialog a cancelled one whatever else it holds: nothing to save.
+    const bool marked = marker_ && marker_->text() == cancelMark;
+    switch (save_ && !marked ? save_() : Saved::Close) {
+    case Saved::Close:
+        QDialog::accept();
+        return;
+    case Saved::Stay:
+        return;
+    case Saved::Cancel:
+        reject();
+        return;
+    }
+}
+
 void MarkerDialog::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && enterMeansOk() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {

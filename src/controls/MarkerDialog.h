@@ -5,6 +5,7 @@
 // dialog and counts as cancel. Every modal editing dialog derives from this and shows itself through run().
 
 #include <QDialog>
+#include <functional>
 #include <utility>
 
 class QHBoxLayout;
@@ -24,6 +25,16 @@ public:
     static const QString cancelMark; // "-cancel-"
     static const QString unloadMark; // "-unload-"
 
+    // What the command's save made of "OK", which the dialog then does.
+    enum class Saved {
+        Close,  // hide as confirmed: written, or the command shows the dialog again itself
+        Stay,   // stay open with everything typed: the write failed and the user was told why; he may try again
+        Cancel, // hide as cancelled: nothing was written and a new try cannot do better (the record went elsewhere)
+    };
+    // Runs on "OK" once the dialog's own checks have passed, while the dialog is still shown: a command writes here,
+    // so that a failed write never takes what was typed with it. Without one, "OK" just hides the dialog.
+    void setSave(std::function<Saved()> save) { save_ = std::move(save); }
+
     // Shows the dialog modally (through the modal seam); true when it was confirmed with "OK".
     bool run();
     // The marker box reads "-cancel-", or the dialog was hidden without "OK".
@@ -33,6 +44,8 @@ public:
 
     // Hides the dialog as cancelled: "-cancel-" into the marker box.
     void reject() override;
+    // What ok() calls once the fields pass: the save first, then hides the dialog as it says.
+    void accept() override;
 
 protected:
     MarkerDialog(QWidget* owner, const QString& caption);
@@ -57,5 +70,6 @@ protected:
 
 private:
     QLineEdit* marker_ = nullptr;
+    std::function<Saved()> save_;
     bool unloaded_ = false;
 };

@@ -12,3 +12,12 @@ void reportWriteFailure(QWidget* parent, const QString& reason) {
 void reportWriteFailure(QWidget* parent, const Database& db) {
     reportWriteFailure(parent, db.error());
 }
+
+bool reportWriteFailure(QWidget* parent, const Database& db, const QString& staleText) {
+    if (db.lastError().kind != DbError::Kind::Stale) {
+        reportWriteFailure(parent, db);
+        return false;
+    }
+    Modal::message(parent, staleText, QStringLiteral("Kamora"), QMessageBox::Warning);
+    return true;
+}

@@ -70,6 +70,7 @@ public:
     // Engine access for the record sets of this folder only.
     sqlite3* handle() const { return db_; }
     void setError(const QString& reason) { error_ = {DbError::Kind::Failed, reason}; }
+    void setError(DbError::Kind kind, const QString& reason) { error_ = {kind, reason}; }
     // The reason of a failed call of the engine, from its extended code and its own message.
     void setErrorFromEngine(int code);
 

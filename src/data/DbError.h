@@ -17,6 +17,7 @@ struct DbError {
         Moved,    // the file was moved or deleted while open
         Full,
         Refused, // the file's own rule (a check, a trigger) refused the write
+        Stale,   // the record was changed or deleted by another window since this one read it
         Failed,  // anything else the engine reports
     };
     Kind kind = Kind::None;

@@ -63,6 +63,10 @@ bool stockAllows(Workspace& ws, Database& db, Kind kind, const Order& order, std
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
+QString staleText(const QString& number) {
+    return QStringLiteral("Заказ № %1 изменён или удалён в другом окне. Изменения не сохранены.").arg(number);
+}
+
 void selectKey(ListView& list, qlonglong id) {
     for (int row = 0; row < list.rowCount(); ++row)
         if (list.keyOf(row) == id) return list.setCurrentRow(row);
@@ -75,28 +79,29 @@ void showList(Workspace& ws) {
 
 } // namespace
 
-bool saveOrder(Workspace& ws, Kind kind, const Order& order, std::optional<qlonglong> replacing) {
+MarkerDialog::Saved saveOrder(Workspace& ws, Kind kind, const Order& order, const std::optional<Replacing>& replacing) {
+    using Saved = MarkerDialog::Saved;
     Database* db = ws.database();
-    if (!db || !ws.recordList()) return false;
-    if (!stockAllows(ws, *db, kind, order, replacing)) return false;
+    if (!db || !ws.recordList()) return Saved::Stay;
+    const std::optional<qlonglong> replacedId = replacing ? std::optional(replacing->id) : std::nullopt;
+    if (!stockAllows(ws, *db, kind, order, replacedId)) return Saved::Stay;
     const bool addCounterparty = addUnlisted(ws, *db, kind, order.counterparty);
     ListView& list = *ws.recordList();
     std::optional<qlonglong> id;
     {
         ListView::Rebuild rebuild(list);
-        id = replacing ? changeOrder(*db, kind, *replacing, order, addCounterparty)
+        id = replacing ? changeOrder(*db, kind, replacing->id, replacing->seen, order, addCounterparty)
                        : createOrder(*db, kind, order, addCounterparty);
         if (id) {
             refresh(ws, kind);
             selectKey(list, *id);
         }
     }
-    if (!id) {
-        reportWriteFailure(ws.window(), *db);
-        refresh(ws, kind);
-        if (replacing) selectKey(list, *replacing);
-    }
-    return id.has_value();
+    if (id) return Saved::Close;
+    const bool stale = reportWriteFailure(ws.window(), *db, replacing ? staleText(replacing->number) : QString());
+    refresh(ws, kind);
+    if (replacedId) selectKey(list, *replacedId);
+    return stale ? Saved::Cancel : Saved::Stay;
 }
 
 namespace {
@@ -119,8 +124,12 @@ void edit(Workspace& ws, Kind kind) {
     if (!haveProducts(ws, *db)) return;
     const std::optional<qlonglong> id = list->keyOf(list->currentRow());
     if (!id) return;
+    // The stamp is read before the fields: a change made in between then refuses the save rather than slipping under
+    // it.
+    Replacing replacing{*id, QString(), orderStamp(*db, kind, *id)};
     std::optional<Order> stored = storedOrder(*db, kind, *id);
     if (!stored) return;
+    replacing.number = stored->number;
     for (Line& line : stored->lines)
         line.price = conv::money(line.price);
     const std::unique_ptr<OrderDialog> dlg = makeDialog(ws, kind);
@@ -128,7 +137,7 @@ void edit(Workspace& ws, Kind kind) {
     dlg->setFields(*stored, stored->shipped);
     dlg->refrlist();
     dlg->sumRefresh();
-    dlg->setSave([&](const Order& order) { return saveOrder(ws, kind, order, id); });
+    dlg->setSave([&](const Order& order) { return saveOrder(ws, kind, order, replacing); });
     dlg->run();
     showList(ws);
     dlg->unload();
@@ -146,12 +155,13 @@ void remove(Workspace& ws, Kind kind) {
         return;
     const std::optional<qlonglong> id = list->keyOf(row);
     if (!id) return;
-    if (deleteOrder(*db, kind, *id)) {
+    const QString number = list->text(row, 0);
+    if (deleteOrder(*db, kind, *id, number)) {
         // The other rows are as they were: the list loses one row instead of being read again.
         list->removeRow(row);
         list->setCurrentRow(std::min(row, list->rowCount() - 1));
     } else {
-        reportWriteFailure(ws.window(), *db);
+        reportWriteFailure(ws.window(), *db, staleText(number));
         refresh(ws, kind);
         selectKey(*list, *id);
     }

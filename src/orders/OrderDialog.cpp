@@ -376,7 +376,6 @@ void OrderDialog::ok() {
                        QMessageBox::Information, QMessageBox::Ok);
         return;
     }
-    if (save_ && !save_(fields())) return;
     accept();
 }
 

@@ -46,8 +46,10 @@ public:
     orders::Order fields() const;
     bool storedShipped() const;
 
-    // What "OK" does with the order before the dialog goes; false keeps the dialog open with what was typed.
-    void setSave(std::function<bool(const orders::Order&)> save) { save_ = std::move(save); }
+    // What "OK" does with the order before the dialog goes (see MarkerDialog::setSave).
+    void setSave(std::function<Saved(const orders::Order&)> save) {
+        MarkerDialog::setSave([this, save = std::move(save)] { return save(fields()); });
+    }
 
     // Puts the lines into their saved sort again.
     void refrlist();
@@ -88,7 +90,6 @@ private:
     Workspace& ws_;
     const orders::Kind kind_;
     uSc_ListView_Xtended_Sort sorter_;
-    std::function<bool(const orders::Order&)> save_;
 
     QLineEdit* text1_ = nullptr;
     DateBox* dtPicker1_ = nullptr;

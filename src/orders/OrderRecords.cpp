@@ -3,6 +3,7 @@
 #include "base/Conventions.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "data/RowStamp.h"
 #include "data/SqlText.h"
 
 #include <algorithm>
@@ -50,6 +51,16 @@ QString storedLinesQuery(Kind kind, qlonglong id) {
                           "(((%1.ID_заказа) = ")
                .arg(tablesOf(kind).lines) +
            QString::number(id) + QStringLiteral("));");
+}
+
+// What an order's stamp reads: the order row and its lines with their keys, so that lines changed in place count too.
+QStringList stampQueries(Kind kind, qlonglong id) {
+    return {storedOrderQuery(kind, id), storedLinesQuery(kind, id)};
+}
+
+QString numberQuery(Kind kind, qlonglong id) {
+    return QStringLiteral("SELECT %1.N From %1 WHERE (((%1.ID)=").arg(tablesOf(kind).orders) + QString::number(id) +
+           QStringLiteral("));");
 }
 
 QString flag(bool on) {
@@ -232,9 +243,16 @@ std::optional<qlonglong> createOrder(Database& db, Kind kind, const Order& order
     return id;
 }
 
-std::optional<qlonglong> changeOrder(Database& db, Kind kind, qlonglong id, const Order& order, bool addCounterparty) {
+QStringList orderStamp(Database& db, Kind kind, qlonglong id) {
+    return rowstamp::read(db, stampQueries(kind, id));
+}
+
+std::optional<qlonglong> changeOrder(Database& db, Kind kind, qlonglong id, const QStringList& seen, const Order& order,
+                                     bool addCounterparty) {
     Transaction tx(db);
-    if (!tx.ok()) return std::nullopt;
+    // Written over an order another window changed, the order would be doubled (the other's change has a key of its
+    // own) or a deleted one brought back.
+    if (!tx.ok() || !rowstamp::unchanged(db, stampQueries(kind, id), seen)) return std::nullopt;
     std::vector<LineQuantity> stored;
     bool storedShipped = false;
     if (!removeLines(db, kind, id, &stored) || !removeOrderRow(db, kind, id, &storedShipped)) return std::nullopt;
@@ -247,9 +265,9 @@ std::optional<qlonglong> changeOrder(Database& db, Kind kind, qlonglong id, cons
     return newId;
 }
 
-bool deleteOrder(Database& db, Kind kind, qlonglong id) {
+bool deleteOrder(Database& db, Kind kind, qlonglong id, const QString& number) {
     Transaction tx(db);
-    if (!tx.ok()) return false;
+    if (!tx.ok() || !rowstamp::stillReads(db, numberQuery(kind, id), number)) return false;
     std::vector<LineQuantity> stored;
     bool storedShipped = false;
     return removeLines(db, kind, id, &stored) && removeOrderRow(db, kind, id, &storedShipped) &&

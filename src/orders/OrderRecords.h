@@ -59,12 +59,18 @@ std::optional<Order> storedOrder(Database& db, Kind kind, qlonglong id);
 // Writes a new order with its lines and moves stock; addCounterparty also adds a buyer (supplier) of the order's
 // counterparty name. Gives the new order's key.
 std::optional<qlonglong> createOrder(Database& db, Kind kind, const Order& order, bool addCounterparty);
+// The order id and its lines as they read now, every field: kept when a dialog opens the order, so that its save
+// can tell whether another window changed or deleted the order since.
+QStringList orderStamp(Database& db, Kind kind, qlonglong id);
 // Replaces the stored order id by order: its lines give back the stock they moved, the order is written anew with a
-// new key (its number is the one given) and moves stock as a new one. Gives the new key.
-std::optional<qlonglong> changeOrder(Database& db, Kind kind, qlonglong id, const Order& order, bool addCounterparty);
-// Deletes the order and its lines; shipped (received) lines give back the stock they moved. An order already gone
-// counts as deleted.
-bool deleteOrder(Database& db, Kind kind, qlonglong id);
+// new key (its number is the one given) and moves stock as a new one. Gives the new key. An order that no longer
+// reads as seen (its orderStamp when the dialog opened it) is left alone: nothing is written, and the error is of
+// kind Stale.
+std::optional<qlonglong> changeOrder(Database& db, Kind kind, qlonglong id, const QStringList& seen, const Order& order,
+                                     bool addCounterparty);
+// Deletes the order and its lines; shipped (received) lines give back the stock they moved. An order that is gone, or
+// no longer has the number the list showed, is left alone with the error of kind Stale.
+bool deleteOrder(Database& db, Kind kind, qlonglong id, const QString& number);
 
 // A product that saving a shipped sales order would take below zero: what is in stock for the order (the stock with
 // what the stored order took given back) and what the order takes.

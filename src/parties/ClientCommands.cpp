@@ -23,16 +23,23 @@ struct Counterparties {
     QString addDuplicate;
     QString editDuplicate;
     QString deleteQuestion;
+    QString stale; // %1: the name as the list showed it
 };
 
 Counterparties of(const Workspace& ws) {
     if (ws.section() == sections::suppliers)
-        return {true, parties::clientTable(true), QStringLiteral("Такой поставщик уже существует"),
+        return {true,
+                parties::clientTable(true),
                 QStringLiteral("Такой поставщик уже существует"),
-                QStringLiteral("Вы уверены что хотите удалить выбранного поставщика из списка?")};
-    return {false, parties::clientTable(false), QStringLiteral("Такай покупатель уже существует"),
+                QStringLiteral("Такой поставщик уже существует"),
+                QStringLiteral("Вы уверены что хотите удалить выбранного поставщика из списка?"),
+                QStringLiteral("Поставщик «%1» изменён или удалён в другом окне. Изменения не сохранены.")};
+    return {false,
+            parties::clientTable(false),
+            QStringLiteral("Такай покупатель уже существует"),
             QStringLiteral("Такой покупатель уже существует"),
-            QStringLiteral("Вы уверены что хотите удалить выбранного покупателя из списка?")};
+            QStringLiteral("Вы уверены что хотите удалить выбранного покупателя из списка?"),
+            QStringLiteral("Покупатель «%1» изменён или удалён в другом окне. Изменения не сохранены.")};
 }
 
 void refresh(Workspace& ws, const Counterparties& kind) {
@@ -57,19 +64,25 @@ void showList(Workspace& ws) {
     ws.listClick();
 }
 
+using Saved = MarkerDialog::Saved;
+
 // After a write: on success the list is rebuilt and drawn once with the saved name selected; on failure the user
-// hears why before the list is rebuilt from what the file really holds.
-void finishWrite(Workspace& ws, const Counterparties& kind, bool saved, const QString& name) {
+// hears why before the list is rebuilt from what the file really holds, and the dialog stays with what he typed for
+// another try, unless another window changed or deleted the record first (stale names it), which no new try mends.
+Saved finishWrite(Workspace& ws, const Counterparties& kind, bool saved, const QString& name,
+                  const QString& stale = QString()) {
     ListView& list = *ws.recordList();
+    bool gone = false;
     if (saved) {
         ListView::Rebuild rebuild(list);
         refresh(ws, kind);
         selectName(list, name);
     } else {
-        reportWriteFailure(ws.window(), *ws.database());
+        gone = reportWriteFailure(ws.window(), *ws.database(), stale);
         refresh(ws, kind);
     }
-    showList(ws);
+    if (saved || gone) showList(ws);
+    return saved ? Saved::Close : gone ? Saved::Cancel : Saved::Stay;
 }
 
 } // namespace
@@ -79,13 +92,18 @@ void parties::mnuClientAdd(Workspace& ws) {
     if (!db || !ws.recordList()) return;
     const Counterparties kind = of(ws);
     ClientDialog dlg(ws.window());
-    bool confirmed;
-    while ((confirmed = dlg.run()) && parties::clientNameTaken(*db, kind.table, dlg.name(), std::nullopt))
-        Modal::message(ws.window(), kind.addDuplicate, duplicateTitle, QMessageBox::Information);
-    if (confirmed) {
+    bool refused = false;
+    dlg.setSave([&] {
+        refused = parties::clientNameTaken(*db, kind.table, dlg.name(), std::nullopt);
+        if (refused) {
+            Modal::message(ws.window(), kind.addDuplicate, duplicateTitle, QMessageBox::Information);
+            return Saved::Close; // shown again below with what was typed
+        }
         const QStringList values = dlg.fields();
-        finishWrite(ws, kind, parties::addClient(*db, kind.table, values), values.value(0));
-    }
+        return finishWrite(ws, kind, parties::addClient(*db, kind.table, values), values.value(0));
+    });
+    while (dlg.run() && refused)
+        continue;
     dlg.unload();
 }
 
@@ -95,20 +113,29 @@ void parties::mnuClientEdit(Workspace& ws) {
     if (!db || !list || list->rowCount() == 0 || list->currentRow() < 0) return;
     const std::optional<qlonglong> id = list->keyOf(list->currentRow());
     if (!id) return;
+    const QString shownName = list->text(list->currentRow(), 0);
     const Counterparties kind = of(ws);
     ClientDialog dlg(ws.window());
-    bool confirmed = false;
-    // After a refused name the dialog starts again from the stored record.
-    while (const std::optional<QStringList> stored = parties::readClient(*db, kind.table, *id)) {
-        dlg.setFields(*stored);
-        confirmed = dlg.run();
-        if (!confirmed || !parties::clientNameTaken(*db, kind.table, dlg.name(), id)) break;
-        Modal::message(ws.window(), kind.editDuplicate, duplicateTitle, QMessageBox::Information);
-        confirmed = false;
-    }
-    if (confirmed) {
+    QStringList seen;
+    bool refused = false;
+    dlg.setSave([&] {
+        refused = parties::clientNameTaken(*db, kind.table, dlg.name(), id);
+        if (refused) {
+            Modal::message(ws.window(), kind.editDuplicate, duplicateTitle, QMessageBox::Information);
+            return Saved::Close; // shown again below from the stored record
+        }
         const QStringList values = dlg.fields();
-        finishWrite(ws, kind, parties::changeClient(*db, kind.table, *id, values), values.value(0));
+        return finishWrite(ws, kind, parties::changeClient(*db, kind.table, *id, seen, values), values.value(0),
+                           kind.stale.arg(shownName));
+    });
+    for (;;) {
+        // The stamp is read before the fields: a change made in between then refuses the save rather than slipping
+        // under it.
+        seen = parties::clientStamp(*db, kind.table, *id);
+        const std::optional<QStringList> stored = parties::readClient(*db, kind.table, *id);
+        if (!stored) break;
+        dlg.setFields(*stored);
+        if (!dlg.run() || !refused) break;
     }
     dlg.unload();
 }
@@ -123,16 +150,16 @@ void parties::mnuClientDel(Workspace& ws) {
     if (!id) return;
     const Counterparties kind = of(ws);
     // The question names who goes; "Нет" is the answer Enter gives.
-    const QString question = kind.deleteQuestion + QStringLiteral("\n«%1»").arg(list->text(row, 0));
+    const QString name = list->text(row, 0);
+    const QString question = kind.deleteQuestion + QStringLiteral("\n«%1»").arg(name);
     if (Modal::message(ws.window(), question, QStringLiteral("Удаление"), QMessageBox::Question,
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    // A record already gone needs no deleting; its row goes all the same.
-    if (parties::deleteClient(*db, kind.table, *id)) {
+    if (parties::deleteClient(*db, kind.table, *id, name)) {
         list->removeRow(row);
         list->setCurrentRow(std::min(row, list->rowCount() - 1));
     } else {
-        reportWriteFailure(ws.window(), *db);
+        reportWriteFailure(ws.window(), *db, kind.stale.arg(name));
         refresh(ws, kind);
         selectId(*list, *id);
     }

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "data/RowStamp.h"
 #include "data/SqlText.h"
 
 namespace parties {
@@ -55,21 +56,27 @@ bool addClient(Database& db, const QString& table, const QStringList& fields) {
     return tx.commit();
 }
 
-bool changeClient(Database& db, const QString& table, qlonglong id, const QStringList& fields) {
+QStringList clientStamp(Database& db, const QString& table, qlonglong id) {
+    return rowstamp::read(db, {clientQuery(table, id)});
+}
+
+bool changeClient(Database& db, const QString& table, qlonglong id, const QStringList& seen,
+                  const QStringList& fields) {
     Transaction tx(db);
-    if (!tx.ok()) return false;
+    if (!tx.ok() || !rowstamp::unchanged(db, {clientQuery(table, id)}, seen)) return false;
     Recordset rs;
-    if (!rs.open(db, clientQuery(table, id))) return false;
-    if (rs.rowCount() > 0 && !(rs.edit() && setClient(rs, fields))) return false;
+    if (!rs.open(db, clientQuery(table, id)) || !(rs.edit() && setClient(rs, fields))) return false;
     return tx.commit();
 }
 
-bool deleteClient(Database& db, const QString& table, qlonglong id) {
+bool deleteClient(Database& db, const QString& table, qlonglong id, const QString& name) {
     Transaction tx(db);
-    if (!tx.ok()) return false;
+    const QString nameQuery = QStringLiteral("SELECT ") + table + QStringLiteral(".Наименование From ") + table +
+                              QStringLiteral(" WHERE (((") + table + QStringLiteral(".ID)=") + QString::number(id) +
+                              QStringLiteral("));");
+    if (!tx.ok() || !rowstamp::stillReads(db, nameQuery, name)) return false;
     Recordset rs;
-    if (!rs.open(db, clientQuery(table, id))) return false;
-    if (rs.rowCount() > 0 && !rs.remove()) return false;
+    if (!rs.open(db, clientQuery(table, id)) || !rs.remove()) return false;
     return tx.commit();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Reads and writes of the buyers and suppliers tables, which have the same fields. Each write runs in one
 // transaction of its own: it either stores everything or, on the first failing step, nothing, and returns false
-// with the reason in Database::error(). A record that is no longer there is skipped, not counted as a failure.
+// with the reason in Database::error(). A change or delete of a record another window changed or deleted since this
+// one read it writes nothing and fails with the error of kind Stale.
 
 #include <QString>
 #include <QStringList>
@@ -24,8 +25,13 @@ std::optional<QStringList> readClient(Database& db, const QString& table, qlongl
 // Another record of the table already carries the name; the comparison is exact, letter case included.
 bool clientNameTaken(Database& db, const QString& table, const QString& name, std::optional<qlonglong> except);
 
+// The record as it reads now, every field: kept when a dialog opens it, for the change to compare.
+QStringList clientStamp(Database& db, const QString& table, qlonglong id);
+
 bool addClient(Database& db, const QString& table, const QStringList& fields);
-bool changeClient(Database& db, const QString& table, qlonglong id, const QStringList& fields);
-bool deleteClient(Database& db, const QString& table, qlonglong id);
+// seen is the record's clientStamp when the dialog opened it.
+bool changeClient(Database& db, const QString& table, qlonglong id, const QStringList& seen, const QStringList& fields);
+// The record must still have the name the list showed.
+bool deleteClient(Database& db, const QString& table, qlonglong id, const QString& name);
 
 } // namespace parties

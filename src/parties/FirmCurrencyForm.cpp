@@ -85,19 +85,23 @@ void editLastRow(Workspace& ws, RowDialog& dialog, const QString& table, const Q
     if (!db) return;
     Recordset rs;
     // A table that cannot be read leaves the boxes empty, as loading reports nothing.
-    const bool haveRow = openLastRow(rs, *db, table, initial);
+    bool haveRow = openLastRow(rs, *db, table, initial);
     if (haveRow) {
         QStringList shown;
         for (int i = 0; i < dialog.boxCount(); ++i)
             shown << rs.text(i);
         dialog.setValues(shown);
     }
-    const bool cancelled = !dialog.run();
-    const QStringList values = dialog.values();
+    // A change that cannot be saved keeps the dialog with what was typed: the user may try again or cancel. Without a
+    // row there is nowhere to put it, and the row is looked for again on the next try.
+    dialog.setSave([&] {
+        haveRow = haveRow || openLastRow(rs, *db, table, initial);
+        if (haveRow && writeLastRow(rs, *db, dialog.values())) return MarkerDialog::Saved::Close;
+        reportWriteFailure(ws.window(), *db);
+        return MarkerDialog::Saved::Stay;
+    });
+    dialog.run();
     dialog.unload();
-    if (cancelled) return;
-    // Without a row there is nowhere to put what the user typed: say so rather than pretend it was saved.
-    if (!haveRow || !writeLastRow(rs, *db, values)) reportWriteFailure(ws.window(), *db);
 }
 
 } // namespace parties

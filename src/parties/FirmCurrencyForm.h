@@ -45,7 +45,8 @@ private:
 
 // The menu command: opens the table on its last row, first adding a row of `initial` when the table is empty (that
 // row stays even if the user cancels), shows the dialog with the row, and on "OK" writes every box back into that
-// row in one transaction. A change that cannot be saved is reported, never dropped in silence.
+// row in one transaction before the dialog goes. A change that cannot be saved is reported, and the dialog stays open
+// with what was typed for another try or "Отмена".
 void editLastRow(Workspace& ws, RowDialog& dialog, const QString& table, const QStringList& initial);
 
 } // namespace parties

@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(stock(*db)["Чай"], QString("5"));
 
         o.lines = {{"Чай", "упак.", "3", "12.5"}};
-        const auto second = changeOrder(*db, Kind::Sales, *first, o, false);
+        const auto second = changeOrder(*db, Kind::Sales, *first, orderStamp(*db, Kind::Sales, *first), o, false);
         QVERIFY(second);
         QVERIFY(*second != *first);
         QVERIFY(!storedOrder(*db, Kind::Sales, *first));
@@ -166,11 +166,12 @@ private slots:
         QCOMPARE(db->countRows("Расход_Т"), 1);
         QCOMPARE(stock(*db)["Чай"], QString("7"));
 
-        QVERIFY(deleteOrder(*db, Kind::Sales, *second));
+        QVERIFY(deleteOrder(*db, Kind::Sales, *second, "7"));
         QCOMPARE(stock(*db)["Чай"], QString("10"));
         QCOMPARE(db->countRows("Расход") + db->countRows("Расход_Т"), 0);
-        // Gone already: nothing to do, and no failure.
-        QVERIFY(deleteOrder(*db, Kind::Sales, *second));
+        // Gone already: another window deleted it, and this one is told so.
+        QVERIFY(!deleteOrder(*db, Kind::Sales, *second, "7"));
+        QCOMPARE(db->lastError().kind, DbError::Kind::Stale);
     }
 
     // Lines whose order is gone (left by another tool, or by an order deleted outside the program) stay where they
@@ -212,12 +213,13 @@ private slots:
         QCOMPARE(stored->lines[0].quantity, QString("1"));
         QCOMPARE(stock(*db)["Гвозди"], QString(kind == Kind::Sales ? "9" : "11"));
 
-        const auto changed = changeOrder(*db, kind, *id, order("1", true, {{"Гвозди", "шт.", "2", "5"}}), false);
+        const auto changed = changeOrder(*db, kind, *id, orderStamp(*db, kind, *id),
+                                         order("1", true, {{"Гвозди", "шт.", "2", "5"}}), false);
         QVERIFY(changed);
         QCOMPARE(storedOrder(*db, kind, *changed)->lines.size(), size_t(1));
         QCOMPARE(stock(*db)["Гвозди"], QString(kind == Kind::Sales ? "8" : "12"));
 
-        QVERIFY(deleteOrder(*db, kind, *changed));
+        QVERIFY(deleteOrder(*db, kind, *changed, "1"));
         QCOMPARE(stock(*db)["Гвозди"], QString("10"));
         QCOMPARE(orderRows(*db), strayBefore); // the stray line is where it was, as it was
     }
@@ -245,12 +247,13 @@ private slots:
             db->exec("CREATE TRIGGER refuse AFTER INSERT ON Расход_Т BEGIN SELECT RAISE(ABORT, 'диск полон'); END"));
         QVERIFY(!createOrder(*db, Kind::Sales, order("2", true, {{"Чай", "упак.", "1", "1"}}), true));
         QVERIFY(!db->error().isEmpty());
-        QVERIFY(!changeOrder(*db, Kind::Sales, *id, order("1", false, {{"Чай", "упак.", "1", "1"}}), true));
+        QVERIFY(!changeOrder(*db, Kind::Sales, *id, orderStamp(*db, Kind::Sales, *id),
+                             order("1", false, {{"Чай", "упак.", "1", "1"}}), true));
         QCOMPARE(orderRows(*db), before);
         QCOMPARE(stock(*db), stockBefore);
         QVERIFY(db->exec("DROP TRIGGER refuse"));
         QVERIFY(db->exec("CREATE TRIGGER refuse AFTER UPDATE ON Товары BEGIN SELECT RAISE(ABORT, 'нет'); END"));
-        QVERIFY(!deleteOrder(*db, Kind::Sales, *id));
+        QVERIFY(!deleteOrder(*db, Kind::Sales, *id, "1"));
         QCOMPARE(orderRows(*db), before);
         QCOMPARE(stock(*db), stockBefore);
         QVERIFY(!db->inTransaction());
@@ -314,7 +317,7 @@ private slots:
                 else
                     for (auto& line : m.lines)
                         line.second = random.bounded(1, 400) * 5;
-                const auto newId = changeOrder(*db, kind, id, toOrder(m), false);
+                const auto newId = changeOrder(*db, kind, id, orderStamp(*db, kind, id), toOrder(m), false);
                 QVERIFY2(newId, qPrintable(db->error()));
                 QVERIFY(!orders.contains({kind, *newId}) && *newId != id);
                 orders[{kind, *newId}] = m;
@@ -322,7 +325,7 @@ private slots:
             } else if (what < 9) {
                 const auto [kind, id] = orders.keys().at(random.bounded(int(orders.size())));
                 const ModelOrder m = orders.take({kind, id});
-                QVERIFY2(deleteOrder(*db, kind, id), qPrintable(db->error()));
+                QVERIFY2(deleteOrder(*db, kind, id, m.number), qPrintable(db->error()));
                 move(kind, m, -1);
             } else {
                 // A product renamed away: lines naming the old name move nothing any more.

@@ -415,12 +415,22 @@ private slots:
         if (refusedBeforeOpening == "insert") refuse("INSERT");
         if (refusedBeforeOpening == "read") QVERIFY(db.exec("ALTER TABLE " + table + " RENAME TO Спрятана"));
         QStringList seen;
+        QStringList kept;
         runWith(which, &seen, [&](QDialog* d) {
             fill(d, numbered(which, "новое"));
             if (refusedBeforeOk) refuse("UPDATE");
-            finish(d, how);
+            if (how == "OK") {
+                // Still open with what was typed, for another try or "Отмена".
+                d->findChild<QPushButton*>("Command1")->click();
+                QVERIFY(d->isVisible());
+                kept = boxTexts(d, countOf(which));
+                finish(d, "Отмена");
+            } else {
+                finish(d, how);
+            }
         });
         QCOMPARE(seen, shown);
+        if (how == "OK") QCOMPARE(kept, numbered(which, "новое"));
         if (how == "OK") {
             QCOMPARE(user->messages.size(), size_t(1));
             QVERIFY2(user->messages[0].text.startsWith(QStringLiteral("Изменения не сохранены: ")),
