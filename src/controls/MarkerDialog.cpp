@@ -45,6 +45,7 @@ MarkerDialog::MarkerDialog(QWidget* owner, const QString& caption) : QDialog(own
 bool MarkerDialog::run() {
     // Shown again after a refused name, the dialog must be answered again: the last "OK" no longer counts.
     setResult(QDialog::Rejected);
+    aboutToRun();
     Modal::exec(this);
     return !cancelled();
 }
@@ -95,7 +96,7 @@ void MarkerDialog::accept() {
     case Saved::Stay:
         return;
     case Saved::Cancel:
-        reject();
+        MarkerDialog::reject(); // nothing left to save: no question of a dialog of its own
         return;
     }
 }

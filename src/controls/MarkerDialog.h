@@ -58,6 +58,8 @@ protected:
     virtual bool enterMeansOk() const { return true; }
     // The dialog is about to go for good.
     virtual void unloading() {}
+    // The dialog is filled and about to be shown: what it holds now is what the user starts from.
+    virtual void aboutToRun() {}
     // "OK" (the default button) and "Отмена" under the names the window's design gives them, wired to ok() and
     // reject(); the dialog lays them out.
     std::pair<QPushButton*, QPushButton*> makeButtons(const QString& okName = QStringLiteral("Command1"),

@@ -36,8 +36,9 @@ bool haveProducts(Workspace& ws, Database& db) {
 }
 
 // Whether to add the order's counterparty to its list: asked only when it is typed and not listed yet. The order
-// is saved with the name as typed either way.
-bool addUnlisted(Workspace& ws, Database& db, Kind kind, const QString& name) {
+// is saved with the name as typed either way; nothing when the user goes back to the order ("Отмена"), to mend a
+// mistyped name.
+std::optional<bool> addUnlisted(Workspace& ws, Database& db, Kind kind, const QString& name) {
     if (name.isEmpty() || counterpartyListed(db, kind, name)) return false;
     const bool sales = kind == Kind::Sales;
     const QString text = (sales ? QStringLiteral("Указанный в заказе покупатель не найден в списке покупателей.")
@@ -45,8 +46,15 @@ bool addUnlisted(Workspace& ws, Database& db, Kind kind, const QString& name) {
                          QStringLiteral("\nЖелаете добавить его в список?");
     const QString title =
         sales ? QStringLiteral("Покупатель не найден в списке") : QStringLiteral("Поставщик не найден в списке");
-    return Modal::message(ws.window(), text, title, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    switch (Modal::message(ws.window(), text, title, QMessageBox::NoIcon,
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return true;
+    case QMessageBox::No:
+        return false;
+    default:
+        return std::nullopt;
+    }
 }
 
 // A shipped sale may take a product below zero (a business may sell before it receives): the user is told once,
@@ -85,13 +93,14 @@ MarkerDialog::Saved saveOrder(Workspace& ws, Kind kind, const Order& order, cons
     if (!db || !ws.recordList()) return Saved::Stay;
     const std::optional<qlonglong> replacedId = replacing ? std::optional(replacing->id) : std::nullopt;
     if (!stockAllows(ws, *db, kind, order, replacedId)) return Saved::Stay;
-    const bool addCounterparty = addUnlisted(ws, *db, kind, order.counterparty);
+    const std::optional<bool> addCounterparty = addUnlisted(ws, *db, kind, order.counterparty);
+    if (!addCounterparty) return Saved::Stay;
     ListView& list = *ws.recordList();
     std::optional<qlonglong> id;
     {
         ListView::Rebuild rebuild(list);
-        id = replacing ? changeOrder(*db, kind, replacing->id, replacing->seen, order, addCounterparty)
-                       : createOrder(*db, kind, order, addCounterparty);
+        id = replacing ? changeOrder(*db, kind, replacing->id, replacing->seen, order, *addCounterparty)
+                       : createOrder(*db, kind, order, *addCounterparty);
         if (id) {
             refresh(ws, kind);
             selectKey(list, *id);

@@ -379,6 +379,27 @@ void OrderDialog::ok() {
     accept();
 }
 
+void OrderDialog::aboutToRun() {
+    shown_ = fields();
+}
+
+void OrderDialog::reject() {
+    // The discount typed last counts once its box is left, as on "OK".
+    sumRefresh();
+    if (fields() != shown_) {
+        switch (Modal::message(this, QStringLiteral("Сохранить изменения?"), windowTitle(), QMessageBox::Question,
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+        case QMessageBox::Yes:
+            return ok();
+        case QMessageBox::No:
+            break;
+        default:
+            return;
+        }
+    }
+    MarkerDialog::reject();
+}
+
 bool OrderDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == discount_->txtText() && event->type() == QEvent::FocusOut) sumRefresh();
     return MarkerDialog::eventFilter(watched, event);

@@ -74,9 +74,14 @@ public:
     QString totalCaption() const override;
     std::vector<documents::SourceLine> sourceLines() const override;
 
+    // "Отмена", Esc and the close box: an order with changes asks "Сохранить изменения?" first ("Да" saves as "OK"
+    // does, "Отмена" goes back to the order); one without changes goes at once.
+    void reject() override;
+
 protected:
     OrderDialog(Workspace& ws, QWidget* owner, orders::Kind kind);
     void ok() override;
+    void aboutToRun() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -90,6 +95,7 @@ private:
     Workspace& ws_;
     const orders::Kind kind_;
     uSc_ListView_Xtended_Sort sorter_;
+    orders::Order shown_; // the order as the dialog was shown, to tell whether it was changed
 
     QLineEdit* text1_ = nullptr;
     DateBox* dtPicker1_ = nullptr;

@@ -22,6 +22,7 @@ struct Line {
     QString unit;
     QString quantity;
     QString price;
+    friend bool operator==(const Line&, const Line&) = default;
 };
 
 // An order as the dialog gives it and as it is stored.
@@ -35,6 +36,7 @@ struct Order {
     bool shipped = true; // received, for purchases
     QString comment;
     std::vector<Line> lines;
+    friend bool operator==(const Order&, const Order&) = default;
 };
 
 // The record list's orders whose paid and shipped (received) flags meet the conditions given ("= 'ДА'",

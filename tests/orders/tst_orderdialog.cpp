@@ -550,11 +550,13 @@ private slots:
         QCOMPARE(d->counterpartyText(), QString("Гамма"));
 
         d->show();
+        user->messageAnswers = {QMessageBox::No}; // the order was changed: not saved
         QTest::keyClick(d.get(), Qt::Key_Escape);
         QVERIFY(d->cancelled());
         QCOMPARE(d->orderNumber(), QString("-cancel-"));
         d->setNumber("5");
         d->show();
+        user->messageAnswers = {QMessageBox::No};
         QVERIFY(!d->close());
         QVERIFY(!d->isVisible());
         QCOMPARE(d->orderNumber(), QString("-cancel-"));
@@ -663,8 +665,9 @@ private slots:
             orderDialog(d)->setFields(sampleOrder("Новый"), false);
             QTest::keyClick(d, Qt::Key_Escape);
         });
+        user->messageAnswers = {QMessageBox::No}; // "Сохранить изменения?"
         command(1);
-        QVERIFY(user->messages.empty());
+        QCOMPARE(user->messages.size(), size_t(1));
         QCOMPARE(list()->rowCount(), 0);
         QCOMPARE(db().countRows(Kind(kind) == Kind::Sales ? "Расход" : "Приход"), 0);
 
@@ -680,10 +683,56 @@ private slots:
             o->setFields(sampleOrder("Новый"), true);
             o->close();
         });
+        user->messageAnswers = {QMessageBox::No};
         command(2);
         QCOMPARE(everything(db()), before);
         QCOMPARE(user->dialogs.size(), size_t(3));
-        QVERIFY(user->messages.size() == 1); // the missing line only
+        QStringList texts;
+        for (const Modal::Message& m : user->messages)
+            texts << m.text;
+        QCOMPARE(texts, (QStringList{"Сохранить изменения?", "Вы не добавили товары в заказ", "Сохранить изменения?"}));
+    }
+
+    // Leaving an order with changes asks whether to save them: "Да" saves as "OK" does, "Нет" leaves, "Отмена" goes
+    // back to the order as it was typed. An order left unchanged goes at once.
+    void saveChangesQuestion_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(QMessageBox::Yes);
+        QTest::newRow("no") << int(QMessageBox::No);
+        QTest::newRow("cancel") << int(QMessageBox::Cancel);
+    }
+    void saveChangesQuestion() {
+        QFETCH(int, answer);
+        section(Kind::Sales);
+        QStringList kept;
+        bool stayed = false;
+        expect([&](QDialog* d) {
+            orderDialog(d)->setFields(sampleOrder("Альфа"), false);
+            QTest::keyClick(d, Qt::Key_Escape);
+            stayed = orderDialog(d)->orderNumber() != "-cancel-" && d->result() != QDialog::Accepted;
+            kept = lines(d);
+            if (stayed) { // the user leaves for good this time, without saving
+                user->messageAnswers = {QMessageBox::No};
+                child<QPushButton>(d, "Command2")->click();
+            }
+        });
+        user->messageAnswers = {QMessageBox::StandardButton(answer)};
+        command(1);
+        const Modal::Message& m = user->messages.at(0);
+        QCOMPARE(m.text, QString("Сохранить изменения?"));
+        QCOMPARE(m.title, QString("Расход"));
+        QCOMPARE(m.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(stayed, answer == QMessageBox::Cancel);
+        QCOMPARE(kept.size(), 2);
+        QCOMPARE(db().countRows("Расход"), answer == QMessageBox::Yes ? 1 : 0);
+        if (answer != QMessageBox::Yes) return;
+
+        // The saved order, opened and left unchanged: no question.
+        user->messages.clear();
+        list()->setCurrentRow(0);
+        expect([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        command(2);
+        QVERIFY(user->messages.empty());
     }
 
     // The unlisted counterparty: asked about, added on Yes only, and the order keeps the name as typed.
@@ -718,7 +767,7 @@ private slots:
                                          "добавить его в список?"));
         QCOMPARE(m.title, sales ? QString("Покупатель не найден в списке") : QString("Поставщик не найден в списке"));
         QCOMPARE(m.icon, QMessageBox::NoIcon);
-        QCOMPARE(m.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(m.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(list()->text(list()->currentRow(), 2), QString("Д'Артаньян"));
         const QStringList after = rows(table, db());
         QCOMPARE(after.size(), before.size() + (yes ? 1 : 0));
@@ -739,6 +788,30 @@ private slots:
         user->messageAnswers = {QMessageBox::No};
         command(1);
         QCOMPARE(user->messages.size(), size_t(yes ? 0 : 1));
+    }
+
+    // "Отмена" on the unlisted counterparty goes back to the order, everything as typed, to mend the name there.
+    void unlistedCounterpartyCancel() {
+        section(Kind::Sales);
+        QString typed;
+        bool stayed = false;
+        expect([&](QDialog* d) {
+            OrderDialog* o = orderDialog(d);
+            o->setFields(sampleOrder("Альфв"), false);
+            user->messageAnswers = {QMessageBox::Cancel};
+            child<QPushButton>(d, "Command1")->click();
+            stayed = o->orderNumber() != "-cancel-" && d->result() != QDialog::Accepted;
+            typed = o->counterpartyText();
+            child<QComboBox>(d, "Combo1")->setEditText("Альфа"); // mended: listed, so no question
+            child<QPushButton>(d, "Command1")->click();
+        });
+        command(1);
+        QVERIFY(stayed);
+        QCOMPARE(typed, QString("Альфв"));
+        QCOMPARE(user->messages.size(), size_t(1));
+        QCOMPARE(rows("Покупатели", db()).size(), 2);
+        QCOMPARE(rows("Расход", db()).size(), 1);
+        QCOMPARE(rows("Расход", db()).first().section('|', 3, 3), QString("Альфа"));
     }
 
     // Edit fills the dialog from the stored order, keeps the number, gives a new key, and moves stock by the change.
