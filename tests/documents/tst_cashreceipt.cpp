@@ -49,8 +49,13 @@ ownrecords::FirmDetails firm() {
     return f;
 }
 
-const documents::PrihSource order15{QStringLiteral("15"), QStringLiteral("12.03.2026"), QStringLiteral("Сидоров И.И."),
-                                    QStringLiteral("1234.56")};
+// No lines: its VAT is the VAT contained in the sum.
+const documents::PrihSource order15{QStringLiteral("15"),
+                                    QStringLiteral("12.03.2026"),
+                                    QStringLiteral("Сидоров И.И."),
+                                    QStringLiteral("1234.56"),
+                                    {},
+                                    {}};
 
 // An open order dialog as the document sees it.
 class OpenOrder : public documents::OrderSource {
