@@ -216,7 +216,9 @@ QString journalQuery(Kind kind, const QDate& from, const QDate& to, const std::o
            QStringLiteral("%1.%2, %1.Оплачен From %1 WHERE (").arg(t, n.flag) + period(t, from, to) +
            QStringLiteral(" AND ((%1.%2)").arg(t, n.party) + party + QStringLiteral(") AND ((%1.%2)").arg(t, n.flag) +
            shippedCondition(status) + QStringLiteral(") AND ((%1.Оплачен)").arg(t) + paidCondition(status) +
-           QStringLiteral(")) ORDER BY %1.N DESC;").arg(t);
+           // Numbers are texts in the file: sorted as texts, 61 would stand between 7 and 6. A number that is no
+           // number has no value and stands after the numbered orders.
+           QStringLiteral(")) ORDER BY cdbl(%1.N) DESC, %1.N DESC;").arg(t);
 }
 
 QString monthQuery(Kind kind, int month, int year, const StatusFilter& status) {

@@ -162,13 +162,13 @@ private slots:
                                 "Расход.Отгружен, Расход.Оплачен From Расход WHERE (((Расход.Дата) Between "
                                 "DateValue('01.03.2024') And DateValue(('31.03.2024'))) AND ((Расход.Покупатель) Like "
                                 "'*') AND ((Расход.Отгружен) Like '*') AND ((Расход.Оплачен) Like '*')) ORDER BY "
-                                "Расход.N DESC;"));
+                                "cdbl(Расход.N) DESC, Расход.N DESC;"));
         QCOMPARE(
             journalQuery(Kind::Purchases, march1, march31, QStringLiteral("O'B"), paidOnly),
             QStringLiteral("SELECT Приход.N, Приход.Дата, Приход.Поставщик, Приход.Сумма, Приход.Получен, "
                            "Приход.Оплачен From Приход WHERE (((Приход.Дата) Between DateValue('01.03.2024') And "
                            "DateValue(('31.03.2024'))) AND ((Приход.Поставщик)='O''B') AND ((Приход.Получен)='НЕТ') "
-                           "AND ((Приход.Оплачен)='ДА')) ORDER BY Приход.N DESC;"));
+                           "AND ((Приход.Оплачен)='ДА')) ORDER BY cdbl(Приход.N) DESC, Приход.N DESC;"));
         QCOMPARE(monthQuery(Kind::Sales, 3, 2024, paidOnly),
                  QStringLiteral("SELECT Расход.Дата, Sum(Расход.Сумма) AS [Sum-Сумма], Расход.Отгружен, Расход.Оплачен "
                                 "From Расход GROUP BY Расход.Дата, Расход.Отгружен, Расход.Оплачен HAVING "
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(directoryQuery(true), QStringLiteral("SELECT * FROM Поставщики ORDER BY Поставщики.Наименование;"));
     }
 
-    // The orders a journal lists, by state, counterparty and period, in its order: "9" before "10" as texts.
+    // The orders a journal lists, by state, counterparty and period, in its order: the latest number first.
     void journalRows_data() {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QDate>("from");
@@ -200,12 +200,12 @@ private slots:
                             const QStringList& expected, const QString& line, Kind kind = Kind::Sales) {
             QTest::newRow(name) << kind << from << to << party << status << expected << line;
         };
-        row("every state", march1, march31, {}, all, {"9", "2", "11", "10", "1"}, "Все");
+        row("every state", march1, march31, {}, all, {"11", "10", "9", "2", "1"}, "Все");
         row("paid, not shipped", march1, march31, {}, {false, true, false}, {"2"}, "Оплачен, Не отгружен");
         row("paid and shipped", march1, march31, {}, {false, true, true}, {"1"}, "Оплачен, Отгружен");
         row("shipped, not paid", march1, march31, {}, {false, false, true}, {"9"}, "Не оплачен, Отгружен");
         row("neither", march1, march31, {}, {false, false, false}, {"11", "10"}, "Не оплачен, Не отгружен");
-        row("period reversed", march31, march1, {}, all, {"9", "2", "11", "10", "1"}, "Все");
+        row("period reversed", march31, march1, {}, all, {"11", "10", "9", "2", "1"}, "Все");
         row("one day", QDate(2024, 3, 10), QDate(2024, 3, 10), {}, all, {"2", "1"}, "Все");
         row("one buyer", march1, march31, "Альфа", all, {"2", "1"}, "Все");
         row("name with signs", march1, march31, "O'Brien [*?]", all, {"10"}, "Все");
@@ -232,6 +232,31 @@ private slots:
                  (kind == Kind::Sales ? QStringLiteral("<br>Покупатель: ") : QStringLiteral("<br>Поставщик: ")) +
                      documents::htmlEscape(party.isEmpty() ? QStringLiteral("Все") : party));
         QCOMPARE(lines.count(QStringLiteral("<TR>")), expected.size());
+    }
+
+    // Numbers are kept as texts; the journal still lists them as numbers, with those that are none after them.
+    void journalNumbersAsNumbers_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("1, 2, 10") << Kind::Sales << QStringList{"1", "10", "2"} << QStringList{"10", "2", "1"};
+        QTest::newRow("past a digit") << Kind::Sales << QStringList{"6", "59", "60", "61", "7", "8", "9"}
+                                      << QStringList{"61", "60", "59", "9", "8", "7", "6"};
+        QTest::newRow("not numbers last") << Kind::Purchases << QStringList{"б/н", "3", "А-7", "12", "", "4.5"}
+                                          << QStringList{"12", "4.5", "3", "б/н", "А-7", ""};
+    }
+    void journalNumbersAsNumbers() {
+        QFETCH(Kind, kind);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, expected);
+        const QString path = env_->file(QStringLiteral("numbers-%1.hbd").arg(QTest::currentDataTag()));
+        std::unique_ptr<Database> db = makeDatabase(path);
+        QVERIFY(db);
+        std::vector<Order> orders;
+        for (const QString& n : stored)
+            orders.push_back({n, "10.03.2024", "Альфа", "1.00", "ДА", "ДА"});
+        addOrders(*db, kind, orders);
+        QCOMPARE(numbers(readJournal(*db, kind, journalQuery(kind, march1, march31, std::nullopt, all))), expected);
     }
 
     void journalPageLines() {
