@@ -327,7 +327,7 @@ private slots:
         for (int i = 0; i < lines.size(); ++i) {
             if (lines[i] != QStringLiteral("<TR>")) continue;
             keys << lines.value(i + 2);
-            sums << lines.value(i + 4);
+            sums << lines.value(i + 8);
         }
         const auto key = [](const char* d) {
             return QStringLiteral("<FONT FACE=Arial SIZE=2>&nbsp;%1</FONT></B></TD>").arg(d);
@@ -340,7 +340,7 @@ private slots:
         QCOMPARE(keys[4], key("20.03.2024"));
         QVERIFY(sums.contains(QStringLiteral("<FONT FACE=Arial SIZE=2>200.50</FONT></B></TD>")));
         QCOMPARE(lines.mid(lines.size() - 5), QStringList()
-                                                  << "<tr><TD VALIGN=TOP ALIGN=LEFT>"
+                                                  << "<tr><TD COLSPAN=3 VALIGN=TOP ALIGN=LEFT>"
                                                   << "<FONT FACE=Arial SIZE=2>&nbsp;<b>Итого</b></FONT></B></TD>"
                                                   << "<TD width=20% VALIGN=TOP ALIGN=RIGHT>"
                                                   << "<FONT FACE=Arial SIZE=2><b>384.75</b></FONT></B></TD></tr>"
@@ -350,6 +350,56 @@ private slots:
         QCOMPARE(chart.bars[9], 300.5);
         QCOMPARE(chart.bars[4], 30.0);
         QCOMPARE(chart.bars[0], 0.0);
+    }
+
+    // A key repeats once per pair of flags; each of its rows says which pair, so no two rows of a key read alike.
+    void reportRowsShowTheirFlags_data() {
+        QTest::addColumn<int>("report"); // 0 month, 1 year, 2 counterparties
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QStringList>("expected"); // key|paid|shipped|sum
+        QTest::newRow("month") << 0 << Kind::Sales << QStringList{"Дата", "Оплачен", "Отгружен", "Сумма заказов"}
+                               << QStringList{"05.03.2024|НЕТ|НЕТ|30.00", "10.03.2024|ДА|ДА|100.00",
+                                              "10.03.2024|ДА|НЕТ|200.50", "11.03.2024|НЕТ|ДА|50.25",
+                                              "20.03.2024|НЕТ|НЕТ|4.00"};
+        QTest::newRow("year") << 1 << Kind::Sales << QStringList{"Месяц", "Оплачен", "Отгружен", "Сумма заказов"}
+                              << QStringList{"Февраль|ДА|ДА|1.50", "Март|ДА|ДА|100.00",  "Март|НЕТ|ДА|50.25",
+                                             "Март|ДА|НЕТ|200.50", "Март|НЕТ|НЕТ|34.00", "Апрель|ДА|ДА|7.00"};
+        QTest::newRow("buyers") << 2 << Kind::Sales
+                                << QStringList{"Наименование", "Оплачен", "Отгружен", "Сумма заказов"}
+                                << QStringList{"O&#39;Brien [*?]|НЕТ|НЕТ|30.00", "O&#39;Brien [1]x|НЕТ|НЕТ|4.00",
+                                               "Альфа|ДА|ДА|100.00", "Альфа|ДА|НЕТ|200.50", "Бета|НЕТ|ДА|50.25"};
+        QTest::newRow("suppliers") << 2 << Kind::Purchases
+                                   << QStringList{"Наименование", "Оплачен", "Получен", "Сумма заказов"}
+                                   << QStringList{"Поставщик А|ДА|НЕТ|70.00", "Поставщик Б|НЕТ|ДА|80.00"};
+    }
+    void reportRowsShowTheirFlags() {
+        QFETCH(int, report);
+        QFETCH(Kind, kind);
+        QFETCH(QStringList, headers);
+        QFETCH(QStringList, expected);
+        const QString path = Paths::workFile(QStringLiteral("flags.htm"));
+        if (report == 2)
+            QVERIFY(writePartiesReport(*db_, {kind, march1, march31, all}, path).written);
+        else
+            QVERIFY(writePeriodReport(*db_, {kind, report == 1, 3, 2024, all}, path, nullptr).written);
+        const QStringList lines = body(readPage(path));
+        const auto inside = [](QString line) {
+            line.remove(QStringLiteral("<FONT FACE=Arial SIZE=2>")).remove(QStringLiteral("<b>"));
+            line.remove(QStringLiteral("&nbsp;")).remove(QStringLiteral("</FONT></B></TD>"));
+            return line;
+        };
+        QStringList shownHeaders;
+        for (int i = 4; i < 12; i += 2)
+            shownHeaders << inside(lines.value(i));
+        QCOMPARE(shownHeaders, headers);
+        QStringList rows;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i] == QStringLiteral("<TR>"))
+                rows << QStringList{inside(lines.value(i + 2)), inside(lines.value(i + 4)), inside(lines.value(i + 6)),
+                                    inside(lines.value(i + 8))}
+                            .join(QLatin1Char('|'));
+        QCOMPARE(rows, expected);
     }
 
     void monthDaysOfFebruary_data() {
