@@ -34,6 +34,7 @@
 #include "controls/ListSorter.h"
 #include "controls/ListView.h"
 #include "controls/Modal.h"
+#include "data/Collation.h"
 #include "data/Database.h"
 #include "data/Dialect.h"
 #include "documents/HtmlPane.h"
@@ -47,7 +48,6 @@
 #include "reports/SalesReport.h"
 
 #include <QApplication>
-#include <QCollator>
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
@@ -285,17 +285,15 @@ std::vector<QString> columnTexts(const ListView& list, int col) {
 // The keys a header sort compares, ready before the floor's clock starts: Russian collation keys of the texts for a
 // text column, the sorter's own key texts for numbers and dates (digits and "-" collate as their codes do).
 struct SortKeys {
-    std::vector<QCollatorSortKey> collated;
+    std::vector<QByteArray> collated;
     std::vector<QString> plain;
 };
 
 SortKeys sortKeys(const std::vector<QString>& cells, int type) {
     SortKeys k;
     if (type == ListView::SortText) {
-        QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
         for (const QString& c : cells)
-            k.collated.push_back(collator.sortKey(sortKey(c, type)));
+            k.collated.push_back(collation::sortKey(sortKey(c, type)));
     } else {
         for (const QString& c : cells)
             k.plain.push_back(sortKey(c, type));
@@ -310,7 +308,7 @@ int floorSort(const SortKeys& keys, bool descending) {
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         if (descending) std::swap(a, b);
-        return collated ? keys.collated[size_t(a)].compare(keys.collated[size_t(b)]) < 0
+        return collated ? keys.collated[size_t(a)] < keys.collated[size_t(b)]
                         : keys.plain[size_t(a)] < keys.plain[size_t(b)];
     });
     return order.empty() ? -1 : order.front();

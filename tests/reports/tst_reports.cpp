@@ -367,8 +367,8 @@ private slots:
                                              "Март|ДА|НЕТ|200.50", "Март|НЕТ|НЕТ|34.00", "Апрель|ДА|ДА|7.00"};
         QTest::newRow("buyers") << 2 << Kind::Sales
                                 << QStringList{"Наименование", "Оплачен", "Отгружен", "Сумма заказов"}
-                                << QStringList{"O&#39;Brien [*?]|НЕТ|НЕТ|30.00", "O&#39;Brien [1]x|НЕТ|НЕТ|4.00",
-                                               "Альфа|ДА|ДА|100.00", "Альфа|ДА|НЕТ|200.50", "Бета|НЕТ|ДА|50.25"};
+                                << QStringList{"Альфа|ДА|ДА|100.00", "Альфа|ДА|НЕТ|200.50", "Бета|НЕТ|ДА|50.25",
+                                               "O&#39;Brien [*?]|НЕТ|НЕТ|30.00", "O&#39;Brien [1]x|НЕТ|НЕТ|4.00"};
         QTest::newRow("suppliers") << 2 << Kind::Purchases
                                    << QStringList{"Наименование", "Оплачен", "Получен", "Сумма заказов"}
                                    << QStringList{"Поставщик А|ДА|НЕТ|70.00", "Поставщик Б|НЕТ|ДА|80.00"};
@@ -448,8 +448,8 @@ private slots:
         const auto name = [](const QString& n) {
             return QStringLiteral("<FONT FACE=Arial SIZE=2>&nbsp;") + n + QStringLiteral("</FONT></B></TD>");
         };
-        QCOMPARE(names, QStringList() << name("---") << name("O&#39;Brien [*?]") << name("O&#39;Brien [1]x")
-                                      << name("Альфа") << name("Альфа") << name("Бета"));
+        QCOMPARE(names, QStringList() << name("---") << name("Альфа") << name("Альфа") << name("Бета")
+                                      << name("O&#39;Brien [*?]") << name("O&#39;Brien [1]x"));
         QCOMPARE(lines.value(0), QStringLiteral("<font face=Arial size=3><b>Отчет по покупателям</b><HR>"));
         QCOMPARE(lines.value(1), QStringLiteral("<font size=2>Период: с 01.03.2024 по 30.04.2024"));
         QCOMPARE(lines.value(4), QStringLiteral("<FONT FACE=Arial SIZE=2><b>Наименование</FONT></B></TD>"));
@@ -470,15 +470,27 @@ private slots:
         QTest::addColumn<StatusFilter>("status");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("every state") << Kind::Sales << all
-                                     << QStringList{"---|12.5",   "---|7",     "Al|256",  "al|0.30000000000000004",
-                                                    "O'Brien|27", "O'Brien|0", "АЛЬФА|4", "Альфа|2.25",
-                                                    "Альфа|8",    "Альфа|16",  "альфа|1", "Бета|1024",
-                                                    "Бета|512",   "Ёлка|32",   "Елка|64", "---|1",
+                                     << QStringList{"---|12.5",
+                                                    "---|7",
+                                                    "АЛЬФА|4",
+                                                    "Альфа|2.25",
+                                                    "Альфа|8",
+                                                    "Альфа|16",
+                                                    "альфа|1",
+                                                    "Бета|1024",
+                                                    "Бета|512",
+                                                    "Елка|64",
+                                                    "Ёлка|32",
+                                                    "Al|256",
+                                                    "al|0.30000000000000004",
+                                                    "O'Brien|27",
+                                                    "O'Brien|0",
+                                                    "---|1",
                                                     "Al|128"};
         QTest::newRow("paid, not shipped")
             << Kind::Sales << StatusFilter{false, true, false} << QStringList{"---|7", "Альфа|8"};
         QTest::newRow("neither") << Kind::Sales << StatusFilter{false, false, false}
-                                 << QStringList{"O'Brien|0", "Альфа|16"};
+                                 << QStringList{"Альфа|16", "O'Brien|0"};
         QTest::newRow("purchases") << Kind::Purchases << all << QStringList{"а|2", "Б|1"};
     }
     void groupsAsTheStatement() {
