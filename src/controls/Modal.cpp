@@ -1,12 +1,15 @@
 #include "controls/Modal.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 
 namespace {
 Modal::Script* current = nullptr;
-}
+QString lastFolder; // of the last file chosen by a request with lastFolder
+} // namespace
 
 void Modal::setScript(Script* s) {
     current = s;
@@ -33,15 +36,24 @@ QMessageBox::StandardButton Modal::message(QWidget* parent, const QString& text,
     return message(parent, Message{text, title, icon, buttons, defaultButton});
 }
 
-QString Modal::file(QWidget* parent, const FileRequest& r) {
-    if (current) return current->file(r);
-    QFileDialog dlg(parent, r.title, r.directory, r.filter);
-    dlg.setAcceptMode(r.kind == FileRequest::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dlg.setFileMode(r.kind == FileRequest::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
-    if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
-    return dlg.selectedFiles().constFirst();
+QString Modal::file(QWidget* parent, const FileRequest& request) {
+    FileRequest r = request;
+    if (r.lastFolder && !lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) r.directory = lastFolder;
+    if (!r.directory.isEmpty() && !QFileInfo(r.directory).isDir()) r.directory = QDir::homePath();
+    QString chosen;
+    if (current) {
+        chosen = current->file(r);
+    } else {
+        QFileDialog dlg(parent, r.title, r.directory, r.filter);
+        dlg.setAcceptMode(r.kind == FileRequest::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dlg.setFileMode(r.kind == FileRequest::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
+        if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+            chosen = dlg.selectedFiles().constFirst();
+    }
+    if (r.lastFolder && !chosen.isEmpty()) lastFolder = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 QString Modal::input(QWidget* parent, const Input& r, bool* ok) {

@@ -1,5 +1,6 @@
 #include "documents/HtmlPane.h"
 
+#include "base/WorkFile.h"
 #include "controls/Modal.h"
 #include "controls/PrintDialogs.h"
 #include "documents/Html.h"
@@ -34,6 +35,7 @@ QString saveTo(QWidget* parent, const QString& title, const QString& filter) {
     request.title = title;
     request.filter = filter;
     request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.lastFolder = true;
     return Modal::file(parent, request);
 }
 
@@ -88,6 +90,8 @@ HtmlPane::HtmlPane(QWidget* parent, bool separatorLine) : QWidget(parent) {
     connect(view_, &QWebEngineView::loadFinished, this, &HtmlPane::loadFinished);
     connect(view_, &QWebEngineView::pdfPrintingFinished, this, [this](const QString& path, bool ok) {
         if (closing_) return;
+        // The page's process writes the file for its own user alone.
+        if (ok) giveUsualMode(path);
         if (!ok) tell(cannotWriteMessage(path));
         emit saved(path, ok);
         endJob();

@@ -261,7 +261,7 @@ QString partiesHeading(Kind kind) {
 
 QString monthPeriod(int month, int year) {
     return QStringLiteral("<font size=2>Период: ") + monthName(month) + QLatin1Char(' ') + QString::number(year) +
-           QStringLiteral("год");
+           QStringLiteral(" год");
 }
 
 QString yearPeriod(int year) {

@@ -321,7 +321,7 @@ private slots:
         QVERIFY(out.written);
         const QStringList lines = body(readPage(path));
         QCOMPARE(lines.value(0), QStringLiteral("<font face=Arial size=3><b>Отчет по расходу</b><HR>"));
-        QCOMPARE(lines.value(1), QStringLiteral("<font size=2>Период: Март 2024год"));
+        QCOMPARE(lines.value(1), QStringLiteral("<font size=2>Период: Март 2024 год"));
         QCOMPARE(lines.value(4), QStringLiteral("<FONT FACE=Arial SIZE=2><b>Дата</FONT></B></TD>"));
         QStringList keys, sums;
         for (int i = 0; i < lines.size(); ++i) {
