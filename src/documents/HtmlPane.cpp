@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -51,6 +52,11 @@ void setUpViewer(QDialog* window, const QString& name, const QString& title, QWi
     layout->addWidget(content);
     window->resize(900, 700);
     window->setWindowState(Qt::WindowMaximized);
+    // The page takes the keys it is given, Esc among them, once it has the focus (after a click in it, or after a
+    // save gave it back): a shortcut of the window's closes the viewer wherever the focus is.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    close->setContext(Qt::WindowShortcut);
+    QObject::connect(close, &QShortcut::activated, window, &QDialog::reject);
 }
 
 QFrame* separator(QWidget* parent) {

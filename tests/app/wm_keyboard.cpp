@@ -1,16 +1,22 @@
 // The keyboard under a real window manager: run on a virtual X display with openbox, because only a window manager
-// decides which window gets the focus when a dialog goes.
+// decides which window gets the focus when a dialog goes, and a page in a viewer takes its keys from X.
 #include "TestSupport.h"
 #include "TestWorkspace.h"
 #include "base/Clock.h"
+#include "base/Paths.h"
 #include "controls/ListView.h"
 #include "data/Database.h"
+#include "documents/Html.h"
+#include "documents/HtmlPane.h"
+#include "documents/ReportWindow.h"
 #include "orders/OrderDialog.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineView>
 
 namespace {
 
@@ -109,6 +115,24 @@ private slots:
         QCOMPARE(lines->text(lines->currentRow(), 0), QStringLiteral("Чай зеленый"));
         d.reject();
         Clock::setToday(QDate());
+    }
+
+    // After a click in the page, Esc closes the viewer all the same.
+    void escapeClosesTheViewer() {
+        QVERIFY(documents::writeTextFile(documents::ReportWindow::pagePath(),
+                                         QStringLiteral("<html><body><p>Страница</p></body></html>"), true)
+                    .isEmpty());
+        documents::ReportWindow viewer;
+        QSignalSpy loaded(viewer.pane()->view(), &QWebEngineView::loadFinished);
+        viewer.show();
+        QVERIFY(loaded.wait(patience));
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &viewer, patience);
+        QWidget* page = viewer.pane()->view()->focusProxy();
+        QVERIFY(page);
+        QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(30, 30));
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasFocus(), patience);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!viewer.isVisible(), patience);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "documents/RepPreview.h"
 #include "documents/ReportWindow.h"
 
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -306,6 +307,37 @@ private slots:
         QCOMPARE(user.messages[0].text, documents::cannotWriteMessage(pdf));
         QCOMPARE(user.messages[0].icon, QMessageBox::Warning);
         QVERIFY(window->findChild<QPushButton*>(QStringLiteral("cmdSavePdf"))->isEnabled());
+    }
+
+    // Esc closes the viewer wherever the focus is: in the page after a click in it, or after a save.
+    void escapeClosesFromThePage_data() {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("click in the page") << "click";
+        QTest::newRow("after saving as PDF") << "pdf";
+        QTest::newRow("after saving as HTML") << "html";
+    }
+    void escapeClosesFromThePage() {
+        QFETCH(QString, before);
+        writeOut(page(QStringLiteral("страница"), QStringLiteral("<p>Текст страницы</p>")));
+        auto window = shownReport();
+        QVERIFY(window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QWidget* page = window->pane()->view()->focusProxy();
+        QVERIFY(page);
+        ScriptedUser user;
+        if (before == QLatin1String("pdf"))
+            QCOMPARE(save(window.get(), user, "cmdSavePdf", env->file(QStringLiteral("x.pdf"))), 1);
+        if (before == QLatin1String("html"))
+            QCOMPARE(save(window.get(), user, "cmdSaveHtml", env->file(QStringLiteral("x.htm"))), 1);
+        if (before == QLatin1String("click")) {
+            QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
+            QTRY_VERIFY_WITH_TIMEOUT(page->hasFocus(), patience);
+        }
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), patience);
+        QCOMPARE(window->result(), int(QDialog::Rejected));
     }
 
     // The first save starts at home where there is no ~/Documents, the next where the last one went; the files get
