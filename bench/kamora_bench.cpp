@@ -37,6 +37,7 @@
 #include "data/Collation.h"
 #include "data/Database.h"
 #include "data/Dialect.h"
+#include "data/IntegrityCheck.h"
 #include "documents/HtmlPane.h"
 #include "documents/RepPreview.h"
 #include "documents/ReportWindow.h"
@@ -484,6 +485,40 @@ int startChild(int argc, char** argv, const QString& file, const QDate& today, c
     return ok ? 0 : 1;
 }
 
+// The child of the close: the program started as a user starts it, the sales list shown with its first order in the
+// preview pane (the web view's processes up) and the file's background check under way; then the window is closed
+// and main() returns. The moment of the close, in milliseconds since boot, goes to the parent, which sees when the
+// process is gone.
+int closeChild(int argc, char** argv, const QString& file, const QDate& today, const QString& result) {
+    setUpProcess();
+    QApplication app(argc, argv);
+    QTemporaryDir tmp;
+    startAsTheProgram(app, tmp, file);
+    if (today.isValid()) Clock::setToday(today);
+    MainWindow w;
+    w.startUp();
+    w.showAtStart();
+    waitExposed(w);
+    bool loaded = false;
+    QObject::connect(w.previewPane(), &QWebEngineView::loadFinished, &app, [&](bool ok) { loaded = ok; });
+    w.goToSection(sections::sales);
+    settle();
+    QElapsedTimer wait;
+    wait.start();
+    while (!loaded && wait.elapsed() < 60000)
+        app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    if (!w.database() || !loaded) return 1;
+    const double closing = double(bench::sinceBootNs()) / 1e6;
+    if (!bench::reportToParent(result, closing,
+                               w.integrityCheck().running() ? QStringLiteral("with the file's check under way")
+                                                            : QStringLiteral("after the file's check")))
+        return 1;
+    w.close();
+    // As main() ends: the event loop returns once the last window has closed, then the window and the application go.
+    QCoreApplication::processEvents();
+    return 0;
+}
+
 // The memory figure alone: the program started as a user starts it, the sales list shown and its first order in the
 // preview pane (so the web view's processes have drawn a page).
 int memoryFigure(int argc, char** argv, const QString& file, const QDate& today) {
@@ -549,7 +584,7 @@ QDate lastDayOf(const QString& file) {
 int main(int argc, char** argv) {
     QString file, only, childResult;
     QDate childToday;
-    bool child = false, memory = false;
+    bool child = false, memory = false, closing = false;
     int runs = 9;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
@@ -563,6 +598,10 @@ int main(int argc, char** argv) {
             showSql = true;
         } else if (std::strcmp(argv[i], "--memory") == 0) {
             memory = true;
+        } else if (std::strcmp(argv[i], "--close-child") == 0 && i + 2 < argc) {
+            closing = true;
+            childToday = QDate::fromString(QString::fromLocal8Bit(argv[++i]), Qt::ISODate);
+            childResult = QString::fromLocal8Bit(argv[++i]);
         } else if (std::strcmp(argv[i], "--start-child") == 0 && i + 2 < argc) {
             child = true;
             childToday = QDate::fromString(QString::fromLocal8Bit(argv[++i]), Qt::ISODate);
@@ -588,6 +627,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", memory ? "--no-sandbox" : "--no-sandbox --disable-gpu");
     if (child) return startChild(argc, argv, file, childToday, childResult);
+    if (closing) return closeChild(argc, argv, file, childToday, childResult);
 
     if (!Database::isKamoraFile(file)) {
         std::fprintf(stderr, "kamora_bench: %s is no Kamora database\n", qPrintable(file));
@@ -640,6 +680,30 @@ int main(int argc, char** argv) {
         Result warm(QStringLiteral("start, file in the OS cache"));
         starts(false, warm);
         add(warm);
+    }
+
+    // The close: from the window's close to the process gone, with the web view's processes up and the file's
+    // background check under way, in a process of its own. Always by the wall clock.
+    if (wanted(QStringLiteral("close"))) {
+        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+        const QStringList args = {file, QStringLiteral("--close-child"), today.toString(Qt::ISODate)};
+        Result r(QStringLiteral("close, sales list shown"));
+        std::vector<double> times;
+        QString report;
+        for (int i = 0; i < std::min(runs, 3); ++i) {
+            const bench::ChildRun c = bench::runSelf(self, args);
+            if (c.ms < 0) {
+                r.note = QStringLiteral("the program did not close cleanly");
+                times.clear();
+                break;
+            }
+            times.push_back(double(c.endedNs) / 1e6 - c.ms);
+            report = c.report;
+        }
+        r.ours = times.empty() ? -1 : median(times);
+        if (!times.empty()) r.note = QStringLiteral("wall clock; ") + report;
+        r.target = grade(r.ours, 0, 500);
+        add(r);
     }
 
     setUpProcess();
