@@ -485,6 +485,20 @@ int startChild(int argc, char** argv, const QString& file, const QDate& today, c
     return ok ? 0 : 1;
 }
 
+// The sales list shown and its first order in the preview pane, so that the web view's processes have drawn a page;
+// false when the page did not load within a minute.
+bool showSalesPreview(QApplication& app, MainWindow& w) {
+    bool loaded = false;
+    QObject::connect(w.previewPane(), &QWebEngineView::loadFinished, &app, [&](bool ok) { loaded = ok; });
+    w.goToSection(sections::sales);
+    settle();
+    QElapsedTimer wait;
+    wait.start();
+    while (!loaded && wait.elapsed() < 60000)
+        app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return loaded;
+}
+
 // The child of the close: the program started as a user starts it, the sales list shown with its first order in the
 // preview pane (the web view's processes up) and the file's background check under way; then the window is closed
 // and main() returns. The moment of the close, in milliseconds since boot, goes to the parent, which sees when the
@@ -499,15 +513,7 @@ int closeChild(int argc, char** argv, const QString& file, const QDate& today, c
     w.startUp();
     w.showAtStart();
     waitExposed(w);
-    bool loaded = false;
-    QObject::connect(w.previewPane(), &QWebEngineView::loadFinished, &app, [&](bool ok) { loaded = ok; });
-    w.goToSection(sections::sales);
-    settle();
-    QElapsedTimer wait;
-    wait.start();
-    while (!loaded && wait.elapsed() < 60000)
-        app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    if (!w.database() || !loaded) return 1;
+    if (!w.database() || !showSalesPreview(app, w)) return 1;
     const double closing = double(bench::sinceBootNs()) / 1e6;
     if (!bench::reportToParent(result, closing,
                                w.integrityCheck().running() ? QStringLiteral("with the file's check under way")
@@ -535,20 +541,13 @@ int memoryFigure(int argc, char** argv, const QString& file, const QDate& today)
         std::fprintf(stderr, "kamora_bench: the window did not open %s\n", qPrintable(file));
         return 1;
     }
-    bool loaded = false;
-    QObject::connect(w.previewPane(), &QWebEngineView::loadFinished, &app, [&](bool ok) { loaded = ok; });
-    w.goToSection(sections::sales);
-    settle();
-    QElapsedTimer wait;
-    wait.start();
-    while (!loaded && wait.elapsed() < 60000)
-        app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    if (!loaded) {
+    if (!showSalesPreview(app, w)) {
         std::fprintf(stderr, "kamora_bench: the preview page did not load\n");
         return 1;
     }
     // The page's first frames are drawn and sent after it has loaded.
-    wait.restart();
+    QElapsedTimer wait;
+    wait.start();
     while (wait.elapsed() < 2000)
         app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     std::printf("%s\n", qPrintable(memoryLine(QStringLiteral("with the sales list shown (%1 rows, window %2x%3)")

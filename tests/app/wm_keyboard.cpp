@@ -2,6 +2,7 @@
 // decides which window gets the focus when a dialog goes, and a page in a viewer takes its keys from X.
 #include "TestSupport.h"
 #include "TestWorkspace.h"
+#include "WindowManager.h"
 #include "base/Clock.h"
 #include "base/Paths.h"
 #include "controls/ListView.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
@@ -44,21 +44,12 @@ void press(int key) {
 class TestKeyboard : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnvironment> env;
-    QProcess manager;
+    WindowManager manager;
 
 private slots:
     void initTestCase() {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X display");
-        manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        QVERIFY(manager.waitForStarted());
-        // A plain window maximised tells when the manager has taken over the display.
-        QWidget probe;
-        probe.showMaximized();
-        QTRY_VERIFY_WITH_TIMEOUT(probe.isMaximized() && probe.frameGeometry() != probe.geometry(), patience);
-    }
-    void cleanupTestCase() {
-        manager.terminate();
-        manager.waitForFinished();
+        QVERIFY(manager.start());
     }
     void init() { env = std::make_unique<TestEnvironment>(); }
     void cleanup() { env.reset(); }
