@@ -102,6 +102,7 @@ ChildRun runSelf(const QString& executable, QStringList args) {
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
+    run.endedNs = sinceBootNs();
     run.readMb = double(usage.ru_inblock) * 512.0 / (1024.0 * 1024.0);
     const QList<QByteArray> lines = readProcFile(result).split('\n');
     bool ok = false;

@@ -22,9 +22,10 @@ std::vector<ProcessShare> processTree();
 // ready. The child gets the start time in the environment (see childStartedNs) and reports through the file passed
 // as its last argument.
 struct ChildRun {
-    double ms = -1;    // -1 when the child failed
-    double readMb = 0; // read from the disk by the child and the processes it waited for
-    QString report;    // the child's own line after its time
+    double ms = -1;     // -1 when the child failed
+    double readMb = 0;  // read from the disk by the child and the processes it waited for
+    QString report;     // the child's own line after its time
+    qint64 endedNs = 0; // when the child was seen gone, in nanoseconds since boot
 };
 ChildRun runSelf(const QString& executable, QStringList args);
 

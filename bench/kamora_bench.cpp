@@ -34,8 +34,10 @@
 #include "controls/ListSorter.h"
 #include "controls/ListView.h"
 #include "controls/Modal.h"
+#include "data/Collation.h"
 #include "data/Database.h"
 #include "data/Dialect.h"
+#include "data/IntegrityCheck.h"
 #include "documents/HtmlPane.h"
 #include "documents/RepPreview.h"
 #include "documents/ReportWindow.h"
@@ -47,7 +49,6 @@
 #include "reports/SalesReport.h"
 
 #include <QApplication>
-#include <QCollator>
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
@@ -285,17 +286,15 @@ std::vector<QString> columnTexts(const ListView& list, int col) {
 // The keys a header sort compares, ready before the floor's clock starts: Russian collation keys of the texts for a
 // text column, the sorter's own key texts for numbers and dates (digits and "-" collate as their codes do).
 struct SortKeys {
-    std::vector<QCollatorSortKey> collated;
+    std::vector<QByteArray> collated;
     std::vector<QString> plain;
 };
 
 SortKeys sortKeys(const std::vector<QString>& cells, int type) {
     SortKeys k;
     if (type == ListView::SortText) {
-        QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
         for (const QString& c : cells)
-            k.collated.push_back(collator.sortKey(sortKey(c, type)));
+            k.collated.push_back(collation::sortKey(sortKey(c, type)));
     } else {
         for (const QString& c : cells)
             k.plain.push_back(sortKey(c, type));
@@ -310,7 +309,7 @@ int floorSort(const SortKeys& keys, bool descending) {
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         if (descending) std::swap(a, b);
-        return collated ? keys.collated[size_t(a)].compare(keys.collated[size_t(b)]) < 0
+        return collated ? keys.collated[size_t(a)] < keys.collated[size_t(b)]
                         : keys.plain[size_t(a)] < keys.plain[size_t(b)];
     });
     return order.empty() ? -1 : order.front();
@@ -486,6 +485,46 @@ int startChild(int argc, char** argv, const QString& file, const QDate& today, c
     return ok ? 0 : 1;
 }
 
+// The sales list shown and its first order in the preview pane, so that the web view's processes have drawn a page;
+// false when the page did not load within a minute.
+bool showSalesPreview(QApplication& app, MainWindow& w) {
+    bool loaded = false;
+    QObject::connect(w.previewPane(), &QWebEngineView::loadFinished, &app, [&](bool ok) { loaded = ok; });
+    w.goToSection(sections::sales);
+    settle();
+    QElapsedTimer wait;
+    wait.start();
+    while (!loaded && wait.elapsed() < 60000)
+        app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return loaded;
+}
+
+// The child of the close: the program started as a user starts it, the sales list shown with its first order in the
+// preview pane (the web view's processes up) and the file's background check under way; then the window is closed
+// and main() returns. The moment of the close, in milliseconds since boot, goes to the parent, which sees when the
+// process is gone.
+int closeChild(int argc, char** argv, const QString& file, const QDate& today, const QString& result) {
+    setUpProcess();
+    QApplication app(argc, argv);
+    QTemporaryDir tmp;
+    startAsTheProgram(app, tmp, file);
+    if (today.isValid()) Clock::setToday(today);
+    MainWindow w;
+    w.startUp();
+    w.showAtStart();
+    waitExposed(w);
+    if (!w.database() || !showSalesPreview(app, w)) return 1;
+    const double closing = double(bench::sinceBootNs()) / 1e6;
+    if (!bench::reportToParent(result, closing,
+                               w.integrityCheck().running() ? QStringLiteral("with the file's check under way")
+                                                            : QStringLiteral("after the file's check")))
+        return 1;
+    w.close();
+    // As main() ends: the event loop returns once the last window has closed, then the window and the application go.
+    QCoreApplication::processEvents();
+    return 0;
+}
+
 // The memory figure alone: the program started as a user starts it, the sales list shown and its first order in the
 // preview pane (so the web view's processes have drawn a page).
 int memoryFigure(int argc, char** argv, const QString& file, const QDate& today) {
@@ -502,20 +541,13 @@ int memoryFigure(int argc, char** argv, const QString& file, const QDate& today)
         std::fprintf(stderr, "kamora_bench: the window did not open %s\n", qPrintable(file));
         return 1;
     }
-    bool loaded = false;
-    QObject::connect(w.previewPane(), &QWebEngineView::loadFinished, &app, [&](bool ok) { loaded = ok; });
-    w.goToSection(sections::sales);
-    settle();
-    QElapsedTimer wait;
-    wait.start();
-    while (!loaded && wait.elapsed() < 60000)
-        app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    if (!loaded) {
+    if (!showSalesPreview(app, w)) {
         std::fprintf(stderr, "kamora_bench: the preview page did not load\n");
         return 1;
     }
     // The page's first frames are drawn and sent after it has loaded.
-    wait.restart();
+    QElapsedTimer wait;
+    wait.start();
     while (wait.elapsed() < 2000)
         app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     std::printf("%s\n", qPrintable(memoryLine(QStringLiteral("with the sales list shown (%1 rows, window %2x%3)")
@@ -551,7 +583,7 @@ QDate lastDayOf(const QString& file) {
 int main(int argc, char** argv) {
     QString file, only, childResult;
     QDate childToday;
-    bool child = false, memory = false;
+    bool child = false, memory = false, closing = false;
     int runs = 9;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
@@ -565,6 +597,10 @@ int main(int argc, char** argv) {
             showSql = true;
         } else if (std::strcmp(argv[i], "--memory") == 0) {
             memory = true;
+        } else if (std::strcmp(argv[i], "--close-child") == 0 && i + 2 < argc) {
+            closing = true;
+            childToday = QDate::fromString(QString::fromLocal8Bit(argv[++i]), Qt::ISODate);
+            childResult = QString::fromLocal8Bit(argv[++i]);
         } else if (std::strcmp(argv[i], "--start-child") == 0 && i + 2 < argc) {
             child = true;
             childToday = QDate::fromString(QString::fromLocal8Bit(argv[++i]), Qt::ISODate);
@@ -590,6 +626,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", memory ? "--no-sandbox" : "--no-sandbox --disable-gpu");
     if (child) return startChild(argc, argv, file, childToday, childResult);
+    if (closing) return closeChild(argc, argv, file, childToday, childResult);
 
     if (!Database::isKamoraFile(file)) {
         std::fprintf(stderr, "kamora_bench: %s is no Kamora database\n", qPrintable(file));
@@ -642,6 +679,30 @@ int main(int argc, char** argv) {
         Result warm(QStringLiteral("start, file in the OS cache"));
         starts(false, warm);
         add(warm);
+    }
+
+    // The close: from the window's close to the process gone, with the web view's processes up and the file's
+    // background check under way, in a process of its own. Always by the wall clock.
+    if (wanted(QStringLiteral("close"))) {
+        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+        const QStringList args = {file, QStringLiteral("--close-child"), today.toString(Qt::ISODate)};
+        Result r(QStringLiteral("close, sales list shown"));
+        std::vector<double> times;
+        QString report;
+        for (int i = 0; i < std::min(runs, 3); ++i) {
+            const bench::ChildRun c = bench::runSelf(self, args);
+            if (c.ms < 0) {
+                r.note = QStringLiteral("the program did not close cleanly");
+                times.clear();
+                break;
+            }
+            times.push_back(double(c.endedNs) / 1e6 - c.ms);
+            report = c.report;
+        }
+        r.ours = times.empty() ? -1 : median(times);
+        if (!times.empty()) r.note = QStringLiteral("wall clock; ") + report;
+        r.target = grade(r.ours, 0, 500);
+        add(r);
     }
 
     setUpProcess();

@@ -1,6 +1,7 @@
 // The main window's menu bar. Record commands are the items of the record menus; the dispatcher and the toolbar
 // reach them through the pointers kept here, and each command connects to its item.
 #include "app/MainWindow.h"
+#include "app/RecordLists.h"
 #include "app/SectionModel.h"
 #include "base/Settings.h"
 #include "controls/ListView.h"
@@ -113,12 +114,9 @@ void MainWindow::buildMenus() {
     QMenu* filter = mnuView->addMenu(QStringLiteral("Фильтр по заказам"));
     orderFilter_ = new QActionGroup(this);
     orderFilter_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    const QStringList captions = {QStringLiteral("Все"), QStringLiteral("Оплаченные"), QStringLiteral("Не оплаченные"),
-                                  QStringLiteral("Отгруженные\\полученные"),
-                                  QStringLiteral("Не отгруженные\\не полученные")};
     for (int i = 0; i < 5; ++i) {
         if (i == 1 || i == 3) filter->addSeparator();
-        mnuViewOrders[i] = addItem(filter, QStringLiteral("mnuViewOrders%1").arg(i + 1), captions[i]);
+        mnuViewOrders[i] = addItem(filter, QStringLiteral("mnuViewOrders%1").arg(i + 1), lists::filterCaption(i + 1));
         mnuViewOrders[i]->setCheckable(true);
         orderFilter_->addAction(mnuViewOrders[i]);
         connect(mnuViewOrders[i], &QAction::triggered, this, [this, i] { chooseOrderFilter(i + 1); });

@@ -120,13 +120,29 @@ void MainWindow::prihRefresh() {
 
 void MainWindow::setCount(const QString& text) {
     statusPane_->setText(text);
-    countPrefix_ = text.left(text.lastIndexOf(QLatin1Char(' ')) + 1);
+    // "Всего заказов: 12 (фильтр: Оплаченные)": the count follows the first ": ".
+    const qsizetype at = text.indexOf(QStringLiteral(": "));
+    qsizetype end = at < 0 ? -1 : at + 2;
+    while (end >= 0 && end < text.size() && text[end].isDigit())
+        ++end;
+    countPrefix_ = at < 0 ? QString() : text.left(at + 2);
+    countSuffix_ = at < 0 ? QString() : text.mid(end);
+    enableRecordEntries();
 }
 
 void MainWindow::countRows() {
     // A command that takes one row out of the list leaves the rest as they are; the count follows the list.
     if (!listView1_->rebuilding() && !countPrefix_.isEmpty() && !statusPane_->text().isEmpty())
-        statusPane_->setText(countPrefix_ + QString::number(listView1_->rowCount()));
+        statusPane_->setText(countPrefix_ + QString::number(listView1_->rowCount()) + countSuffix_);
+    if (!listView1_->rebuilding()) enableRecordEntries();
+}
+
+void MainWindow::enableRecordEntries() {
+    const bool rows = listView1_->rowCount() > 0;
+    for (QAction* entry :
+         {mnuPrihPrintNakl, mnuPrihPrintCard, mnuSalesPrintNakl, mnuSalesPrintShet, mnuSalesPrintShFact,
+          mnuSalesPrintPko, mnuSalesPrintCard, mnuProductsPrintCard, mnuClientPrintCard})
+        if (entry) entry->setEnabled(rows);
 }
 
 void MainWindow::clearSearch() {
@@ -193,7 +209,7 @@ void MainWindow::listClicked() {
 
 void MainWindow::rowSelected() {
     // Moving through the list with the keys shows each row as a click would; a click shows its row once the button
-    // is up, a rebuild is followed by a click of its own, and a row found by the search box is not shown.
+    // is up, a rebuild is followed by a click of its own, and the search box shows the row it finds itself.
     if (pressing_ || listView1_->rebuilding() || !listView1_->hasFocus()) return;
     listClicked();
 }
@@ -218,7 +234,10 @@ void MainWindow::searchChanged(const QString& text) {
         return;
     }
     const int row = listView1_->findPrefix(text);
-    if (row >= 0) listView1_->setCurrentRow(row);
+    if (row < 0 || row == listView1_->currentRow()) return;
+    listView1_->setCurrentRow(row);
+    // The row found is the one the user means: the pane shows its card, as moving to it with the keys would.
+    listClicked();
 }
 
 void MainWindow::typedIntoList(const QString& text) {

@@ -351,6 +351,10 @@ void MainWindow::dropDatabase() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // The program ends: the file's check has nothing left to tell, and the settings go to the disk in one write,
+    // not one for each value.
+    integrity_->abandon();
+    const Settings::Batch once;
     const int state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
     Settings::setInt(Settings::Interface, QStringLiteral("mainWindowState"), state);
     Settings::set(Settings::Interface, QStringLiteral("bdname"), basename_.isEmpty() ? keptFile_ : basename_);

@@ -135,6 +135,8 @@ private:
     // The status bar's count of the list, "Всего записей: 12" and the like.
     void setCount(const QString& text);
     void countRows();
+    // The entries that print or show the selected record, greyed while the list has no row.
+    void enableRecordEntries();
     void clearSearch();
     void layOut();
     void applyAreas();
@@ -154,7 +156,8 @@ private:
     Qt::WindowState startState_ = Qt::WindowMaximized;
     bool searching_ = false;
     bool pressing_ = false; // a mouse button is down in the list: its release previews the row
-    QString countPrefix_;
+    QString countPrefix_;   // the status text before the count
+    QString countSuffix_;   // and after it: the order filter in force
 
     QStandardItemModel sectionModel_;
     QTreeView* treeView1_ = nullptr;

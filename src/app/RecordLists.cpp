@@ -141,6 +141,13 @@ std::pair<QString, QString> filterConditions(int item) {
     }
 }
 
+QString filterCaption(int item) {
+    static const QStringList captions = {QStringLiteral("Все"), QStringLiteral("Оплаченные"),
+                                         QStringLiteral("Не оплаченные"), QStringLiteral("Отгруженные/полученные"),
+                                         QStringLiteral("Не отгруженные/не полученные")};
+    return captions.value(item - 1);
+}
+
 namespace {
 // A read the file refuses (locked by another program, damaged since it was opened) leaves an empty list that looks
 // like an empty file: the user hears why, once a refresh, after the list is shown again. Made before the list's
@@ -243,7 +250,10 @@ QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database
         report.check(!rs.failed(), *db);
     }
     applySavedSort(list, sorter, section);
-    return QStringLiteral("Всего заказов: ") + QString::number(rows);
+    // A filtered list shows fewer orders than the file holds: the count says which ones it counts.
+    QString status = QStringLiteral("Всего заказов: ") + QString::number(rows);
+    if (filterItem >= 2 && filterItem <= 5) status += QStringLiteral(" (фильтр: %1)").arg(filterCaption(filterItem));
+    return status;
 }
 
 } // namespace lists

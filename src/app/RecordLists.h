@@ -32,6 +32,8 @@ int defaultSortOrder(const QString& section);
 
 // The order filter's conditions for its marked item (1 to 5): {paid, shipped/received}.
 std::pair<QString, QString> filterConditions(int item);
+// The caption of the filter's item (1 to 5), as its menu entry reads.
+QString filterCaption(int item);
 
 // Each refresh rebuilds the list in one go and returns the text of the status bar's first pane.
 QString productsRefresh(ListView& list, Database* db);

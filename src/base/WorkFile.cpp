@@ -37,6 +37,24 @@ bool ReplacingFile::commit() {
     return true;
 }
 
+namespace {
+
+// The process's umask, read without changing it (umask() can only be read by setting it, which would race with the
+// files other threads make meanwhile).
+mode_t currentUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+            if (line.startsWith("Umask:")) return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+    return 022;
+}
+
+} // namespace
+
+bool giveUsualMode(const QString& path) {
+    return ::chmod(QFile::encodeName(path).constData(), 0666 & ~currentUmask()) == 0;
+}
+
 bool openInPlace(QFile& file, const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -24,3 +24,7 @@ private:
 // Opens the file at path for writing from its start, in place (no wait for the disk, for a file that lives while it is
 // shown); a link under the name is removed first and a new file made, so it is never written through.
 bool openInPlace(QFile& file, const QString& path);
+
+// Gives a file the user saved the mode the user's other new files get (0644 under a umask of 022): a file written by
+// a process that makes its files owner-only would otherwise be the one file of the folder others cannot read.
+bool giveUsualMode(const QString& path);

@@ -13,13 +13,19 @@
 #include "controls/NumberBox.h"
 #include "data/Recordset.h"
 
+#include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <tuple>
@@ -112,6 +118,28 @@ void AddProduct::load(Database* db, const QString& section) {
                                    products.text(catalogue::ProductStock), products.text(catalogue::ProductComment)});
         }
     }
+    fitNames();
+}
+
+void AddProduct::fitNames() {
+    // Names cut short read alike ("Аптечка автомобиль…" for two products): the name column takes the longest name,
+    // up to half the screen, and the list widens with it; a longer name shows whole in its tooltip.
+    const QFontMetrics metrics(ListView1->font());
+    int widest = 0;
+    for (int row = 0; row < ListView1->rowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(ListView1->text(row, 0)));
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 1) +
+                        ListView1->indentation() + metrics.averageCharWidth();
+    const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const int name = std::min(widest + margins, screen.width() / 2);
+    if (name <= Twips::toPixelsX(ListView1->columnWidthTwips(0))) return;
+    ListView1->setColumnWidthTwips(0, Twips::fromPixelsX(name));
+    int all = 0;
+    for (int col = 0; col < int(columns.size()); ++col)
+        all += Twips::toPixelsX(ListView1->columnWidthTwips(col));
+    const int frame = 2 * ListView1->frameWidth() + ListView1->verticalScrollBar()->sizeHint().width();
+    ListView1->setMinimumWidth(
+        std::clamp(all + frame, Twips::toPixelsX(7900), std::max(Twips::toPixelsX(7900), screen.width() * 9 / 10)));
 }
 
 void AddProduct::search(const QString& text) {

@@ -43,6 +43,7 @@ protected:
 
 private:
     void load(Database* db, const QString& section);
+    void fitNames();
     void search(const QString& text);
     void typedIntoList(const QString& text);
     void saveWidths();

@@ -51,8 +51,7 @@ Print_Price::Print_Price(QWidget* owner, Database* db) : MarkerDialog(owner, QSt
 
     auto* heading = new QGroupBox(QStringLiteral("Шапка"), this);
     auto* headingGrid = new QGridLayout(heading);
-    // The third line carries the second one's label: the form has always read so.
-    const QString labels[3] = {QStringLiteral("Строка 1:"), QStringLiteral("Строка 2:"), QStringLiteral("Строка 2:")};
+    const QString labels[3] = {QStringLiteral("Строка 1:"), QStringLiteral("Строка 2:"), QStringLiteral("Строка 3:")};
     for (int i = 0; i < 3; ++i) {
         auto* box = new QLineEdit(heading);
         box->setObjectName(QStringLiteral("Text%1").arg(i + 2));

@@ -2,11 +2,10 @@
 
 #include "base/Conventions.h"
 #include "controls/ShortBytes.h"
+#include "data/Collation.h"
 
 #include <QBrush>
-#include <QCollator>
 #include <QFont>
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -22,17 +21,6 @@ const QString& emptyText() {
 }
 
 constexpr double noNumber = std::numeric_limits<double>::quiet_NaN();
-
-// The Russian rules treat Ё as Е with a mark, so "ёж" comes between "еда" and "ель"; without case, "Иванов" and
-// "иванов" are one text.
-QCollator& russianCollator() {
-    static QCollator collator = [] {
-        QCollator c{QLocale(QLocale::Russian, QLocale::Russia)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator;
-}
 
 // The texts of a column that is no key column, collated as they are.
 const Keyer& plainKeyer() {
@@ -652,12 +640,11 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
         // the next sort while there is room: a refresh of the same data then orders its texts by numbers alone.
         if (collated_.size() + std::size_t(u) > std::size_t(keptCollationKeys)) forgetCollated();
         const bool keep = u <= keptCollationKeys;
-        std::vector<QCollatorSortKey> local;
+        std::vector<QByteArray> local;
         QHash<QString, int> localIndex;
         QHash<QString, int>& index = keep ? collatedIndex_ : localIndex;
-        std::vector<QCollatorSortKey>& made = keep ? collated_ : local;
+        std::vector<QByteArray>& made = keep ? collated_ : local;
         std::vector<int> keyOf(u);
-        const QCollator& collator = russianCollator();
         for (int i = 0; i < u; ++i) {
             if (!known.empty() && known[std::size_t(i)] >= 0) {
                 keyOf[i] = known[std::size_t(i)];
@@ -666,7 +653,7 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
             auto found = index.constFind(keys[i].text);
             if (found == index.cend()) {
                 found = index.insert(keys[i].text, int(made.size()));
-                made.push_back(collator.sortKey(keys[i].text));
+                made.push_back(collation::sortKey(keys[i].text));
             }
             keyOf[i] = *found;
             if (keep && !unitBytes.empty() && unitBytes[std::size_t(i)].data()) {
@@ -675,14 +662,14 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
             }
         }
         // Texts the collation holds equal ("Иванов", "иванов") share a place, so their rows keep their order.
-        const auto placesOf = [](const std::vector<QCollatorSortKey>& sorted) {
+        const auto placesOf = [](const std::vector<QByteArray>& sorted) {
             std::vector<int> byOrder(sorted.size());
             std::iota(byOrder.begin(), byOrder.end(), 0);
-            std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return sorted[a].compare(sorted[b]) < 0; });
+            std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return sorted[a] < sorted[b]; });
             std::vector<int> place(sorted.size());
             int at = 0;
             for (std::size_t i = 0; i < byOrder.size(); ++i) {
-                if (i > 0 && sorted[byOrder[i - 1]].compare(sorted[byOrder[i]]) != 0) ++at;
+                if (i > 0 && sorted[byOrder[i - 1]] != sorted[byOrder[i]]) ++at;
                 place[byOrder[i]] = at;
             }
             return place;
@@ -809,10 +796,9 @@ void ListModel::orderTies(std::vector<int>::iterator from, std::vector<int>::ite
     std::vector<std::pair<int, SortKey>> keyed;
     for (auto it = from; it != to; ++it)
         keyed.emplace_back(*it, keyer.ofText(storedText(*it, col)));
-    const QCollator& collator = russianCollator();
     std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
         const SortKey &x = a.second, &y = b.second;
-        if (x.collated) return collator.compare(x.text, y.text) < 0;
+        if (x.collated) return collation::compareRules(x.text, y.text) < 0;
         return x.whole != y.whole ? x.whole < y.whole : x.part < y.part;
     });
     for (const auto& k : keyed)

@@ -13,7 +13,6 @@
 #include "controls/ShortBytes.h"
 
 #include <QAbstractTableModel>
-#include <QCollatorSortKey>
 #include <QHash>
 #include <QIcon>
 #include <QList>
@@ -174,8 +173,8 @@ private:
     Ranks ranks_;
     // Collation keys of the texts sorted lately: the next refresh of the same data finds most of them here.
     QHash<QString, int> collatedIndex_;
-    std::vector<QCollatorSortKey> collated_;
-    std::vector<int> collatedRank_; // the place of each among them all; made again when keys are added
+    std::vector<QByteArray> collated_; // collation::sortKey of each
+    std::vector<int> collatedRank_;    // the place of each among them all; made again when keys are added
     // The same keys found by the stored bytes of a text and the keyer's kind: a refresh of the same data neither
     // writes its texts nor keys them again to sort them.
     struct BytesKey {

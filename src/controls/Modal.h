@@ -26,6 +26,9 @@ struct FileRequest {
     QString fileName;
     QString filter; // Qt form: "Базы данных Kamora (*.hbd)"
     bool confirmOverwrite = true;
+    // Start in the folder of the last file chosen by a request that said so too (the user's documents go where the
+    // last one went), directory until there is one.
+    bool lastFolder = false;
 };
 
 struct Input {
@@ -57,7 +60,9 @@ QMessageBox::StandardButton message(QWidget* parent, const QString& text, const 
                                     QMessageBox::Icon icon = QMessageBox::NoIcon,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
-// Returns the chosen path, or "" when cancelled.
+// Returns the chosen path, or "" when cancelled. The dialog (and a script) gets the request with its folder made
+// real: the last folder where the request asks for it, the home folder in place of a folder that does not exist
+// (a missing ~/Documents would otherwise be proposed as the file's name).
 QString file(QWidget* parent, const FileRequest& request);
 QString input(QWidget* parent, const Input& request, bool* ok = nullptr);
 

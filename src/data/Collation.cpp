@@ -1,60 +1,71 @@
 #include "data/Collation.h"
 
-#include <QChar>
+#include <unicode/ucol.h>
+#include <unicode/uiter.h>
+
+#include <cstring>
+#include <memory>
 
 namespace {
 
-// Where a character starts and how many bytes its first byte claims. Bytes that are no valid UTF-8 are read the same
-// way wherever they stand, so two texts agree on where their characters start for as long as their bytes agree.
-int claimed(unsigned c) {
-    return c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+// ICU directly rather than QCollator: the engine hands its texts over as UTF-8, which ICU compares as they are, where
+// QCollator would want each text of every comparison of an ORDER BY converted first. Qt's own QCollator is ICU's
+// collator of the same locale, so the order is the one Qt would give.
+struct Closer {
+    void operator()(UCollator* c) const { ucol_close(c); }
+};
+
+const UCollator* russian() {
+    static const std::unique_ptr<UCollator, Closer> collator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* c = ucol_open("ru", &status);
+        // Secondary strength: accents (Ё against Е) count, letter case does not.
+        ucol_setStrength(c, UCOL_SECONDARY);
+        return std::unique_ptr<UCollator, Closer>(c);
+    }();
+    return collator.get();
 }
 
-char32_t decode(const unsigned char*& p, const unsigned char* end) {
-    unsigned c = *p++;
-    if (c < 0x80) return c;
-    int extra = claimed(c);
-    char32_t cp = c & (0x3F >> extra);
-    while (extra-- > 0 && p < end)
-        cp = (cp << 6) | (*p++ & 0x3F);
-    return cp;
+int sign(UCollationResult r) {
+    return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
 }
 
-// Names are mostly Latin and the Russian alphabet, whose capitals lie a fixed step below their small letters; the
-// rest of the letters take the table of Unicode.
-inline char32_t fold(char32_t c) {
-    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-    if (c >= 0x0410 && c <= 0x044F) return c < 0x0430 ? c + 0x20 : c;
-    if (c == 0x0401 || c == 0x0451) return 0x0435; // Ё, ё -> е
-    return QChar::toLower(c);
+const UChar* chars(QStringView t) {
+    return reinterpret_cast<const UChar*>(t.utf16());
 }
 
 } // namespace
 
+int collation::compareRules(QStringView a, QStringView b) {
+    return sign(ucol_strcoll(russian(), chars(a), int32_t(a.size()), chars(b), int32_t(b.size())));
+}
+
+int collation::compare(QStringView a, QStringView b) {
+    if (const int c = compareRules(a, b)) return c;
+    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+    return compareUtf8(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
+}
+
 int collation::compareUtf8(const char* a, int lenA, const char* b, int lenB) {
-    auto ua = reinterpret_cast<const unsigned char*>(a), ub = reinterpret_cast<const unsigned char*>(b);
+    if (lenA == lenB && std::memcmp(a, b, size_t(lenA)) == 0) return 0;
+    UErrorCode status = U_ZERO_ERROR;
+    if (const int c = sign(ucol_strcollUTF8(russian(), a, lenA, b, lenB, &status))) return c;
+    // Alike under the rules (letter case, or bytes that are no UTF-8): the first byte that differs decides, or the
+    // shorter text stands first.
     const int common = lenA < lenB ? lenA : lenB;
-    int same = 0;
-    while (same < common && ua[same] == ub[same])
-        ++same;
-    if (same == lenA && same == lenB) return 0;
-    // The characters that lie wholly in the bytes both texts share fold alike; the comparison starts at the one
-    // where they part.
-    int from = 0;
-    while (from < same && from + 1 + claimed(ua[from]) <= same)
-        from += 1 + claimed(ua[from]);
-    const unsigned char *pa = ua + from, *ea = ua + lenA, *pb = ub + from, *eb = ub + lenB;
-    while (pa < ea && pb < eb) {
-        const char32_t fa = fold(decode(pa, ea)), fb = fold(decode(pb, eb));
-        if (fa != fb) return fa < fb ? -1 : 1;
-    }
-    if (pa < ea || pb < eb) return pa < ea ? 1 : -1;
-    // Alike but for case or Ё: the first byte that differs decides, or the shorter text stands first.
-    if (same < common) return ua[same] < ub[same] ? -1 : 1;
+    if (const int c = std::memcmp(a, b, size_t(common))) return c < 0 ? -1 : 1;
     return lenA < lenB ? -1 : 1;
 }
 
-int collation::compare(const QString& a, const QString& b) {
-    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
-    return compareUtf8(ua.constData(), ua.size(), ub.constData(), ub.size());
+QByteArray collation::sortKey(QStringView text) {
+    QByteArray key(qsizetype(text.size()) * 2 + 16, Qt::Uninitialized);
+    int32_t size = ucol_getSortKey(russian(), chars(text), int32_t(text.size()), reinterpret_cast<uint8_t*>(key.data()),
+                                   int32_t(key.size()));
+    if (size > key.size()) {
+        key.resize(size);
+        size = ucol_getSortKey(russian(), chars(text), int32_t(text.size()), reinterpret_cast<uint8_t*>(key.data()),
+                               int32_t(key.size()));
+    }
+    key.resize(size > 0 ? size - 1 : 0); // without the closing zero: QByteArray compares by its size
+    return key;
 }

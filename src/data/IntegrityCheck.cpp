@@ -183,6 +183,8 @@ void IntegrityCheck::start(Database& db) {
     db.setLockWaitHook([run] { run->interrupt(); });
     thread_ = std::thread([this, run] {
         const DbError result = check(*run);
+        // Under the lock: once abandon() has marked the run dropped, nothing here touches this object again.
+        std::lock_guard<std::mutex> g(run->lock);
         run->done = true;
         if (run->dropped) return;
         QMetaObject::invokeMethod(
@@ -202,6 +204,16 @@ void IntegrityCheck::stop() {
         run_->interrupt();
     }
     if (thread_.joinable()) thread_.join();
+    run_.reset();
+}
+
+void IntegrityCheck::abandon() {
+    if (run_) {
+        std::lock_guard<std::mutex> g(run_->lock);
+        run_->dropped = true;
+        if (run_->db) sqlite3_interrupt(run_->db);
+    }
+    if (thread_.joinable()) thread_.detach();
     run_.reset();
 }
 

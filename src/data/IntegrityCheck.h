@@ -22,6 +22,9 @@ public:
     void start(Database& db);
     // Drops the check under way: its connection is closed when this returns, and its result is never reported.
     void stop();
+    // The same without waiting for the check to let go: for the program's end, which must not wait for a check of a
+    // large file to reach a point where it can stop. Its connection closes on its own thread.
+    void abandon();
     bool running() const;
 
     struct Run;

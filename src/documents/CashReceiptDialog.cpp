@@ -245,6 +245,7 @@ void Print_Prih::saveAsPdf() {
     request.title = QStringLiteral("Сохранить как PDF");
     request.filter = QStringLiteral("Документ PDF (*.pdf)");
     request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.lastFolder = true;
     QString path = Modal::file(this, request);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace documents {
@@ -83,6 +84,8 @@ void ChartPage::saveAsPicture() {
     request.kind = Modal::FileRequest::Save;
     request.title = QStringLiteral("Сохранить график как рисунок BMP");
     request.filter = QStringLiteral("Windows Bitmap (*.bmp);;PNG (*.png)");
+    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.lastFolder = true;
     QString path = Modal::file(this, request);
     if (path.isEmpty()) return;
     const QString suffix = QFileInfo(path).suffix().toLower();

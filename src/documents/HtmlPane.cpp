@@ -1,5 +1,6 @@
 #include "documents/HtmlPane.h"
 
+#include "base/WorkFile.h"
 #include "controls/Modal.h"
 #include "controls/PrintDialogs.h"
 #include "documents/Html.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -34,6 +36,7 @@ QString saveTo(QWidget* parent, const QString& title, const QString& filter) {
     request.title = title;
     request.filter = filter;
     request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.lastFolder = true;
     return Modal::file(parent, request);
 }
 
@@ -49,6 +52,11 @@ void setUpViewer(QDialog* window, const QString& name, const QString& title, QWi
     layout->addWidget(content);
     window->resize(900, 700);
     window->setWindowState(Qt::WindowMaximized);
+    // The page takes the keys it is given, Esc among them, once it has the focus (after a click in it, or after a
+    // save gave it back): a shortcut of the window's closes the viewer wherever the focus is.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    close->setContext(Qt::WindowShortcut);
+    QObject::connect(close, &QShortcut::activated, window, &QDialog::reject);
 }
 
 QFrame* separator(QWidget* parent) {
@@ -88,6 +96,8 @@ HtmlPane::HtmlPane(QWidget* parent, bool separatorLine) : QWidget(parent) {
     connect(view_, &QWebEngineView::loadFinished, this, &HtmlPane::loadFinished);
     connect(view_, &QWebEngineView::pdfPrintingFinished, this, [this](const QString& path, bool ok) {
         if (closing_) return;
+        // The page's process writes the file for its own user alone.
+        if (ok) giveUsualMode(path);
         if (!ok) tell(cannotWriteMessage(path));
         emit saved(path, ok);
         endJob();

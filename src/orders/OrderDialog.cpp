@@ -9,6 +9,7 @@
 #include "catalogue/AddProduct2.h"
 #include "controls/DateBox.h"
 #include "controls/ListView.h"
+#include "controls/LongText.h"
 #include "controls/Modal.h"
 #include "controls/NumberBox.h"
 #include "documents/CardPrint.h"
@@ -82,6 +83,7 @@ OrderDialog::OrderDialog(Workspace& ws, QWidget* owner, Kind kind)
     combo1_->setEditable(true);
     combo1_->setInsertPolicy(QComboBox::NoInsert);
     combo1_->setMinimumWidth(Twips::toPixelsX(4000));
+    LongText::keepWidth(combo1_);
 
     auto* frame = new QGroupBox(QStringLiteral("Товары"), this);
     frame->setObjectName(QStringLiteral("Frame1"));

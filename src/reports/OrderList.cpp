@@ -1,6 +1,7 @@
 #include "reports/OrderList.h"
 
 #include "controls/DateBox.h"
+#include "controls/LongText.h"
 #include "reports/DialogParts.h"
 
 #include <QCheckBox>
@@ -24,6 +25,7 @@ OrderList::OrderList(Database& db, Kind kind, QWidget* owner)
     party_->addItem(QStringLiteral("Все"));
     party_->addItems(counterpartyNames(db, kind));
     party_->setCurrentIndex(0);
+    LongText::keepWidth(party_);
     auto* partyLabel = new QLabel(sales ? QStringLiteral("Покупатель:") : QStringLiteral("Поставщик"), filter);
     partyLabel->setObjectName(QStringLiteral("Label3"));
     partyLabel->setBuddy(party_);

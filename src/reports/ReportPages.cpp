@@ -222,22 +222,26 @@ QByteArray journalPage(const JournalHeading& heading, const JournalColumns& colu
     });
 }
 
-QByteArray sumsPage(const QString& headingLine, const QString& periodLine, const QString& keyHeader,
+QByteArray sumsPage(Kind kind, const QString& headingLine, const QString& periodLine, const QString& keyHeader,
                     const std::vector<SumRow>& rows) {
-    Page page(qsizetype(rows.size()) * 200 + 2048);
+    Page page(qsizetype(rows.size()) * 300 + 2048);
     page.text(headingLine).end();
     page.text(periodLine).end();
     page.put("<br><br>").line(tableLine);
     headerCell(page, keyHeader);
+    headerCell(page, QStringLiteral("Оплачен"));
+    headerCell(page, kind == Kind::Sales ? QStringLiteral("Отгружен") : QStringLiteral("Получен"));
     page.line(rightCell).put(boldFont).put("Сумма заказов").line(cellEnd);
     double total = 0;
     for (const SumRow& row : rows) {
         total += row.sum;
         page.line(rowStart);
         page.line(leftCell).put(font).put(nbsp).value(QByteArrayView(row.text)).line(cellEnd);
+        page.line(leftCell).put(font).value(QByteArrayView(row.paid)).line(spacedCellEnd);
+        page.line(leftCell).put(font).value(QByteArrayView(row.shipped)).line(spacedCellEnd);
         page.line(rightCell).put(font).ascii(conv::money(row.sum)).line(cellEnd);
     }
-    page.put("<tr>").line(leftCell);
+    page.put("<tr>").put("<TD COLSPAN=3 VALIGN=TOP ALIGN=LEFT>").end();
     page.put(font).put(nbsp).put("<b>Итого</b>").line(cellEnd);
     page.line(rightCell);
     page.put(boldFont).text(conv::money(total)).put("</b>").put(cellEnd).line("</tr>");
@@ -257,7 +261,7 @@ QString partiesHeading(Kind kind) {
 
 QString monthPeriod(int month, int year) {
     return QStringLiteral("<font size=2>Период: ") + monthName(month) + QLatin1Char(' ') + QString::number(year) +
-           QStringLiteral("год");
+           QStringLiteral(" год");
 }
 
 QString yearPeriod(int year) {

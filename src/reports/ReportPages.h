@@ -38,8 +38,8 @@ QByteArray journalPage(const JournalHeading& heading, const JournalColumns& colu
                        const std::vector<JournalRow>& rows);
 
 // A report of sums: its heading line and period line as the report gives them, the first column's header, then
-// one row per group and the total of all groups.
-QByteArray sumsPage(const QString& headingLine, const QString& periodLine, const QString& keyHeader,
+// one row per group with its flags ("Оплачен", and "Отгружен" or "Получен" by kind) and the total of all groups.
+QByteArray sumsPage(Kind kind, const QString& headingLine, const QString& periodLine, const QString& keyHeader,
                     const std::vector<SumRow>& rows);
 // The heading and period lines of the month, year and counterparty reports.
 QString periodHeading(Kind kind);

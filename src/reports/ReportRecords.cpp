@@ -41,14 +41,20 @@ QString period(const QString& table, const QDate& from, const QDate& to) {
            QStringLiteral("') And DateValue(('") + date(to) + QStringLiteral("')))");
 }
 
-// The groups' key and sum as the report statements give them: field 0 and field 1.
+// The groups' key and sum as the report statements give them: field 0 and field 1, then the flags when the
+// statement has them.
 template <typename KeyOf> std::vector<SumRow> readSums(Database& db, const QString& sql, KeyOf keyOf) {
     std::vector<SumRow> rows;
     RowReader rs(db, sql);
+    const bool flags = rs.fieldCount() >= 4;
     while (rs.next()) {
         SumRow row;
         keyOf(rs, &row);
         row.sum = rs.number(1);
+        if (flags) {
+            row.shipped = rs.utf8(2).toByteArray();
+            row.paid = rs.utf8(3).toByteArray();
+        }
         rows.push_back(std::move(row));
     }
     return rows;
@@ -216,7 +222,9 @@ QString journalQuery(Kind kind, const QDate& from, const QDate& to, const std::o
            QStringLiteral("%1.%2, %1.Оплачен From %1 WHERE (").arg(t, n.flag) + period(t, from, to) +
            QStringLiteral(" AND ((%1.%2)").arg(t, n.party) + party + QStringLiteral(") AND ((%1.%2)").arg(t, n.flag) +
            shippedCondition(status) + QStringLiteral(") AND ((%1.Оплачен)").arg(t) + paidCondition(status) +
-           QStringLiteral(")) ORDER BY %1.N DESC;").arg(t);
+           // Numbers are texts in the file: sorted as texts, 61 would stand between 7 and 6. A number that is no
+           // number has no value and stands after the numbered orders.
+           QStringLiteral(")) ORDER BY cdbl(%1.N) DESC, %1.N DESC;").arg(t);
 }
 
 QString monthQuery(Kind kind, int month, int year, const StatusFilter& status) {
@@ -344,18 +352,18 @@ std::vector<SumRow> groupParties(Database& db, const QString& sql) {
         return compareHeld(groups.value(groups.names()[a].value), groups.value(groups.names()[b].value), true) < 0;
     });
 
-    const int nameKind = rs.kind(0);
+    const auto textOf = [&rs](int field, const Held& value) {
+        if (value.type == RowReader::storedText) return QByteArray(value.bytes.data(), qsizetype(value.bytes.size()));
+        if (value.type == 0) return QByteArray();
+        return RowReader::textOf(rs.kind(field), {value.type, value.bytes, false}).toUtf8();
+    };
     std::vector<SumRow> rows;
     rows.reserve(groups.size());
     std::vector<quint32> ofName;
     for (quint32 n : names) {
         const PartyGroups::Name& name = groups.names()[n];
         const Held value = groups.value(name.value);
-        QByteArray text; // shared by the name's rows
-        if (value.type == RowReader::storedText)
-            text = QByteArray(value.bytes.data(), qsizetype(value.bytes.size()));
-        else if (value.type != 0)
-            text = RowReader::textOf(nameKind, {value.type, value.bytes, false}).toUtf8();
+        QByteArray text = textOf(0, value); // shared by the name's rows
         if (text.isEmpty()) text = "---";
         // A counterparty's groups side by side in the order of their flags, as the engine groups them.
         ofName.clear();
@@ -366,8 +374,11 @@ std::vector<SumRow> groupParties(Database& db, const QString& sql) {
             const int c = compareHeld(groups.value(ga.shipped), groups.value(gb.shipped), false);
             return (c != 0 ? c : compareHeld(groups.value(ga.paid), groups.value(gb.paid), false)) < 0;
         });
-        for (quint32 g : ofName)
-            rows.push_back({0, text, groups.group(g).sum()});
+        for (quint32 g : ofName) {
+            const PartyGroups::Group& group = groups.group(g);
+            rows.push_back(
+                {0, text, group.sum(), textOf(1, groups.value(group.shipped)), textOf(2, groups.value(group.paid))});
+        }
     }
     return rows;
 }

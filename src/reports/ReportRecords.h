@@ -85,11 +85,14 @@ private:
 };
 
 // A report's row: its key (the day of the month, the month, or nothing for a counterparty), the key's text in the
-// table and the sum of its group.
+// table and the sum of its group, with the group's shipped (received) and paid flags as stored: a key repeats once
+// per pair of flags, and the flags tell the reader why.
 struct SumRow {
     int key = 0;
     QByteArray text; // UTF-8: a report of the buyers has thousands of names, each written as it is stored
     double sum = 0;
+    QByteArray shipped = {};
+    QByteArray paid = {};
 };
 
 // Reads of the statements above; a statement that fails gives no rows.
@@ -98,7 +101,8 @@ std::vector<JournalRow> readJournal(Database& db, Kind kind, const QString& sql)
 std::vector<SumRow> readMonth(Database& db, const QString& sql);
 // The groups of a year in the statement's order, the text of each its month's name.
 std::vector<SumRow> readYear(Database& db, const QString& sql);
-// The groups of the counterparties, the text of each its name or "---" for orders without one.
+// The groups of the counterparties, the text of each its name or "---" for orders without one; the statement gives
+// no flags.
 std::vector<SumRow> readParties(Database& db, const QString& sql);
 // The same groups, in the same order, made here from the orders partiesRowsQuery gives: the engine would sort every
 // order of the period by name and flags to group them, where a table of the groups takes one look per order.

@@ -85,7 +85,7 @@ Outcome writePeriodReport(Database& db, const PeriodRequest& r, const QString& p
         bars = monthDays(r.month, r.year);
     }
     if (rows.empty()) return nothingFound();
-    const Outcome out = write(path, sumsPage(periodHeading(r.kind), period, keyHeader, rows));
+    const Outcome out = write(path, sumsPage(r.kind, periodHeading(r.kind), period, keyHeader, rows));
     if (out.written && chart) *chart = {title, chartBars(rows, bars)};
     return out;
 }
@@ -93,8 +93,8 @@ Outcome writePeriodReport(Database& db, const PeriodRequest& r, const QString& p
 Outcome writePartiesReport(Database& db, const PartiesRequest& r, const QString& path) {
     const std::vector<SumRow> rows = groupParties(db, partiesRowsQuery(r.kind, r.from, r.to, r.status));
     if (rows.empty()) return nothingFound();
-    return write(path,
-                 sumsPage(partiesHeading(r.kind), rangePeriod(r.from, r.to), QStringLiteral("Наименование"), rows));
+    return write(path, sumsPage(r.kind, partiesHeading(r.kind), rangePeriod(r.from, r.to),
+                                QStringLiteral("Наименование"), rows));
 }
 
 Outcome writeDirectory(Database& db, bool suppliers, const DirectoryColumns& columns, const QString& path) {

@@ -101,6 +101,27 @@ private slots:
         env.reset();
     }
 
+    // The entries that print or show the selected order go grey once the list has no row, and the count keeps
+    // saying which filter it counts under.
+    void recordEntriesGreyOnEmptyList() {
+        w->goToSection("Приход");
+        item(*w, "mnuViewOrders3")->trigger(); // "Не оплаченные"
+        QCOMPARE(w->statusText(), QStringLiteral("Всего заказов: 1 (фильтр: Не оплаченные)"));
+        QVERIFY(item(*w, "mnuPrihPrintNakl")->isEnabled());
+        QVERIFY(item(*w, "mnuPrihPrintCard")->isEnabled());
+        ScriptedUser user;
+        user.messageAnswers = {QMessageBox::Yes};
+        w->recordList()->setCurrentRow(0);
+        QTest::keyClick(w->recordList(), Qt::Key_Delete);
+        QCOMPARE(w->recordList()->rowCount(), 0);
+        QCOMPARE(w->statusText(), QStringLiteral("Всего заказов: 0 (фильтр: Не оплаченные)"));
+        QVERIFY(!item(*w, "mnuPrihPrintNakl")->isEnabled());
+        QVERIFY(!item(*w, "mnuPrihPrintCard")->isEnabled());
+        item(*w, "mnuViewOrders1")->trigger(); // "Все"
+        QCOMPARE(w->statusText(), QStringLiteral("Всего заказов: 1"));
+        QVERIFY(item(*w, "mnuPrihPrintCard")->isEnabled());
+    }
+
     void sectionsByKeysMenuAndPane_data() {
         QTest::addColumn<int>("entry"); // index of the "Перейти" item and of the pane entry
         QTest::addColumn<QString>("section");
@@ -280,8 +301,12 @@ private slots:
         QCOMPARE(list->text(2, 1), QStringLiteral("28.12.2004"));
         QCOMPARE(list->currentRow(), 0);
 
-        item(*w, "mnuViewOrders4")->trigger(); // "Отгруженные\полученные"
+        QCOMPARE(w->statusText(), QStringLiteral("Всего заказов: 3"));
+        item(*w, "mnuViewOrders4")->trigger();
+        QCOMPARE(item(*w, "mnuViewOrders4")->text(), QStringLiteral("Отгруженные/полученные"));
+        QCOMPARE(item(*w, "mnuViewOrders5")->text(), QStringLiteral("Не отгруженные/не полученные"));
         QCOMPARE(column(list, 0), (QStringList{"10", "9"}));
+        QCOMPARE(w->statusText(), QStringLiteral("Всего заказов: 2 (фильтр: Отгруженные/полученные)"));
         QCOMPARE(Settings::get(Settings::Interface, "ViewOrders4"), QStringLiteral("True"));
         QCOMPARE(Settings::get(Settings::Interface, "ViewOrders1"), QStringLiteral("False"));
         for (int i = 0; i < 5; ++i)
@@ -296,7 +321,7 @@ private slots:
         QCOMPARE(column(list, 0), QStringList{"10"});
         w->goToSection("Приход");
         QCOMPARE(column(list, 0), QStringList{"2"});
-        QCOMPARE(w->statusText(), QStringLiteral("Всего заказов: 1"));
+        QCOMPARE(w->statusText(), QStringLiteral("Всего заказов: 1 (фильтр: Не оплаченные)"));
 
         // Still in force after a restart.
         w.reset();

@@ -151,8 +151,8 @@ private slots:
         QCOMPARE(w->previewPane()->url(), QUrl::fromLocalFile(workPath("temp.htm")));
     }
 
-    // Moving with the keys shows each row; a row the search box finds is not shown.
-    void keysPreviewSearchDoesNot() {
+    // Moving with the keys shows each row, and so does finding one with the search box.
+    void keysAndSearchPreview() {
         w->goToSection("Покупатели");
         QVERIFY(read("temp.htm").contains(buyerShown));
         w->activateWindow();
@@ -163,7 +163,8 @@ private slots:
         w->searchBox()->setFocus();
         w->searchBox()->setText("Аль");
         QCOMPARE(list()->currentRow(), rowOf(buyer));
-        QVERIFY(read("temp.htm").contains("<b>Бета</b>"));
+        QVERIFY(read("temp.htm").contains(buyerShown));
+        QCOMPARE(w->previewPane()->url(), QUrl::fromLocalFile(workPath("temp.htm")));
     }
 
     // A refresh that leaves the same card chosen keeps it in the pane without loading it again; a pane pointed
@@ -182,7 +183,7 @@ private slots:
         QVERIFY(read("temp.htm").contains(buyerShown));
     }
 
-    // An order list without rows shows, and prints, an empty page.
+    // An order list without rows shows an empty page; its card entry is grey and prints nothing.
     void emptyOrderList() {
         ScriptedUser user;
         w->goToSection("Расход");
@@ -192,9 +193,10 @@ private slots:
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(read("temp.htm"), QStringLiteral("<html></html>"));
         write("out.htm", "stale");
+        QVERIFY(!item("mnuSalesPrintCard")->isEnabled());
         item("mnuSalesPrintCard")->trigger();
-        QCOMPARE(read("out.htm"), QStringLiteral("<html></html>"));
-        QCOMPARE(user.dialogs, std::vector<QString>{"report"});
+        QCOMPARE(read("out.htm"), QStringLiteral("stale"));
+        QVERIFY(user.dialogs.empty());
     }
 
     // Each card command prints the selected row's card, built afresh: the preview pane being off changes nothing.

@@ -1,13 +1,13 @@
 // The main window's state at start as a window manager carries it out: run on a virtual X display with openbox,
 // because only a real window manager maximises a window, gives it a frame and can lose its state.
 #include "TestSupport.h"
+#include "WindowManager.h"
 #include "app/MainWindow.h"
 #include "base/Settings.h"
 #include "controls/ListView.h"
 #include "data/Database.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWebEngineView>
@@ -15,7 +15,7 @@
 class TestWindowState : public QObject {
     Q_OBJECT
     std::unique_ptr<TestEnvironment> env;
-    QProcess manager;
+    WindowManager manager;
 
     static bool fillsScreen(const QWidget& w) {
         const QRect screen = w.screen()->availableGeometry();
@@ -38,16 +38,7 @@ class TestWindowState : public QObject {
 private slots:
     void initTestCase() {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("needs an X display");
-        manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        QVERIFY(manager.waitForStarted());
-        // A plain window maximised tells when the manager has taken over the display.
-        QWidget probe;
-        probe.showMaximized();
-        QTRY_VERIFY2_WITH_TIMEOUT(fillsScreen(probe), qPrintable(describe(probe)), 20000);
-    }
-    void cleanupTestCase() {
-        manager.terminate();
-        manager.waitForFinished();
+        QVERIFY(manager.start());
     }
     void init() { env = std::make_unique<TestEnvironment>(); }
     void cleanup() { env.reset(); }

@@ -11,11 +11,14 @@
 #include "data/Database.h"
 #include "data/Recordset.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 namespace {
@@ -422,6 +425,33 @@ private slots:
             w->reject();
         });
         QVERIFY(!pickProduct(db.get(), "Приход", nullptr, lines));
+    }
+
+    // Two names that start alike are told apart: the name column shows each whole, and the picker still fits the
+    // screen with a name far too long to show.
+    void longNamesShowWhole() {
+        const QString first = QStringLiteral("Аптечка автомобильная первой помощи по приказу 1080н");
+        const QString second = QStringLiteral("Аптечка автомобильная для грузовиков и автобусов");
+        addRecord(*db, "Товары", {"Кофе", first, "", "", "шт.", "1", "2", "3", ""});
+        addRecord(*db, "Товары", {"Кофе", second, "", "", "шт.", "1", "2", "3", ""});
+        addRecord(*db, "Товары", {"Кофе", QString(300, QChar(u'Ж')), "", "", "шт.", "1", "2", "3", ""});
+        expect([&](QDialog* d) {
+            AddProduct* w = picker(d);
+            showActive(w);
+            ListView* list = child<ListView>(w, "ListView1");
+            for (const QString& name : {first, second}) {
+                const QModelIndex cell = list->model()->index(rowOf(list, name), 0);
+                QStyleOptionViewItem option;
+                option.initFrom(list);
+                option.font = list->font();
+                QVERIFY2(list->itemDelegateForIndex(cell)->sizeHint(option, cell).width() <=
+                             list->header()->sectionSize(0),
+                         qPrintable(name));
+            }
+            QVERIFY(w->frameGeometry().width() <= w->screen()->availableGeometry().width());
+            d->reject();
+        });
+        QVERIFY(!pickProduct(db.get(), "Расход", nullptr, lines));
     }
 
     void columnWidthsAreKept() {

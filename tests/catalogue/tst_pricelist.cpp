@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -182,6 +183,12 @@ private slots:
                               child<QLineEdit>(d, "Text4")->text()}),
                  heading);
         QCOMPARE(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("Прайс-лист от 05.03.2024"));
+        // Each heading line's box is labelled with its own number.
+        QStringList labels;
+        for (const char* box : {"Text2", "Text3", "Text4"})
+            for (const QLabel* label : d.findChildren<QLabel*>())
+                if (label->buddy() == child<QLineEdit>(d, box)) labels << label->text();
+        QCOMPARE(labels, (QStringList{"Строка 1:", "Строка 2:", "Строка 3:"}));
         QString ticked;
         for (const char* box : {"Check7", "Check8", "Check9", "Check10", "Check11", "Check12", "Check2", "Check3",
                                 "Check4", "Check5", "Check6", "Check1"})

@@ -1,7 +1,10 @@
+#include "TestFiles.h"
 #include "base/Conventions.h"
 #include "base/Twips.h"
 #include "controls/ListSorter.h"
 #include "controls/ListView.h"
+#include "data/Database.h"
+#include "data/RowReader.h"
 
 #include <QCollator>
 #include <QElapsedTimer>
@@ -94,6 +97,7 @@ private slots:
     void refilledTextsSortAsTexts();
     void sortRowsStableIgnoringCase();
     void digitTextsSortAsCollated();
+    void listAndOrderByAgree();
     void headerClicksSortAndFlip();
     void selectedRowFollowsSort();
     void applySaved_data();
@@ -416,6 +420,34 @@ void TstListView::digitTextsSortAsCollated() {
     std::stable_sort(expected.begin(), expected.end(),
                      [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
     QCOMPARE(column(list, 0), expected);
+}
+
+// A list of names and a statement's ORDER BY over the same names give one order: the buyers list and the buyers'
+// report must not disagree. Names of both alphabets, Ё against Е, letter case, signs and digits.
+void TstListView::listAndOrderByAgree() {
+    const QStringList names = {"Zeta",  "бета",   "O'Brien",  "Ёлка",      "Елка",  "ель",    "Альфа", "ёж",
+                               "еда",   "10 лет", "9 лет",    "«Ж»",       "Ärger", "arg",    "Яков",  "ООО Ромашка",
+                               "Оазис", "OAO",    "ИП Ёлкин", "ИП Егоров", "иван",  "Иванова"};
+    TestEnvironment env;
+    std::unique_ptr<Database> db = makeDatabase(env.file(QStringLiteral("names.hbd")));
+    QVERIFY(db);
+    for (const QString& n : names)
+        addRecord(*db, QStringLiteral("Покупатели"), {n});
+    QStringList byEngine;
+    RowReader rs(*db, QStringLiteral("SELECT * FROM Покупатели ORDER BY Покупатели.Наименование;"));
+    while (rs.next())
+        byEngine << rs.text(1);
+    QCOMPARE(byEngine.size(), names.size());
+
+    ListView list;
+    addColumns(list, {{"Наименование", 1000, ListView::SortText}, {"", 0, ListView::SortText}});
+    for (qsizetype i = names.size(); i-- > 0;)
+        list.addRow({names[i], QString()});
+    uSc_ListView_Xtended_Sort sorter;
+    sorter.setUp(&list);
+    QCOMPARE(column(list, 0), byEngine);
+    QCOMPARE(byEngine.mid(0, 3), QStringList({"«Ж»", "10 лет", "9 лет"}));
+    QCOMPARE(byEngine.last(), QStringLiteral("Zeta"));
 }
 
 // The main window's header-click path, driven by the mouse: the header's own handling of a click must not spoil

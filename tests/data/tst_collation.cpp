@@ -1,8 +1,10 @@
-// The reader's text order: the compare of UTF-8 texts against the order written the plain way, for pairs that part in
-// the middle of a character, differ only in case or Ё, or hold letters of other alphabets, and for random texts.
+// The reader's text order: the Russian rules of the Unicode collation with letter case ignored, the bytes deciding
+// between texts the rules hold equal. Checked pair by pair, against Qt's own Russian collator on random texts, and
+// on bytes that are no UTF-8.
 
 #include "data/Collation.h"
 
+#include <QCollator>
 #include <QRandomGenerator>
 #include <QTest>
 #include <algorithm>
@@ -13,17 +15,15 @@ int sign(int v) {
     return v < 0 ? -1 : v > 0 ? 1 : 0;
 }
 
-// Every character folded by Unicode's table, Ё and ё as е; the folded texts compared by code, and where they are
-// alike, the exact bytes.
-int plainOrder(const QString& a, const QString& b) {
-    const auto folded = [](const QString& s) {
-        QList<char32_t> out;
-        for (char32_t c : s.toUcs4())
-            out << (c == 0x0401 || c == 0x0451 ? char32_t(0x0435) : QChar::toLower(c));
-        return out;
-    };
-    const QList<char32_t> fa = folded(a), fb = folded(b);
-    if (fa != fb) return std::lexicographical_compare(fa.begin(), fa.end(), fb.begin(), fb.end()) ? -1 : 1;
+// What the lists sorted by before the engine shared their order: Qt's collator of the Russian locale, case
+// ignored, then the exact bytes.
+int qtOrder(const QString& a, const QString& b) {
+    static const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::Russian, QLocale::Russia)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    if (const int c = sign(collator.compare(a, b))) return c;
     const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
     return ua == ub ? 0 : ua < ub ? -1 : 1;
 }
@@ -56,28 +56,33 @@ private slots:
         pair("a capital Я after а", "Я", "а", 1);
         pair("Ё beside Е", "Ёлка", "Ель", -1);
         pair("ё beside е, then ж", "ёж", "ежевика", -1);
-        pair("Ё and Е alike: Ё's byte first", "ЁЖ", "Еж", -1);
-        pair("ё as е, before я", "ё", "я", -1);
-        pair("Latin A before Cyrillic А", "A", "А", -1);
+        pair("Е before Ё where all else is alike", "Еж", "ЁЖ", -1);
+        pair("ё as е with a mark, before я", "ё", "я", -1);
+        pair("Cyrillic before Latin", "Зета", "Alpha", -1);
+        pair("Cyrillic А before Latin A", "А", "A", -1);
+        pair("Latin after the whole alphabet", "Яблоко", "O'Brien", -1);
+        pair("an apostrophe before letters", "O'Brien", "Oa", -1);
+        pair("digits before letters", "10", "Альфа", -1);
         pair("digits as text", "10", "9", -1);
         pair("letters of other alphabets", "Ärger", "ärger", -1);
+        pair("a mark counts after the letters", "Ärger", "Arh", -1);
         pair("Greek case", "ΣΟΦΙΑ", "σοφια", -1);
-        pair("final sigma", "ς", "σ", -1);
-        pair("dotted capital I", "İ", "i", 1);
-        pair("titlecase letter", "ǅ", "ǆ", -1);
-        pair("sharp s", "ß", "ss", 1);
         pair("a text and its lower case after a shared multibyte start", "ЖЖЖ", "жжж", -1);
-        pair("four-byte characters sharing three bytes", "😀", "😁", -1);
-        pair("quotes and dashes", "«Ромашка»", "—Ромашка", -1);
+        pair("quotes and dashes", "«Ромашка»", "—Ромашка", 1);
     }
     void pairs() {
         QFETCH(QString, a);
         QFETCH(QString, b);
         QFETCH(int, order);
-        QCOMPARE(plainOrder(a, b), order);
         QCOMPARE(collate(a.toUtf8(), b.toUtf8()), order);
         QCOMPARE(collate(b.toUtf8(), a.toUtf8()), -order);
         QCOMPARE(sign(collation::compare(a, b)), order);
+        QCOMPARE(qtOrder(a, b), order);
+        // The rules alone, and the list's keys, hold texts apart by case only as equal; otherwise they agree.
+        const int rules = a.toLower() == b.toLower() ? 0 : order;
+        QCOMPARE(sign(collation::compareRules(a, b)), rules);
+        const QByteArray ka = collation::sortKey(a), kb = collation::sortKey(b);
+        QCOMPARE(ka < kb ? -1 : kb < ka ? 1 : 0, rules);
     }
 
     // Short texts of a small mixed alphabet, so that many pairs share a start or differ only in case.
@@ -95,9 +100,12 @@ private slots:
         for (int i = 0; i < 50000; ++i) {
             const QString a = text();
             const QString b = i % 4 == 0 ? a.toUpper() : text();
-            const int expected = plainOrder(a, b);
+            const int expected = qtOrder(a, b);
             if (collate(a.toUtf8(), b.toUtf8()) != expected)
                 QFAIL(qPrintable(QStringLiteral("%1 / %2: %3 expected").arg(a, b).arg(expected)));
+            const QByteArray ka = collation::sortKey(a), kb = collation::sortKey(b);
+            if ((ka < kb ? -1 : kb < ka ? 1 : 0) != sign(collation::compareRules(a, b)))
+                QFAIL(qPrintable(QStringLiteral("%1 / %2: the keys disagree with the rules").arg(a, b)));
             alike += a.toUtf8() != b.toUtf8() && a.toLower() == b.toLower();
         }
         QVERIFY(alike > 1000); // the case ties were really met

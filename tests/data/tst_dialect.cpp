@@ -344,15 +344,15 @@ private slots:
                                                 e("ЗАО Импорт") + "'));"
                                          << -1 << QStringList{"ЗАО Импорт"};
         QTest::newRow("buyers journal") << "SELECT * FROM Покупатели ORDER BY Покупатели.Наименование;" << -1
-                                        << QStringList{party("5|O'Brien"),
-                                                       party("3|альфа"),
+                                        << QStringList{party("3|альфа"),
                                                        party("6|АО Вектор|7703000003"),
                                                        party("4|ИП Егоров"),
                                                        party("2|ИП Ёлкин|500100000002"),
-                                                       romashka};
+                                                       romashka,
+                                                       party("5|O'Brien")};
         QTest::newRow("suppliers journal")
             << "SELECT * FROM Поставщики ORDER BY Поставщики.Наименование;" << -1
-            << QStringList{party("2|x' OR '1'='1"), party("3|ЗАО Импорт"), party("1|ЗАО Поставка|7702000001")};
+            << QStringList{party("3|ЗАО Импорт"), party("1|ЗАО Поставка|7702000001"), party("2|x' OR '1'='1")};
         QTest::newRow("firm") << "SELECT * From Фирма;" << -1
                               << QStringList{padded("-", 17),
                                              "ООО «Камора»|7704000004|770401001|||г. Москва|г. Москва, ул. Садовая, "
@@ -586,7 +586,7 @@ private slots:
                "DateValue('01.01.2024') And DateValue(('31.03.2024')))) GROUP BY Приход.Поставщик, Приход.Получен, "
                "Приход.Оплачен HAVING (((Приход.Получен) Like '*') AND ((Приход.Оплачен) Like '*')) ORDER BY "
                "Приход.Поставщик;"
-            << 1 << QStringList{"x' OR '1'='1|700", "ЗАО Поставка|5000", "ЗАО Поставка|300"};
+            << 1 << QStringList{"ЗАО Поставка|5000", "ЗАО Поставка|300", "x' OR '1'='1|700"};
     }
 
     void programTexts() {
@@ -631,9 +631,9 @@ private slots:
             << "SELECT Приход.N From Приход ORDER BY cdbl(Приход.N);" << QStringList{"1", "2", "3", "9", "10"};
         QTest::newRow("a number text orders as text")
             << "SELECT Приход.N From Приход ORDER BY Приход.N;" << QStringList{"1", "10", "2", "3", "9"};
-        QTest::newRow("ORDER BY DESC ignores case, Ё beside Е")
+        QTest::newRow("ORDER BY DESC ignores case, Ё beside Е, Cyrillic before Latin")
             << "SELECT Покупатели.Наименование From Покупатели ORDER BY Покупатели.Наименование DESC;"
-            << QStringList{"ООО «Ромашка»", "ИП Ёлкин", "ИП Егоров", "АО Вектор", "альфа", "O'Brien"};
+            << QStringList{"O'Brien", "ООО «Ромашка»", "ИП Ёлкин", "ИП Егоров", "АО Вектор", "альфа"};
         QTest::newRow("ORDER BY two terms")
             << "SELECT Товары.Группа, Товары.Наименование From Товары ORDER BY Товары.Группа DESC, "
                "Товары.Наименование;"

@@ -9,11 +9,14 @@
 #include "documents/RepPreview.h"
 #include "documents/ReportWindow.h"
 
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -25,6 +28,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWebEngineView>
+#include <sys/stat.h>
 
 using documents::HtmlPane;
 using documents::ReportWindow;
@@ -303,6 +307,66 @@ private slots:
         QCOMPARE(user.messages[0].text, documents::cannotWriteMessage(pdf));
         QCOMPARE(user.messages[0].icon, QMessageBox::Warning);
         QVERIFY(window->findChild<QPushButton*>(QStringLiteral("cmdSavePdf"))->isEnabled());
+    }
+
+    // Esc closes the viewer wherever the focus is: in the page after a click in it, or after a save.
+    void escapeClosesFromThePage_data() {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("click in the page") << "click";
+        QTest::newRow("after saving as PDF") << "pdf";
+        QTest::newRow("after saving as HTML") << "html";
+    }
+    void escapeClosesFromThePage() {
+        QFETCH(QString, before);
+        writeOut(page(QStringLiteral("страница"), QStringLiteral("<p>Текст страницы</p>")));
+        auto window = shownReport();
+        QVERIFY(window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QWidget* page = window->pane()->view()->focusProxy();
+        QVERIFY(page);
+        ScriptedUser user;
+        if (before == QLatin1String("pdf"))
+            QCOMPARE(save(window.get(), user, "cmdSavePdf", env->file(QStringLiteral("x.pdf"))), 1);
+        if (before == QLatin1String("html"))
+            QCOMPARE(save(window.get(), user, "cmdSaveHtml", env->file(QStringLiteral("x.htm"))), 1);
+        if (before == QLatin1String("click")) {
+            QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
+            QTRY_VERIFY_WITH_TIMEOUT(page->hasFocus(), patience);
+        }
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), patience);
+        QCOMPARE(window->result(), int(QDialog::Rejected));
+    }
+
+    // The first save starts at home where there is no ~/Documents, the next where the last one went; the files get
+    // the mode of the user's other files.
+    void savesStartInTheLastFolder() {
+        const QByteArray home = qgetenv("HOME");
+        const QString newHome = env->file(QStringLiteral("home"));
+        const QString elsewhere = env->file(QStringLiteral("документы"));
+        QVERIFY(QDir().mkpath(newHome) && QDir().mkpath(elsewhere));
+        qputenv("HOME", QFile::encodeName(newHome));
+        const mode_t umaskWas = ::umask(022);
+        writeOut(page(QStringLiteral("x"), QStringLiteral("<p>x</p>")));
+        auto window = shownReport();
+        ScriptedUser user;
+        const int html = window ? save(window.get(), user, "cmdSaveHtml", elsewhere + QStringLiteral("/a")) : -1;
+        const int pdf = window ? save(window.get(), user, "cmdSavePdf", elsewhere + QStringLiteral("/b")) : -1;
+        qputenv("HOME", home);
+        ::umask(umaskWas);
+        QCOMPARE(html, 1);
+        QCOMPARE(pdf, 1);
+        QCOMPARE(user.fileRequests.size(), size_t(2));
+        QCOMPARE(user.fileRequests[0].directory, QDir::cleanPath(newHome));
+        QCOMPARE(user.fileRequests[1].directory, elsewhere);
+        const auto usual = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        const auto mode = [](const QString& path) {
+            return QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        };
+        QCOMPARE(mode(elsewhere + QStringLiteral("/a.htm")), usual);
+        QCOMPARE(mode(elsewhere + QStringLiteral("/b.pdf")), usual);
     }
 
     // Coming back to the viewer from another window shows what the file holds now.

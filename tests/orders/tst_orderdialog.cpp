@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <functional>
 
@@ -257,6 +258,30 @@ private slots:
             QCOMPARE(l->sortType(col), types[col]);
         }
         QVERIFY(l->gridLines());
+    }
+
+    // A counterparty of 300 characters neither widens the dialog nor pushes OK and Отмена off the screen; the box
+    // shows the name whole in its tooltip.
+    void longNameKeepsTheWidth_data() { kinds(); }
+    void longNameKeepsTheWidth() {
+        QFETCH(int, kind);
+        section(Kind(kind));
+        const QString longName = QStringLiteral("ООО «Торговый дом ") + QString(280, QChar(u'Ж')) + QStringLiteral("»");
+        auto narrow = dialog(Kind(kind));
+        narrow->setCounterparties({QStringLiteral("Альфа")});
+        const int width = narrow->sizeHint().width();
+        auto d = dialog(Kind(kind));
+        d->setCounterparties({QStringLiteral("Альфа"), longName});
+        child<QComboBox>(d.get(), "Combo1")->setEditText(longName);
+        QCOMPARE(d->sizeHint().width(), width);
+        showActive(d.get());
+        const QRect screen = d->screen()->availableGeometry();
+        QVERIFY(d->frameGeometry().width() <= screen.width());
+        for (const char* button : {"Command1", "Command2"}) {
+            const QWidget* b = child<QPushButton>(d.get(), button);
+            QVERIFY2(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())), button);
+        }
+        QCOMPARE(child<QComboBox>(d.get(), "Combo1")->toolTip(), longName);
     }
 
     // The print entries show the document of the order as it stands in the dialog, not yet saved.

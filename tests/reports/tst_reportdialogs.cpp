@@ -10,6 +10,7 @@
 #include "data/Recordset.h"
 #include "documents/Html.h"
 #include "documents/RepPreview.h"
+#include "reports/OrderList.h"
 #include "reports/ReportCommands.h"
 #include "reports/Reports.h"
 #include "reports/SalesReport.h"
@@ -139,6 +140,22 @@ private slots:
         QCOMPARE(user.dialogs, std::vector<QString>{QStringLiteral("OrderList")});
         QCOMPARE(seen, (sales ? QStringList{"Все", "Бета", "Альфа"} : QStringList{"Все", "Поставщик"}));
         QVERIFY(!QFile::exists(Paths::workFile(QStringLiteral("out.htm"))));
+    }
+
+    // A buyer of 300 characters leaves the journal's dialog as wide as it was; the name stands whole in the tooltips.
+    void longNameKeepsTheWidth() {
+        const QString longName = QStringLiteral("ООО «Торговый дом ") + QString(280, QChar(u'Ж')) + QStringLiteral("»");
+        auto db = makeDatabase(env_->file(QStringLiteral("long.hbd")));
+        QVERIFY(db);
+        addRecord(*db, QStringLiteral("Покупатели"), {QStringLiteral("Альфа")});
+        const int width = OrderList(*db, Kind::Sales, nullptr).sizeHint().width();
+        addRecord(*db, QStringLiteral("Покупатели"), {longName});
+        OrderList d(*db, Kind::Sales, nullptr);
+        QCOMPARE(d.sizeHint().width(), width);
+        auto* combo = child<QComboBox>(&d, "Combo1");
+        combo->setCurrentIndex(combo->findText(longName));
+        QCOMPARE(combo->toolTip(), longName);
+        QCOMPARE(combo->itemData(combo->currentIndex(), Qt::ToolTipRole).toString(), longName);
     }
 
     // A chosen buyer and period: the journal is written and shown; no order: the message, the dialog stays.

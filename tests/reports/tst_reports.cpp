@@ -162,13 +162,13 @@ private slots:
                                 "Расход.Отгружен, Расход.Оплачен From Расход WHERE (((Расход.Дата) Between "
                                 "DateValue('01.03.2024') And DateValue(('31.03.2024'))) AND ((Расход.Покупатель) Like "
                                 "'*') AND ((Расход.Отгружен) Like '*') AND ((Расход.Оплачен) Like '*')) ORDER BY "
-                                "Расход.N DESC;"));
+                                "cdbl(Расход.N) DESC, Расход.N DESC;"));
         QCOMPARE(
             journalQuery(Kind::Purchases, march1, march31, QStringLiteral("O'B"), paidOnly),
             QStringLiteral("SELECT Приход.N, Приход.Дата, Приход.Поставщик, Приход.Сумма, Приход.Получен, "
                            "Приход.Оплачен From Приход WHERE (((Приход.Дата) Between DateValue('01.03.2024') And "
                            "DateValue(('31.03.2024'))) AND ((Приход.Поставщик)='O''B') AND ((Приход.Получен)='НЕТ') "
-                           "AND ((Приход.Оплачен)='ДА')) ORDER BY Приход.N DESC;"));
+                           "AND ((Приход.Оплачен)='ДА')) ORDER BY cdbl(Приход.N) DESC, Приход.N DESC;"));
         QCOMPARE(monthQuery(Kind::Sales, 3, 2024, paidOnly),
                  QStringLiteral("SELECT Расход.Дата, Sum(Расход.Сумма) AS [Sum-Сумма], Расход.Отгружен, Расход.Оплачен "
                                 "From Расход GROUP BY Расход.Дата, Расход.Отгружен, Расход.Оплачен HAVING "
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(directoryQuery(true), QStringLiteral("SELECT * FROM Поставщики ORDER BY Поставщики.Наименование;"));
     }
 
-    // The orders a journal lists, by state, counterparty and period, in its order: "9" before "10" as texts.
+    // The orders a journal lists, by state, counterparty and period, in its order: the latest number first.
     void journalRows_data() {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QDate>("from");
@@ -200,12 +200,12 @@ private slots:
                             const QStringList& expected, const QString& line, Kind kind = Kind::Sales) {
             QTest::newRow(name) << kind << from << to << party << status << expected << line;
         };
-        row("every state", march1, march31, {}, all, {"9", "2", "11", "10", "1"}, "Все");
+        row("every state", march1, march31, {}, all, {"11", "10", "9", "2", "1"}, "Все");
         row("paid, not shipped", march1, march31, {}, {false, true, false}, {"2"}, "Оплачен, Не отгружен");
         row("paid and shipped", march1, march31, {}, {false, true, true}, {"1"}, "Оплачен, Отгружен");
         row("shipped, not paid", march1, march31, {}, {false, false, true}, {"9"}, "Не оплачен, Отгружен");
         row("neither", march1, march31, {}, {false, false, false}, {"11", "10"}, "Не оплачен, Не отгружен");
-        row("period reversed", march31, march1, {}, all, {"9", "2", "11", "10", "1"}, "Все");
+        row("period reversed", march31, march1, {}, all, {"11", "10", "9", "2", "1"}, "Все");
         row("one day", QDate(2024, 3, 10), QDate(2024, 3, 10), {}, all, {"2", "1"}, "Все");
         row("one buyer", march1, march31, "Альфа", all, {"2", "1"}, "Все");
         row("name with signs", march1, march31, "O'Brien [*?]", all, {"10"}, "Все");
@@ -232,6 +232,31 @@ private slots:
                  (kind == Kind::Sales ? QStringLiteral("<br>Покупатель: ") : QStringLiteral("<br>Поставщик: ")) +
                      documents::htmlEscape(party.isEmpty() ? QStringLiteral("Все") : party));
         QCOMPARE(lines.count(QStringLiteral("<TR>")), expected.size());
+    }
+
+    // Numbers are kept as texts; the journal still lists them as numbers, with those that are none after them.
+    void journalNumbersAsNumbers_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("1, 2, 10") << Kind::Sales << QStringList{"1", "10", "2"} << QStringList{"10", "2", "1"};
+        QTest::newRow("past a digit") << Kind::Sales << QStringList{"6", "59", "60", "61", "7", "8", "9"}
+                                      << QStringList{"61", "60", "59", "9", "8", "7", "6"};
+        QTest::newRow("not numbers last") << Kind::Purchases << QStringList{"б/н", "3", "А-7", "12", "", "4.5"}
+                                          << QStringList{"12", "4.5", "3", "б/н", "А-7", ""};
+    }
+    void journalNumbersAsNumbers() {
+        QFETCH(Kind, kind);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, expected);
+        const QString path = env_->file(QStringLiteral("numbers-%1.hbd").arg(QTest::currentDataTag()));
+        std::unique_ptr<Database> db = makeDatabase(path);
+        QVERIFY(db);
+        std::vector<Order> orders;
+        for (const QString& n : stored)
+            orders.push_back({n, "10.03.2024", "Альфа", "1.00", "ДА", "ДА"});
+        addOrders(*db, kind, orders);
+        QCOMPARE(numbers(readJournal(*db, kind, journalQuery(kind, march1, march31, std::nullopt, all))), expected);
     }
 
     void journalPageLines() {
@@ -296,13 +321,13 @@ private slots:
         QVERIFY(out.written);
         const QStringList lines = body(readPage(path));
         QCOMPARE(lines.value(0), QStringLiteral("<font face=Arial size=3><b>Отчет по расходу</b><HR>"));
-        QCOMPARE(lines.value(1), QStringLiteral("<font size=2>Период: Март 2024год"));
+        QCOMPARE(lines.value(1), QStringLiteral("<font size=2>Период: Март 2024 год"));
         QCOMPARE(lines.value(4), QStringLiteral("<FONT FACE=Arial SIZE=2><b>Дата</FONT></B></TD>"));
         QStringList keys, sums;
         for (int i = 0; i < lines.size(); ++i) {
             if (lines[i] != QStringLiteral("<TR>")) continue;
             keys << lines.value(i + 2);
-            sums << lines.value(i + 4);
+            sums << lines.value(i + 8);
         }
         const auto key = [](const char* d) {
             return QStringLiteral("<FONT FACE=Arial SIZE=2>&nbsp;%1</FONT></B></TD>").arg(d);
@@ -315,7 +340,7 @@ private slots:
         QCOMPARE(keys[4], key("20.03.2024"));
         QVERIFY(sums.contains(QStringLiteral("<FONT FACE=Arial SIZE=2>200.50</FONT></B></TD>")));
         QCOMPARE(lines.mid(lines.size() - 5), QStringList()
-                                                  << "<tr><TD VALIGN=TOP ALIGN=LEFT>"
+                                                  << "<tr><TD COLSPAN=3 VALIGN=TOP ALIGN=LEFT>"
                                                   << "<FONT FACE=Arial SIZE=2>&nbsp;<b>Итого</b></FONT></B></TD>"
                                                   << "<TD width=20% VALIGN=TOP ALIGN=RIGHT>"
                                                   << "<FONT FACE=Arial SIZE=2><b>384.75</b></FONT></B></TD></tr>"
@@ -325,6 +350,56 @@ private slots:
         QCOMPARE(chart.bars[9], 300.5);
         QCOMPARE(chart.bars[4], 30.0);
         QCOMPARE(chart.bars[0], 0.0);
+    }
+
+    // A key repeats once per pair of flags; each of its rows says which pair, so no two rows of a key read alike.
+    void reportRowsShowTheirFlags_data() {
+        QTest::addColumn<int>("report"); // 0 month, 1 year, 2 counterparties
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QStringList>("expected"); // key|paid|shipped|sum
+        QTest::newRow("month") << 0 << Kind::Sales << QStringList{"Дата", "Оплачен", "Отгружен", "Сумма заказов"}
+                               << QStringList{"05.03.2024|НЕТ|НЕТ|30.00", "10.03.2024|ДА|ДА|100.00",
+                                              "10.03.2024|ДА|НЕТ|200.50", "11.03.2024|НЕТ|ДА|50.25",
+                                              "20.03.2024|НЕТ|НЕТ|4.00"};
+        QTest::newRow("year") << 1 << Kind::Sales << QStringList{"Месяц", "Оплачен", "Отгружен", "Сумма заказов"}
+                              << QStringList{"Февраль|ДА|ДА|1.50", "Март|ДА|ДА|100.00",  "Март|НЕТ|ДА|50.25",
+                                             "Март|ДА|НЕТ|200.50", "Март|НЕТ|НЕТ|34.00", "Апрель|ДА|ДА|7.00"};
+        QTest::newRow("buyers") << 2 << Kind::Sales
+                                << QStringList{"Наименование", "Оплачен", "Отгружен", "Сумма заказов"}
+                                << QStringList{"Альфа|ДА|ДА|100.00", "Альфа|ДА|НЕТ|200.50", "Бета|НЕТ|ДА|50.25",
+                                               "O&#39;Brien [*?]|НЕТ|НЕТ|30.00", "O&#39;Brien [1]x|НЕТ|НЕТ|4.00"};
+        QTest::newRow("suppliers") << 2 << Kind::Purchases
+                                   << QStringList{"Наименование", "Оплачен", "Получен", "Сумма заказов"}
+                                   << QStringList{"Поставщик А|ДА|НЕТ|70.00", "Поставщик Б|НЕТ|ДА|80.00"};
+    }
+    void reportRowsShowTheirFlags() {
+        QFETCH(int, report);
+        QFETCH(Kind, kind);
+        QFETCH(QStringList, headers);
+        QFETCH(QStringList, expected);
+        const QString path = Paths::workFile(QStringLiteral("flags.htm"));
+        if (report == 2)
+            QVERIFY(writePartiesReport(*db_, {kind, march1, march31, all}, path).written);
+        else
+            QVERIFY(writePeriodReport(*db_, {kind, report == 1, 3, 2024, all}, path, nullptr).written);
+        const QStringList lines = body(readPage(path));
+        const auto inside = [](QString line) {
+            line.remove(QStringLiteral("<FONT FACE=Arial SIZE=2>")).remove(QStringLiteral("<b>"));
+            line.remove(QStringLiteral("&nbsp;")).remove(QStringLiteral("</FONT></B></TD>"));
+            return line;
+        };
+        QStringList shownHeaders;
+        for (int i = 4; i < 12; i += 2)
+            shownHeaders << inside(lines.value(i));
+        QCOMPARE(shownHeaders, headers);
+        QStringList rows;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i] == QStringLiteral("<TR>"))
+                rows << QStringList{inside(lines.value(i + 2)), inside(lines.value(i + 4)), inside(lines.value(i + 6)),
+                                    inside(lines.value(i + 8))}
+                            .join(QLatin1Char('|'));
+        QCOMPARE(rows, expected);
     }
 
     void monthDaysOfFebruary_data() {
@@ -373,8 +448,8 @@ private slots:
         const auto name = [](const QString& n) {
             return QStringLiteral("<FONT FACE=Arial SIZE=2>&nbsp;") + n + QStringLiteral("</FONT></B></TD>");
         };
-        QCOMPARE(names, QStringList() << name("---") << name("O&#39;Brien [*?]") << name("O&#39;Brien [1]x")
-                                      << name("Альфа") << name("Альфа") << name("Бета"));
+        QCOMPARE(names, QStringList() << name("---") << name("Альфа") << name("Альфа") << name("Бета")
+                                      << name("O&#39;Brien [*?]") << name("O&#39;Brien [1]x"));
         QCOMPARE(lines.value(0), QStringLiteral("<font face=Arial size=3><b>Отчет по покупателям</b><HR>"));
         QCOMPARE(lines.value(1), QStringLiteral("<font size=2>Период: с 01.03.2024 по 30.04.2024"));
         QCOMPARE(lines.value(4), QStringLiteral("<FONT FACE=Arial SIZE=2><b>Наименование</FONT></B></TD>"));
@@ -395,15 +470,27 @@ private slots:
         QTest::addColumn<StatusFilter>("status");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("every state") << Kind::Sales << all
-                                     << QStringList{"---|12.5",   "---|7",     "Al|256",  "al|0.30000000000000004",
-                                                    "O'Brien|27", "O'Brien|0", "АЛЬФА|4", "Альфа|2.25",
-                                                    "Альфа|8",    "Альфа|16",  "альфа|1", "Бета|1024",
-                                                    "Бета|512",   "Ёлка|32",   "Елка|64", "---|1",
+                                     << QStringList{"---|12.5",
+                                                    "---|7",
+                                                    "АЛЬФА|4",
+                                                    "Альфа|2.25",
+                                                    "Альфа|8",
+                                                    "Альфа|16",
+                                                    "альфа|1",
+                                                    "Бета|1024",
+                                                    "Бета|512",
+                                                    "Елка|64",
+                                                    "Ёлка|32",
+                                                    "Al|256",
+                                                    "al|0.30000000000000004",
+                                                    "O'Brien|27",
+                                                    "O'Brien|0",
+                                                    "---|1",
                                                     "Al|128"};
         QTest::newRow("paid, not shipped")
             << Kind::Sales << StatusFilter{false, true, false} << QStringList{"---|7", "Альфа|8"};
         QTest::newRow("neither") << Kind::Sales << StatusFilter{false, false, false}
-                                 << QStringList{"O'Brien|0", "Альфа|16"};
+                                 << QStringList{"Альфа|16", "O'Brien|0"};
         QTest::newRow("purchases") << Kind::Purchases << all << QStringList{"а|2", "Б|1"};
     }
     void groupsAsTheStatement() {
