@@ -1,7 +1,9 @@
 #include "documents/MergeTemplate.h"
 
+#include "base/Decimal.h"
 #include "base/Paths.h"
 #include "documents/Html.h"
+#include "documents/Pagination.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,17 @@ const QString startMarker = QStringLiteral("<!--starttable-->");
 const QString endMarker = QStringLiteral("<!--endtable-->");
 // Where the produced rows end; the copy into the finished page drops the template's own block after it.
 const QString beginMarker = QStringLiteral("<!-begintable-->");
+// Inside the row block: what closes each page (its "Итого" row), and what opens a following page (the table closed,
+// the page heading, the table and its header opened again).
+const QString pageEndMarker = QStringLiteral("<!--pageend-->");
+const QString pageBreakMarker = QStringLiteral("<!--pagebreak-->");
+// Lines that are exactly these take the page's number and the number of pages; "#+" and a cell number takes that
+// cell added up over the page's rows.
+const QString pageNumberLine = QStringLiteral("#номер_страницы");
+const QString pageCountLine = QStringLiteral("#всего_страниц");
+// A line that is exactly this takes the table's opening again: the template's lines from the row table's "<table"
+// up to its start marker, header and all.
+const QString tableHeadLine = QStringLiteral("#шапка_таблицы");
 
 // The characters a row cell cannot hold as they are in a row line, and their codes there.
 struct CellCode {
@@ -93,15 +106,105 @@ QStringList rowBlock(const QStringList& templateLines) {
     return block;
 }
 
-QString producedRows(const DocumentData& data, const QStringList& templateLines) {
-    const QStringList block = rowBlock(templateLines);
+// The template's row block cut at its page markers: the row, what closes a page, what opens the next, with the
+// table's opening put in where a page asks for it.
+struct RowBlocks {
+    QStringList row;
+    QStringList pageEnd;
+    QStringList pageBreak;
+};
+
+RowBlocks rowBlocks(const QStringList& templateLines) {
+    RowBlocks blocks;
+    const qsizetype start = templateLines.indexOf(startMarker);
+    QStringList opening;
+    for (qsizetype i = start - 1; i >= 0; --i) {
+        opening.prepend(templateLines[i]);
+        if (templateLines[i].trimmed().startsWith(QLatin1String("<table"))) break;
+    }
+    QStringList* into = &blocks.row;
+    for (const QString& line : rowBlock(templateLines)) {
+        if (line == pageEndMarker)
+            into = &blocks.pageEnd;
+        else if (line == pageBreakMarker)
+            into = &blocks.pageBreak;
+        else if (line == tableHeadLine && into != &blocks.row)
+            into->append(opening);
+        else
+            into->append(line);
+    }
+    return blocks;
+}
+
+// A line with the value of the last key of the data file it holds.
+QString withValues(const QString& line, const DocumentData& data) {
+    QString out = line;
+    for (const auto& [key, value] : data.values)
+        if (line.contains(key)) out = QString(line).replace(key, htmlEscape(value));
+    return out;
+}
+
+// A cell added up over rows, with as many decimals as its most precise figure; "" when every cell is empty.
+QString cellSum(const QList<QStringList>& rows, qsizetype from, qsizetype count, int cell) {
+    Decimal sum;
+    int places = 0;
+    bool any = false;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const QString text = rows[i].value(cell - 1).trimmed();
+        const std::optional<Decimal> d = Decimal::parse(text);
+        if (!d) continue;
+        any = true;
+        const qsizetype point = text.indexOf(u'.');
+        if (point >= 0) places = std::max(places, int(text.size() - point - 1));
+        sum += *d;
+    }
+    return any ? sum.toString(places) : QString();
+}
+
+// The lines of a page's heading or foot: values, the page's number and count, and its sums.
+QString pageLines(const QStringList& block, const DocumentData& data, qsizetype from, qsizetype count, int page,
+                  int pages) {
+    const int columns = data.rows.isEmpty() ? 0 : int(data.rows.first().size());
+    QStringList out;
+    for (const QString& line : block) {
+        if (line == pageNumberLine)
+            out.append(QString::number(page));
+        else if (line == pageCountLine)
+            out.append(QString::number(pages));
+        else if (const int sum =
+                     line.startsWith(QLatin1String("#+")) ? cellPlaceholder(u'#' + line.mid(2), columns) : 0)
+            out.append(htmlEscape(cellSum(data.rows, from, count, sum)));
+        else
+            out.append(withValues(line, data));
+    }
+    return out.join(u'\n');
+}
+
+QList<int> pagesOf(const DocumentData& data, const QStringList& templateLines) {
+    const Paging paging = pagingOf(templateLines);
+    QList<int> costs;
+    for (const QStringList& row : data.rows)
+        costs.append(rowCost(row, paging));
+    return splitPages(costs, paging);
+}
+
+QString producedRows(const DocumentData& data, const QStringList& templateLines, const QList<int>& pages) {
+    const RowBlocks blocks = rowBlocks(templateLines);
     const int columns = data.rows.isEmpty() ? 0 : int(data.rows.first().size());
     QString joined;
-    for (const QStringList& row : data.rows) {
-        for (const QString& line : block) {
-            const int cell = cellPlaceholder(line, columns);
-            joined += cell ? htmlEscape(row.value(cell - 1)) : line;
+    qsizetype at = 0;
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        for (qsizetype i = at; i < at + pages[page]; ++i) {
+            for (const QString& line : blocks.row) {
+                const int cell = cellPlaceholder(line, columns);
+                joined += cell ? htmlEscape(data.rows[i].value(cell - 1)) : line;
+            }
         }
+        if (!blocks.pageEnd.isEmpty())
+            joined += pageLines(blocks.pageEnd, data, at, pages[page], int(page + 1), int(pages.size()));
+        at += pages[page];
+        if (page + 1 < pages.size())
+            joined += pageLines(blocks.pageBreak, data, at, pages[page + 1], int(page + 2), int(pages.size()));
     }
     joined.remove(startMarker);
     return joined + u'\n' + beginMarker;
@@ -145,12 +248,13 @@ DocumentData parseDataFile(const QString& text) {
 
 QStringList mergeLines(const DocumentData& data, const QStringList& templateLines) {
     // The template with values put in and the produced rows in place of the start marker...
+    const QList<int> pages = pagesOf(data, templateLines);
     QStringList merged;
     for (const QString& line : templateLines) {
-        QString out = line;
-        for (const auto& [key, value] : data.values)
-            if (line.contains(key)) out = QString(line).replace(key, htmlEscape(value));
-        if (line == startMarker) out = producedRows(data, templateLines);
+        QString out = withValues(line, data);
+        if (line == startMarker) out = producedRows(data, templateLines, pages);
+        if (line == pageNumberLine) out = QStringLiteral("1");
+        if (line == pageCountLine) out = QString::number(pages.size());
         merged.append(out);
     }
     // ...then the template's own row block left out, from the produced rows up to its end marker.

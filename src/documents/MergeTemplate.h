@@ -11,6 +11,11 @@
 // decides that line, so a longer key that begins with a shorter one wins when it comes later in the file. The row
 // table is the block between the lines "<!--starttable-->" and "<!--endtable-->"; inside it a line that is exactly
 // "#" and a cell number takes that cell. Every value and cell goes in HTML-escaped.
+//
+// A long table is cut into pages where the template's paging line says (documents/Pagination.h). Inside the row
+// block, the lines after "<!--pageend-->" close every page (a line "#+" and a cell number adds that cell up over the
+// page), and those after "<!--pagebreak-->" open each following page; there and anywhere in the template, a line
+// that is exactly "#номер_страницы" or "#всего_страниц" takes the page's number or the number of pages.
 
 #include <QList>
 #include <QString>

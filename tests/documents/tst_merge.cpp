@@ -2,6 +2,7 @@
 #include "base/Paths.h"
 #include "documents/Html.h"
 #include "documents/MergeTemplate.h"
+#include "documents/Pagination.h"
 
 #include <QDir>
 #include <QFile>
@@ -250,6 +251,98 @@ private slots:
             documents::makeDocument(DocumentData(), "t.htm"),
             QStringLiteral("Не удалось записать файл «%1».").arg(QDir::toNativeSeparators(Paths::workFile(blocked))));
         Paths::setProgramDir(QString());
+    }
+
+    // Rows go onto pages as far as they fit; the last page keeps room for what follows the table and at least one
+    // row beside it, so the signatures never stand alone. Heights in tenths of a millimetre, the paging line in mm.
+    void splitPages_data() {
+        QTest::addColumn<QString>("paging");
+        QTest::addColumn<QList<int>>("costs");
+        QTest::addColumn<QList<int>>("pages");
+        const QString mm = "first=10 next=12 footer=3 row=1";
+        const QList<int> forty(40, 10);
+        QTest::newRow("no paging line") << "" << forty << QList<int>{40};
+        QTest::newRow("no rows") << mm << QList<int>{} << QList<int>{0};
+        QTest::newRow("all on one page") << mm << QList<int>(7, 10) << QList<int>{7};
+        QTest::newRow("rows fit, footer does not") << mm << QList<int>(8, 10) << QList<int>{7, 1};
+        QTest::newRow("page 1 exactly full") << mm << QList<int>(10, 10) << QList<int>{9, 1};
+        QTest::newRow("forty rows") << mm << forty << QList<int>{10, 12, 12, 6};
+        QTest::newRow("tall rows") << "first=10 next=10 footer=2 row=1" << QList<int>{30, 30, 30, 30}
+                                   << QList<int>{3, 1};
+        QTest::newRow("a row taller than a page")
+            << "first=10 next=10 footer=2 row=1" << QList<int>{150, 10} << QList<int>{1, 1};
+        QTest::newRow("footer leaves no room") << "first=10 next=3 footer=3 row=1" << forty << QList<int>{40};
+    }
+    void splitPages() {
+        QFETCH(QString, paging);
+        QFETCH(QList<int>, costs);
+        const documents::Paging p = documents::pagingOf({"<p>", "<!--paging " + paging + "-->"});
+        QTEST(documents::splitPages(costs, p), "pages");
+    }
+
+    // A row is as tall as its most wrapped cell makes it, never less than a row of one line.
+    void rowCost_data() {
+        QTest::addColumn<QStringList>("row");
+        QTest::addColumn<int>("tenths");
+        QTest::newRow("empty") << QStringList{"1", "", ""} << 40;
+        QTest::newRow("one line") << QStringList{"1", QString(10, 'x'), ""} << 40;
+        QTest::newRow("two lines") << QStringList{"1", QString(11, 'x'), ""} << 70;
+        QTest::newRow("250 characters") << QStringList{"1", QString(250, 'x'), ""} << 760;
+        QTest::newRow("the other cell wraps more") << QStringList{"1", QString(10, 'x'), QString(12, 'y')} << 100;
+        QTest::newRow("cells missing") << QStringList{"1"} << 40;
+    }
+    void rowCost() {
+        QFETCH(QStringList, row);
+        const documents::Paging p =
+            documents::pagingOf({"<!--paging first=200 next=250 footer=50 row=4 line=3 pad=1 wrap=2:10,3:5-->"});
+        QCOMPARE(p.wraps.size(), 2);
+        QTEST(documents::rowCost(row, p), "tenths");
+    }
+
+    // Each page after the first opens with the document's title, its number and the count, then the table's header
+    // again; every page closes with its own sums; the head of page 1 knows the count too.
+    void pagedTable() {
+        DocumentData data;
+        data.add("#документ", "Накладная № 6");
+        for (int i = 1; i <= 5; ++i)
+            data.addRow({QString::number(i), i == 3 ? QString() : QString::number(i * 1.5, 'f', 2)});
+        const QStringList tpl = {"<!--paging first=2 next=2.5 footer=0 row=1-->",
+                                 "Страниц:",
+                                 "#всего_страниц",
+                                 "<table class=\"goods\">",
+                                 "<thead><tr><th>Сумма</th></tr></thead>",
+                                 "<!--starttable-->",
+                                 "<tr><td>",
+                                 "#2",
+                                 "</td></tr>",
+                                 "<!--pageend-->",
+                                 "<tr><td>Итого",
+                                 "#+2",
+                                 "</td></tr>",
+                                 "<!--pagebreak-->",
+                                 "</table><div>",
+                                 "#документ",
+                                 "Страница",
+                                 "#номер_страницы",
+                                 "из",
+                                 "#всего_страниц",
+                                 "</div>",
+                                 "#шапка_таблицы",
+                                 "<!--endtable-->",
+                                 "</table>"};
+        const QString page = documents::mergeLines(data, tpl).join('|');
+        QVERIFY2(page.startsWith("<!--paging first=2 next=2.5 footer=0 row=1-->|Страниц:|3|<table class=\"goods\">"),
+                 qPrintable(page));
+        QVERIFY2(page.contains("<tr><td>1.50</td></tr><tr><td>3.00</td></tr><tr><td>Итого\n4.50\n</td></tr>"
+                               "</table><div>\nНакладная № 6\nСтраница\n2\nиз\n3\n</div>\n<table class=\"goods\">\n"
+                               "<thead><tr><th>Сумма</th></tr></thead><tr><td></td></tr><tr><td>6.00</td></tr>"
+                               "<tr><td>Итого\n6.00\n</td></tr>"),
+                 qPrintable(page));
+        QVERIFY(page.contains("Страница\n3\nиз\n3"));
+        QVERIFY(page.contains(
+            "<tr><td>7.50</td></tr><tr><td>Итого\n7.50\n</td></tr>\n<!-begintable-->|<!--endtable-->|</table>"));
+        QCOMPARE(page.count("Страница"), 2);
+        QCOMPARE(page.count("<thead>"), 3);
     }
 };
 

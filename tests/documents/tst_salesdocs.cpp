@@ -828,6 +828,75 @@ private slots:
         QVERIFY(dataFileLines().contains(QStringLiteral("#платежный_документ:№ 12 от 05.11.2026")));
     }
 
+    // A forty-line order printed to PDF: every page after the first opens with the title, "Страница N из M" and the
+    // table's header; each row lies whole on one page; the totals and the signatures close the last page beside
+    // some rows. Every fifth name runs over several lines of its cell.
+    void longOrderPages_data() {
+        QTest::addColumn<int>("document");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QStringList>("lastPage");
+        QTest::newRow("waybill") << int(Document::Waybill) << "Накладная № 9 от 04.04.2026"
+                                 << "Наименование товара"
+                                 << QStringList{"8200.00 руб.", "Восемь тысяч двести рублей 00 копеек", "Получил"};
+        QTest::newRow("VAT invoice") << int(Document::VatInvoice) << "Счет-фактура № 9 от 04.04.2026"
+                                     << "Наименование товара (описание"
+                                     << QStringList{"Всего к оплате (9)", "8200.00", "Восемь тысяч двести рублей 00",
+                                                    "(ОГРНИП и дата присвоения)"};
+    }
+    void longOrderPages() {
+        QFETCH(int, document);
+        QFETCH(QString, title);
+        QFETCH(QString, header);
+        QFETCH(QStringList, lastPage);
+        Database& db = *ws->database();
+        add(db, "Расход", {"9", "04.04.2026", buyerName, "8200", "0", "ДА", "ДА", ""});
+        const auto nameOf = [](int i) {
+            const QString filler = i % 5 == 0 ? QStringLiteral(" провод монтажный многожильный в двойной изоляции, "
+                                                               "бухта по сто метров, цвет по выбору покупателя, ")
+                                              : QStringLiteral(" ");
+            return QStringLiteral("Позиция %1:%2конец%1").arg(i).arg(filler);
+        };
+        for (int i = 1; i <= 40; ++i) {
+            add(db, "Товары", {"Провод", nameOf(i), "Германия", "", "шт", "5", "10", "100", ""});
+            add(db, "Расход_Т", {"3", nameOf(i), "шт", QString::number(i), "10"});
+        }
+        ws->OrderRefresh();
+        selectOrder(sections::sales, 2);
+        ScriptedUser user;
+        const QString pdf = env->file("long.pdf");
+        bool saved = false;
+        user.dialogActions = {print, saveAsPdf(user, pdf, &saved)};
+        command(Document(document));
+        QVERIFY(saved);
+        const int pages = run("pdfinfo", {pdf}).section("Pages:", 1).section('\n', 0, 0).trimmed().toInt();
+        QStringList texts;
+        for (int p = 1; p <= pages; ++p)
+            texts << run("pdftotext", {"-f", QString::number(p), "-l", QString::number(p), pdf, "-"}).simplified();
+        QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+        for (int p = 1; p <= pages; ++p) {
+            const QString& text = texts[p - 1];
+            QVERIFY2(text.contains(header), qPrintable(QString("page %1: %2").arg(p).arg(text)));
+            QVERIFY2(text.contains("Позиция"), qPrintable(QString("no rows on page %1").arg(p)));
+            if (p > 1)
+                QVERIFY2(text.contains(QStringLiteral("%1 — Страница %2 из %3").arg(title).arg(p).arg(pages)),
+                         qPrintable(QString("page %1: %2").arg(p).arg(text)));
+        }
+        // A row cut in two would leave its start on one page and its end on the next.
+        for (int i = 1; i <= 40; ++i) {
+            int onPages = 0;
+            for (const QString& text : texts) {
+                const bool start = text.contains(QStringLiteral("Позиция %1:").arg(i));
+                QCOMPARE(start, text.contains(QRegularExpression(QStringLiteral("конец%1\\b").arg(i))));
+                onPages += start;
+            }
+            QVERIFY2(onPages == 1, qPrintable(QString("row %1 on %2 pages").arg(i).arg(onPages)));
+        }
+        for (const QString& value : lastPage)
+            QVERIFY2(texts.last().contains(value), qPrintable(value + " in " + texts.last()));
+        QVERIFY(!texts.join(' ').contains('#'));
+    }
+
     // Without the firm's account or БИК the invoice has no payment code, and says nothing about it.
     void invoiceWithoutCode_data() {
         QTest::addColumn<QString>("field");
