@@ -499,35 +499,10 @@ bool showSalesPreview(QApplication& app, MainWindow& w) {
     return loaded;
 }
 
-// The child of the close: the program started as a user starts it, the sales list shown with its first order in the
-// preview pane (the web view's processes up) and the file's background check under way; then the window is closed
-// and main() returns. The moment of the close, in milliseconds since boot, goes to the parent, which sees when the
-// process is gone.
-int closeChild(int argc, char** argv, const QString& file, const QDate& today, const QString& result) {
-    setUpProcess();
-    QApplication app(argc, argv);
-    QTemporaryDir tmp;
-    startAsTheProgram(app, tmp, file);
-    if (today.isValid()) Clock::setToday(today);
-    MainWindow w;
-    w.startUp();
-    w.showAtStart();
-    waitExposed(w);
-    if (!w.database() || !showSalesPreview(app, w)) return 1;
-    const double closing = double(bench::sinceBootNs()) / 1e6;
-    if (!bench::reportToParent(result, closing,
-                               w.integrityCheck().running() ? QStringLiteral("with the file's check under way")
-                                                            : QStringLiteral("after the file's check")))
-        return 1;
-    w.close();
-    // As main() ends: the event loop returns once the last window has closed, then the window and the application go.
-    QCoreApplication::processEvents();
-    return 0;
-}
-
-// The memory figure alone: the program started as a user starts it, the sales list shown and its first order in the
-// preview pane (so the web view's processes have drawn a page).
-int memoryFigure(int argc, char** argv, const QString& file, const QDate& today) {
+// The program started as a user starts it, in a process of its own, its window shown with the file open; then work,
+// whose result is the process's. The window and the application go after it, as at the end of main().
+int asTheProgram(int argc, char** argv, const QString& file, const QDate& today,
+                 const std::function<int(QApplication&, MainWindow&)>& work) {
     setUpProcess();
     QApplication app(argc, argv);
     QTemporaryDir tmp;
@@ -541,21 +516,47 @@ int memoryFigure(int argc, char** argv, const QString& file, const QDate& today)
         std::fprintf(stderr, "kamora_bench: the window did not open %s\n", qPrintable(file));
         return 1;
     }
-    if (!showSalesPreview(app, w)) {
-        std::fprintf(stderr, "kamora_bench: the preview page did not load\n");
-        return 1;
-    }
-    // The page's first frames are drawn and sent after it has loaded.
-    QElapsedTimer wait;
-    wait.start();
-    while (wait.elapsed() < 2000)
-        app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    std::printf("%s\n", qPrintable(memoryLine(QStringLiteral("with the sales list shown (%1 rows, window %2x%3)")
-                                                  .arg(w.recordList()->rowCount())
-                                                  .arg(w.width())
-                                                  .arg(w.height()))));
-    w.close();
-    return 0;
+    return work(app, w);
+}
+
+// The child of the close: the sales list shown with its first order in the preview pane (the web view's processes
+// up) and the file's background check under way; then the window is closed and main() returns. The moment of the
+// close, in milliseconds since boot, goes to the parent, which sees when the process is gone.
+int closeChild(int argc, char** argv, const QString& file, const QDate& today, const QString& result) {
+    return asTheProgram(argc, argv, file, today, [&result](QApplication& app, MainWindow& w) {
+        if (!showSalesPreview(app, w)) return 1;
+        const double closing = double(bench::sinceBootNs()) / 1e6;
+        if (!bench::reportToParent(result, closing,
+                                   w.integrityCheck().running() ? QStringLiteral("with the file's check under way")
+                                                                : QStringLiteral("after the file's check")))
+            return 1;
+        w.close();
+        // The event loop returns once the last window has closed.
+        QCoreApplication::processEvents();
+        return 0;
+    });
+}
+
+// The memory figure alone: the sales list shown and its first order in the preview pane (so the web view's processes
+// have drawn a page).
+int memoryFigure(int argc, char** argv, const QString& file, const QDate& today) {
+    return asTheProgram(argc, argv, file, today, [](QApplication& app, MainWindow& w) {
+        if (!showSalesPreview(app, w)) {
+            std::fprintf(stderr, "kamora_bench: the preview page did not load\n");
+            return 1;
+        }
+        // The page's first frames are drawn and sent after it has loaded.
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 2000)
+            app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        std::printf("%s\n", qPrintable(memoryLine(QStringLiteral("with the sales list shown (%1 rows, window %2x%3)")
+                                                      .arg(w.recordList()->rowCount())
+                                                      .arg(w.width())
+                                                      .arg(w.height()))));
+        w.close();
+        return 0;
+    });
 }
 
 int usage() {

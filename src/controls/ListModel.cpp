@@ -224,7 +224,7 @@ void ListModel::clear() {
     for (Store& s : stores_)
         s.clear();
     columns_.clear();
-    ranks_ = {};
+    ranks_.clear();
     if (!quiet_) endResetModel();
 }
 
@@ -244,7 +244,7 @@ int ListModel::appendRow(bool group, int icon) {
     if (!quiet_) beginInsertRows(QModelIndex(), row, row);
     order_.push_back(int(rows_.size()));
     rows_.push_back(RowInfo{icon, group, false});
-    ranks_.col = -1;
+    ranks_.clear();
     if (!quiet_) endInsertRows();
     return row;
 }
@@ -333,7 +333,7 @@ void ListModel::putId(Store& s, int stored, std::uint32_t id) {
 }
 
 void ListModel::changed(int col) {
-    if (ranks_.col == col) ranks_.col = -1;
+    std::erase_if(ranks_, [col](const Ranks& r) { return r.col == col; });
 }
 
 void ListModel::setText(int row, int col, const QString& text) {
@@ -735,13 +735,22 @@ void ListModel::forgetCollated() {
 }
 
 const std::vector<int>& ListModel::cachedRanks(int col, const Keyer& keyer, int& top) {
-    if (ranks_.col != col || ranks_.kind != keyer.kind) {
-        ranks_.rankOf = rank(col, keyer, ranks_.top);
-        ranks_.col = col;
-        ranks_.kind = keyer.kind;
+    // A few columns' places are kept: each is an int a row.
+    constexpr std::size_t kept = 4;
+    auto found = std::find_if(ranks_.begin(), ranks_.end(),
+                              [&](const Ranks& r) { return r.col == col && r.kind == keyer.kind; });
+    if (found == ranks_.end()) {
+        Ranks r;
+        r.rankOf = rank(col, keyer, r.top);
+        r.col = col;
+        r.kind = keyer.kind;
+        if (ranks_.size() >= kept) ranks_.pop_back();
+        ranks_.insert(ranks_.begin(), std::move(r));
+    } else if (found != ranks_.begin()) {
+        std::rotate(ranks_.begin(), found, found + 1);
     }
-    top = ranks_.top;
-    return ranks_.rankOf;
+    top = ranks_.front().top;
+    return ranks_.front().rankOf;
 }
 
 void ListModel::sortRows(int col, Qt::SortOrder order) {

@@ -170,7 +170,9 @@ private:
     std::vector<Store> stores_;
     QList<Column> columns_;
     QList<QIcon> icons_;
-    Ranks ranks_;
+    // The places of the columns sorted lately, the latest first: going back to a column sorted a moment ago (the
+    // user clicking between two headers) needs no new places.
+    std::vector<Ranks> ranks_;
     // Collation keys of the texts sorted lately: the next refresh of the same data finds most of them here.
     QHash<QString, int> collatedIndex_;
     std::vector<QByteArray> collated_; // collation::sortKey of each
