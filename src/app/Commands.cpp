@@ -48,6 +48,8 @@ void MainWindow::connectCommands() {
         {mnuSalesPrintNakl, documents::mnuSalesPrintNakl},
         {mnuSalesPrintShet, documents::mnuSalesPrintShet},
         {mnuSalesPrintShFact, documents::mnuSalesPrintShFact},
+        {mnuSalesPrintTorg12, documents::mnuSalesPrintTorg12},
+        {mnuSalesPrintUpd, documents::mnuSalesPrintUpd},
         {mnuPrihPrintNakl, documents::mnuPrihPrintNakl},
         {mnuSalesPrintPko, documents::mnuSalesPrintPko},
         {productsItems_[3], catalogue::mnuProductsPrintPriceList},

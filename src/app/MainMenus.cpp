@@ -70,6 +70,9 @@ void MainWindow::buildMenus() {
     mnuSalesPrintNakl = addItem(mnuSalesPrint, "mnuSalesPrintNakl", QStringLiteral("Накладная (обычная)..."));
     mnuSalesPrintShet = addItem(mnuSalesPrint, "mnuSalesPrintShet", QStringLiteral("Счет на оплату..."));
     mnuSalesPrintShFact = addItem(mnuSalesPrint, "mnuSalesPrintShFact", QStringLiteral("Счет-фактура..."));
+    mnuSalesPrintTorg12 =
+        addItem(mnuSalesPrint, "mnuSalesPrintTorg12", QStringLiteral("Товарная накладная ТОРГ-12..."));
+    mnuSalesPrintUpd = addItem(mnuSalesPrint, "mnuSalesPrintUpd", QStringLiteral("УПД..."));
     mnuSalesPrintPko = addItem(mnuSalesPrint, "mnuSalesPrintPko", QStringLiteral("Приходный кассовый ордер..."));
     mnuSalesPrintCard = addItem(mnuSalesPrint, "mnuSalesPrintCard", QStringLiteral("Карточка заказа..."));
 

@@ -213,6 +213,8 @@ private:
     QAction* mnuSalesPrintNakl = nullptr;
     QAction* mnuSalesPrintShet = nullptr;
     QAction* mnuSalesPrintShFact = nullptr;
+    QAction* mnuSalesPrintTorg12 = nullptr;
+    QAction* mnuSalesPrintUpd = nullptr;
     QAction* mnuSalesPrintPko = nullptr;
     QAction* mnuSalesPrintCard = nullptr;
     QAction* mnuProductsPrintCard = nullptr;

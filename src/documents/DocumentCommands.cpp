@@ -4,6 +4,8 @@
 #include "controls/ListView.h"
 #include "documents/PurchaseWaybill.h"
 #include "documents/SalesDocuments.h"
+#include "documents/Torg12.h"
+#include "documents/Upd.h"
 #include "documents/VatInvoice.h"
 
 #include <memory>
@@ -24,6 +26,10 @@ std::unique_ptr<DocumentDialog> makeDialog(Workspace& ws, Document document, con
         return std::make_unique<Print_Shet>(ws, source, order, owner);
     case Document::VatInvoice:
         return std::make_unique<Print_Sh_fact>(ws, source, order, owner);
+    case Document::Torg12:
+        return std::make_unique<Print_Torg12>(ws, source, order, owner);
+    case Document::Upd:
+        return std::make_unique<Print_Upd>(ws, source, order, owner);
     case Document::PurchaseWaybill:
         return std::make_unique<Printpr_Nakl>(ws, source, order, owner);
     }
@@ -54,6 +60,12 @@ void mnuSalesPrintShet(Workspace& ws) {
 }
 void mnuSalesPrintShFact(Workspace& ws) {
     printFromList(ws, Document::VatInvoice);
+}
+void mnuSalesPrintTorg12(Workspace& ws) {
+    printFromList(ws, Document::Torg12);
+}
+void mnuSalesPrintUpd(Workspace& ws) {
+    printFromList(ws, Document::Upd);
 }
 void mnuPrihPrintNakl(Workspace& ws) {
     printFromList(ws, Document::PurchaseWaybill);

@@ -58,4 +58,40 @@ inline const QString vatLine = QStringLiteral("#в_том_числе_ндс");
 // The invoice's buyer: "ИНН 7705000001, КПП 770501001", the parts the buyer has.
 inline const QString buyerDetails = QStringLiteral("#покупатель_реквизиты");
 
+// The ТОРГ-12: the number and date in their boxes, the parties as one line each with their details, the codes
+// column, the positions of those who sign, the count of rows in words and the VAT shown in the totals.
+inline const QString documentNumber = QStringLiteral("#номер_документа");
+inline const QString documentDate = QStringLiteral("#дата_документа");
+inline const QString division = QStringLiteral("#структурное_подразделение");
+inline const QString supplier = QStringLiteral("#поставщик");
+inline const QString payer = QStringLiteral("#плательщик");
+inline const QString buyerOkpo = QStringLiteral("#покупатель_окпо");
+inline const QString activity = QStringLiteral("#вид_деятельности");
+inline const QString basisNumber = QStringLiteral("#основание_номер");
+inline const QString basisDate = QStringLiteral("#основание_дата");
+inline const QString transportNumber = QStringLiteral("#транспортная_номер");
+inline const QString transportDate = QStringLiteral("#транспортная_дата");
+inline const QString operation = QStringLiteral("#вид_операции");
+inline const QString allowedPosition = QStringLiteral("#отпуск_разрешил_должность");
+inline const QString releasedPosition = QStringLiteral("#отпуск_произвел_должность");
+inline const QString acceptedPosition = QStringLiteral("#груз_принял_должность");
+inline const QString accepted = QStringLiteral("#груз_принял");
+inline const QString receivedPosition = QStringLiteral("#груз_получил_должность");
+inline const QString proxyDate = QStringLiteral("#доверенность_дата");
+inline const QString recordsInWords = QStringLiteral("#записей_прописью");
+inline const QString totalQuantity = QStringLiteral("#всего_количество");
+// The УПД: its status (1 or 2), what the transfer rests on, the transport, who hands over and who takes the goods,
+// and the dates of both.
+inline const QString status = QStringLiteral("#статус");
+inline const QString transferBasis = QStringLiteral("#основание_передачи");
+inline const QString transport = QStringLiteral("#транспортировка");
+inline const QString shipDate = QStringLiteral("#дата_отгрузки");
+inline const QString shipNotes = QStringLiteral("#иные_сведения_отгрузка");
+inline const QString receiveDate = QStringLiteral("#дата_получения");
+inline const QString receiveNotes = QStringLiteral("#иные_сведения_получение");
+inline const QString sellerResponsible = QStringLiteral("#ответственный_продавца");
+inline const QString buyerResponsible = QStringLiteral("#ответственный_покупателя");
+inline const QString sellerSide = QStringLiteral("#составитель_продавец");
+inline const QString buyerSide = QStringLiteral("#составитель_покупатель");
+
 } // namespace documents::keys

@@ -54,10 +54,51 @@ QString productOriginQuery(const QString& name) {
 }
 
 std::optional<BuyerDetails> readBuyer(Database& db, const QString& name) {
-    enum BuyerField { bInn = 2, bKpp = 3, bLegalAddress = 6, bAddress = 7 };
-    const std::optional<QStringList> buyer = firstRecord(db, buyerQuery(name));
-    if (!buyer) return std::nullopt;
-    return BuyerDetails{buyer->value(bInn), buyer->value(bKpp), buyer->value(bLegalAddress), buyer->value(bAddress)};
+    enum BuyerField {
+        bInn = 2,
+        bKpp = 3,
+        bOkpo = 4,
+        bLegalAddress = 6,
+        bAddress = 7,
+        bPhone = 8,
+        bFax = 9,
+        bAccount = 10,
+        bCorrAccount = 11,
+        bBank = 12,
+        bBik = 13
+    };
+    const std::optional<QStringList> b = firstRecord(db, buyerQuery(name));
+    if (!b) return std::nullopt;
+    return BuyerDetails{b->value(bInn),         b->value(bKpp),   b->value(bLegalAddress), b->value(bAddress),
+                        b->value(bOkpo),        b->value(bPhone), b->value(bFax),          b->value(bAccount),
+                        b->value(bCorrAccount), b->value(bBank),  b->value(bBik)};
+}
+
+BuyerDetails firmParty(const ownrecords::FirmDetails& firm) {
+    using F = ownrecords::FirmDetails;
+    return BuyerDetails{firm[F::Inn],         firm[F::Kpp],   firm[F::LegalAddress], firm[F::Address],
+                        firm[F::Okpo],        firm[F::Phone], firm[F::Fax],          firm[F::Account],
+                        firm[F::CorrAccount], firm[F::Bank],  firm[F::Bik]};
+}
+
+QString partyLine(const QString& name, const BuyerDetails& party) {
+    QStringList parts;
+    const auto put = [&parts](const QString& prefix, const QString& value) {
+        if (!value.trimmed().isEmpty()) parts << prefix + value.trimmed();
+    };
+    put(QString(), name);
+    put(QStringLiteral("ИНН "), party.inn);
+    put(QStringLiteral("КПП "), party.kpp);
+    put(QString(), party.address.trimmed().isEmpty() ? party.legalAddress : party.address);
+    put(QStringLiteral("тел. "), party.phone);
+    put(QStringLiteral("факс "), party.fax);
+    if (!party.account.trimmed().isEmpty())
+        put(QStringLiteral("р/с "), party.bank.trimmed().isEmpty()
+                                        ? party.account
+                                        : party.account.trimmed() + QStringLiteral(" в ") + party.bank.trimmed());
+    put(QStringLiteral("БИК "), party.bik);
+    put(QStringLiteral("к/с "), party.corrAccount);
+    return parts.join(QStringLiteral(", "));
 }
 
 QString registeredAddress(const QString& legal, const QString& physical) {
@@ -66,6 +107,10 @@ QString registeredAddress(const QString& legal, const QString& physical) {
 
 QString innKpp(const QString& inn, const QString& kpp) {
     return kpp.trimmed().isEmpty() ? inn : inn + u'/' + kpp;
+}
+
+QString withInn(const QString& name, const QString& inn) {
+    return inn.trimmed().isEmpty() ? name : name + QStringLiteral(", ИНН ") + inn.trimmed();
 }
 
 QString withAddress(const QString& name, const QString& address) {

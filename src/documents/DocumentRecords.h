@@ -2,6 +2,7 @@
 // The queries of the sales documents and the purchase waybill: the order, its lines, the buyer's details and a
 // product's origin. Names go in escaped, so a name with an apostrophe finds its own record only.
 
+#include "data/OwnRecords.h"
 #include "documents/DocumentRows.h"
 
 #include <QString>
@@ -33,12 +34,26 @@ struct BuyerDetails {
     QString kpp;
     QString legalAddress;
     QString address; // physical, where the goods go
+    QString okpo;
+    QString phone;
+    QString fax;
+    QString account;
+    QString corrAccount;
+    QString bank;
+    QString bik;
 };
 std::optional<BuyerDetails> readBuyer(Database& db, const QString& name);
+// The own firm in the same shape, for the forms that print both sides alike.
+BuyerDetails firmParty(const ownrecords::FirmDetails& firm);
+// A party as the waybill forms want it on one line: "name, ИНН …, КПП …, address, тел. …, факс …, р/с … в bank,
+// БИК …, к/с …", each part only when it is known.
+QString partyLine(const QString& name, const BuyerDetails& party);
 // The address the tax forms ask for, the one in ЕГРЮЛ/ЕГРИП: the legal address, else the physical one.
 QString registeredAddress(const QString& legal, const QString& physical);
 // "ИНН/КПП" as the forms print it; an entrepreneur has no КПП, and then no "/" either.
 QString innKpp(const QString& inn, const QString& kpp);
+// "name, ИНН 7701234567", or the name alone.
+QString withInn(const QString& name, const QString& inn);
 // "name, address", or the name alone.
 QString withAddress(const QString& name, const QString& address);
 

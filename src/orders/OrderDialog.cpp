@@ -215,6 +215,9 @@ void OrderDialog::buildMenus(QMenu* print, QMenu* product, QMenu* settings) {
     if (kind_ == Kind::Sales) {
         printing(item(print, QStringLiteral("Счет..."), "mnuPrintShet"), documents::Document::Invoice);
         printing(item(print, QStringLiteral("Счет-фактура..."), "mnuPrintShFact"), documents::Document::VatInvoice);
+        printing(item(print, QStringLiteral("Товарная накладная ТОРГ-12..."), "mnuPrintTorg12"),
+                 documents::Document::Torg12);
+        printing(item(print, QStringLiteral("УПД..."), "mnuPrintUpd"), documents::Document::Upd);
         connect(item(print, QStringLiteral("Приходный кассовый ордер..."), "mnuPrintPrih"), &QAction::triggered, this,
                 [this] { documents::printPrihFromOrder(ws_, *this, this); });
     }

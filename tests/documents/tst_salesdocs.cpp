@@ -20,6 +20,7 @@
 #include "documents/OrderSource.h"
 #include "documents/PaymentQr.h"
 #include "documents/ReportWindow.h"
+#include "documents/Torg12.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -208,6 +209,10 @@ class TestSalesDocs : public QObject {
             return documents::mnuSalesPrintShet(*ws);
         case Document::VatInvoice:
             return documents::mnuSalesPrintShFact(*ws);
+        case Document::Torg12:
+            return documents::mnuSalesPrintTorg12(*ws);
+        case Document::Upd:
+            return documents::mnuSalesPrintUpd(*ws);
         case Document::PurchaseWaybill:
             return documents::mnuPrihPrintNakl(*ws);
         }
@@ -843,6 +848,13 @@ private slots:
                                      << "Наименование товара (описание"
                                      << QStringList{"Всего к оплате (9)", "8200.00", "Восемь тысяч двести рублей 00",
                                                     "(ОГРНИП и дата присвоения)"};
+        QTest::newRow("ТОРГ-12") << int(Document::Torg12) << "Товарная накладная № 9 от 04.04.2026"
+                                 << "Номер по порядку"
+                                 << QStringList{"Всего по накладной 820 Х 6721.30 Х 1478.70 8200.00", "Сорок",
+                                                "Восемь тысяч двести рублей 00 копеек", "Груз получил грузополучатель"};
+        QTest::newRow("УПД") << int(Document::Upd) << "Счет-фактура № 9 от 04.04.2026"
+                             << "Код товара/ работ, услуг"
+                             << QStringList{"Всего к оплате (9)", "8200.00", "Заказ № 9 от 04.04.2026", "[19]"};
     }
     void longOrderPages() {
         QFETCH(int, document);
@@ -895,6 +907,113 @@ private slots:
         for (const QString& value : lastPage)
             QVERIFY2(texts.last().contains(value), qPrintable(value + " in " + texts.last()));
         QVERIFY(!texts.join(' ').contains('#'));
+        if (Document(document) != Document::Torg12) return;
+        // Each page's "Итого" adds up its own rows, and the pages' sums make the waybill's.
+        static const QRegularExpression pageSums(QStringLiteral("Итого (\\d+) Х ([\\d.]+) Х ([\\d.]+) ([\\d.]+)"));
+        qint64 quantity = 0, net = 0, vat = 0, total = 0;
+        for (int p = 1; p <= pages; ++p) {
+            // Laid out, a row's cells stay on one line of text.
+            const QString text =
+                run("pdftotext", {"-layout", "-f", QString::number(p), "-l", QString::number(p), pdf, "-"})
+                    .simplified();
+            const QRegularExpressionMatch m = pageSums.match(text);
+            QVERIFY2(m.hasMatch(), qPrintable(text));
+            quantity += m.captured(1).toLongLong();
+            net += documents::kopecksOf(m.captured(2));
+            vat += documents::kopecksOf(m.captured(3));
+            total += documents::kopecksOf(m.captured(4));
+        }
+        QCOMPARE(quantity, 820);
+        QCOMPARE(net, 672130);
+        QCOMPARE(vat, 147870);
+        QCOMPARE(total, 820000);
+    }
+
+    // The ТОРГ-12's count of rows in words: masculine units ("номер"), feminine thousands, no zero groups.
+    void countInWords_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("0") << 0 << "Ноль";
+        QTest::newRow("1") << 1 << "Один";
+        QTest::newRow("2") << 2 << "Два";
+        QTest::newRow("12") << 12 << "Двенадцать";
+        QTest::newRow("40") << 40 << "Сорок";
+        QTest::newRow("121") << 121 << "Сто двадцать один";
+        QTest::newRow("1000") << 1000 << "Одна тысяча";
+        QTest::newRow("2002") << 2002 << "Две тысячи два";
+    }
+    void countInWords() {
+        QFETCH(int, count);
+        QTEST(documents::Print_Torg12::countInWords(count), "words");
+    }
+
+    // A fifteen-line order prints the ТОРГ-12 and the УПД on one landscape page each, with the form's parts in place.
+    // At rate 0 the УПД is a transfer document alone (status 2) and says "без НДС".
+    void newFormsOnOnePage_data() {
+        QTest::addColumn<int>("document");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList torg = {
+            "Унифицированная форма № ТОРГ-12",
+            "Форма по ОКУД 0330212",
+            "ТОВАРНАЯ НАКЛАДНАЯ",
+            "Грузополучатель Д'Артаньян и К°, ИНН 7705000001, КПП 770501001, Москва, ул. Гасконская, 3",
+            "Плательщик Д'Артаньян и К°, ИНН 7705000001, КПП 770501001",
+            "Страница 1",
+            "шт 796",
+            "Пятнадцать",
+            "Всего отпущено на сумму",
+            "Одна тысяча двести рублей 00 копеек",
+            "Отпуск разрешил Руководитель",
+            "Груз получил грузополучатель"};
+        QTest::newRow("ТОРГ-12 at 22 %") << int(Document::Torg12) << "22" << (torg + QStringList{"22%", "1200.00"});
+        QTest::newRow("УПД at 22 %") << int(Document::Upd) << "22"
+                                     << QStringList{"Статус: 1",
+                                                    "Счет-фактура № 9 от 04.04.2026",
+                                                    "№ п/п 1–15 № 9 от 04.04.2026",
+                                                    "А 1 1а 1б 2 2а",
+                                                    "Всего к оплате (9)",
+                                                    "1200.00",
+                                                    "Документ составлен на 1 листах",
+                                                    "Заказ № 9 от 04.04.2026 [8]",
+                                                    "04.04.2026 [11]",
+                                                    "ООО «Альфа | Трейд», ИНН 7701234567 [14]",
+                                                    "Д'Артаньян и К°, ИНН 7705000001 [19]"};
+        QTest::newRow("УПД at 0 %") << int(Document::Upd) << "0"
+                                    << QStringList{"Статус: 2", "без НДС", "Всего к оплате (9)", "1200.00"};
+    }
+    void newFormsOnOnePage() {
+        QFETCH(int, document);
+        QFETCH(QString, rate);
+        QFETCH(QStringList, expected);
+        Settings::set(Settings::Values, "NDS", rate);
+        Database& db = *ws->database();
+        add(db, "Расход", {"9", "04.04.2026", buyerName, "1200", "0", "ДА", "ДА", ""});
+        for (int i = 1; i <= 15; ++i) {
+            const QString name = QStringLiteral("Изделие %1: кабель медный ВВГнг-LS 3×2,5 в бухте").arg(i);
+            add(db, "Товары", {"Кабель", name, "Россия", "", "шт", "5", "10", "100", ""});
+            add(db, "Расход_Т", {"3", name, "шт", QString::number(i), "10"});
+        }
+        ws->OrderRefresh();
+        selectOrder(sections::sales, 2);
+        ScriptedUser user;
+        const QString pdf = env->file("form.pdf");
+        bool saved = false;
+        user.dialogActions = {print, saveAsPdf(user, pdf, &saved)};
+        command(Document(document));
+        QVERIFY(saved);
+        const QString info = run("pdfinfo", {pdf});
+        QCOMPARE(info.section("Pages:", 1).section('\n', 0, 0).trimmed(), QStringLiteral("1"));
+        // Landscape: wider than tall.
+        const QStringList size = info.section("Page size:", 1).simplified().split(' ');
+        QVERIFY2(size.value(0).toDouble() > size.value(2).toDouble(), qPrintable(info));
+        // Laid out, what stands on one line of the form stays on one line of text.
+        const QString text = run("pdftotext", {"-layout", pdf, "-"}).simplified();
+        for (const QString& value : expected)
+            QVERIFY2(text.contains(value), qPrintable(value + " in " + text));
+        QVERIFY2(!text.contains('#'), qPrintable(text));
+        for (int i = 1; i <= 15; ++i)
+            QVERIFY(text.contains(QStringLiteral("Изделие %1:").arg(i)));
     }
 
     // Without the firm's account or БИК the invoice has no payment code, and says nothing about it.

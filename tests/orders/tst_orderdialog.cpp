@@ -242,7 +242,8 @@ private slots:
 
         QCOMPARE(menuTexts(menu(d.get(), "Печать")),
                  sales ? QStringList({"Накладная (обычная)...", "Счет...", "Счет-фактура...",
-                                      "Приходный кассовый ордер...", "Карточка заказа..."})
+                                      "Товарная накладная ТОРГ-12...", "УПД...", "Приходный кассовый ордер...",
+                                      "Карточка заказа..."})
                        : QStringList({"Накладная (обычная)...", "Карточка заказа..."}));
         QCOMPARE(menuTexts(menu(d.get(), "Товар")), QStringList({"Добавить...", "Изменить...", "Удалить"}));
         QCOMPARE(menuTexts(menu(d.get(), "Установки")), QStringList({"Оплачен", "Отгружен"}));
@@ -299,6 +300,13 @@ private slots:
         QTest::newRow("VAT invoice") << int(Kind::Sales) << "mnuPrintShFact"
                                      << "Print_Sh_fact"
                                      << "Счет-фактура № 5 от 01.02.2024";
+        // The ТОРГ-12 keeps its number and date in the form's boxes.
+        QTest::newRow("ТОРГ-12") << int(Kind::Sales) << "mnuPrintTorg12"
+                                 << "Print_Torg12"
+                                 << "5 от 01.02.2024";
+        QTest::newRow("УПД") << int(Kind::Sales) << "mnuPrintUpd"
+                             << "Print_Upd"
+                             << "Счет-фактура № 5 от 01.02.2024";
         QTest::newRow("purchase waybill") << int(Kind::Purchase) << "mnuPrintNakl"
                                           << "Printpr_Nakl"
                                           << "Приходная накладная № 5 от 01.02.2024";
@@ -311,7 +319,13 @@ private slots:
         auto d = dialog(Kind(kind));
         d->setFields(sampleOrder(Kind(kind) == Kind::Sales ? "Альфа" : "Завод"), true);
         QString shown;
-        expect([&](QDialog* doc) { shown = doc->findChild<QLineEdit*>("#документ")->text(); });
+        expect([&](QDialog* doc) {
+            if (auto* title = doc->findChild<QLineEdit*>("#документ"))
+                shown = title->text();
+            else
+                shown = doc->findChild<QLineEdit*>("#номер_документа")->text() + " от " +
+                        doc->findChild<QLineEdit*>("#дата_документа")->text();
+        });
         child<QAction>(d.get(), qPrintable(entry))->trigger();
         QFETCH(QString, document);
         QCOMPARE(user->dialogs, std::vector<QString>{document});
