@@ -30,7 +30,7 @@ const Repeat repeats[] = {
     {F::Firm, {F::ReceiptFirm}},
     {F::Number, {F::ReceiptNumber}},
     {F::Date, {F::ReceiptDate}},
-    {F::From, {F::ReceiptFrom1, F::ReceiptFrom2}},
+    {F::From, {F::ReceiptFrom1, F::ReceiptFrom2, F::ReceiptFrom3, F::ReceiptFrom4}},
     {F::Basis1, {F::ReceiptBasis1, F::ReceiptBasis2, F::ReceiptBasis3}},
     {F::Words1, {F::ReceiptWords1, F::ReceiptWords2, F::ReceiptWords3, F::ReceiptWords4, F::ReceiptWords5}},
     {F::Vat, {F::ReceiptVat1, F::ReceiptVat2, F::ReceiptVat3, F::ReceiptVat4}},
@@ -51,7 +51,6 @@ const RunOn runOns[] = {
     {F::ReceiptWords2, F::ReceiptWords3, 22},
     {F::ReceiptWords3, F::ReceiptWords4, 22},
     {F::ReceiptWords4, F::ReceiptWords5, 22},
-    {F::ReceiptFrom1, F::ReceiptFrom2, 15},
     {F::ReceiptBasis1, F::ReceiptBasis2, 15},
     {F::ReceiptBasis2, F::ReceiptBasis3, 22},
     {F::ReceiptVat1, F::ReceiptVat2, 15},
@@ -71,6 +70,46 @@ bool endsWithNumber(QStringView text) {
     const QStringView word = text.mid(space + 1);
     return !word.isEmpty() && word.front().isDigit() &&
            std::all_of(word.begin(), word.end(), [](QChar c) { return c.isDigit() || c == u'.' || c == u','; });
+}
+
+// Who paid, in one piece again: the order's line with its continuations, which run-ons split at a space they keep.
+// The receipt's lines are made from it afresh.
+void joinFrom(CashReceipt& r) {
+    r[F::From] += r[F::From2] + r[F::From3];
+    for (F f : {F::From2, F::From3, F::ReceiptFrom2, F::ReceiptFrom3, F::ReceiptFrom4})
+        r[f].clear();
+}
+
+// The lines who paid is written over, each with the characters it holds at full size.
+struct Line {
+    F field;
+    int limit;
+};
+const Line orderFrom[] = {{F::From, 45}, {F::From2, 57}, {F::From3, 57}};
+const Line receiptFrom[] = {{F::ReceiptFrom1, 15}, {F::ReceiptFrom2, 22}, {F::ReceiptFrom3, 22}, {F::ReceiptFrom4, 22}};
+
+// A name too long for its line goes on over the lines under it. One too long for all of them at full size is spread
+// over all of them alike, each line set smaller by the same measure, rather than left whole to squeeze the last.
+template <size_t N> void runOnLines(CashReceipt& r, const Line (&lines)[N]) {
+    const QString whole = r[lines[0].field];
+    // The smallest measure, in steps of a twentieth, at which the last line holds what is left for it.
+    for (int twentieths = 20;; ++twentieths) {
+        const auto limit = [&](size_t i) { return lines[i].limit * twentieths / 20; };
+        std::array<QString, N> parts;
+        parts[0] = whole;
+        for (size_t i = 0; i + 1 < N; ++i)
+            WrapCaption(parts[i], parts[i + 1], limit(i));
+        if (parts[N - 1].size() <= limit(N - 1) || limit(0) >= whole.size()) {
+            for (size_t i = 0; i < N; ++i)
+                r[lines[i].field] = parts[i];
+            return;
+        }
+    }
+}
+
+void runOnFrom(CashReceipt& r) {
+    runOnLines(r, orderFrom);
+    runOnLines(r, receiptFrom);
 }
 
 // The lines that the words and the VAT line run on over, emptied before they are built again.
@@ -139,6 +178,8 @@ void loadPrih(CashReceipt& r, const PrihSource& source, const ownrecords::FirmDe
     r[F::Sum] = source.sum;
     setFigures(r);
     r[F::From] = source.buyer;
+    r[F::From2].clear();
+    r[F::From3].clear();
     r[F::Basis1] = QStringLiteral("Накладная N") + source.number + QStringLiteral(" от ") + source.date;
     r.spelledSum = money::of(source.sum);
     r[F::Accountant] = r[F::ReceiptAccountant] = firm[Firm::Accountant];
@@ -154,8 +195,10 @@ void refr(CashReceipt& r, const QString& rate, const ownrecords::CurrencyForms& 
         forms << form;
     r[F::Words1] = AmountInWords(r.spelledSum, CurrencyWords::fromFields(forms));
     r[F::Vat] = vatLine(r, rate, currency[ownrecords::CurrencyForms::MajorShort]);
+    joinFrom(r);
     for (F copied : {F::From, F::Basis1, F::Words1, F::Vat, F::Number})
         r[firstLineOf(copied)] = r[copied];
+    runOnFrom(r);
     for (const RunOn& runOn : runOns)
         WrapCaption(r[runOn.field], r[runOn.next], runOn.limit);
 }
@@ -170,7 +213,7 @@ void changeSum(CashReceipt& r, const QString& text, const QString& rate, const o
 }
 
 bool isEditable(PrihField field) {
-    return field != F::Basis2 && field != F::Count;
+    return field != F::Basis2 && field != F::From2 && field != F::From3 && field != F::Count;
 }
 
 void editField(CashReceipt& r, PrihField field, const QString& text) {
@@ -185,6 +228,11 @@ void editField(CashReceipt& r, PrihField field, const QString& text) {
         for (F line : repeat.receipt)
             r[line].clear();
         r[*repeat.receipt.begin()] = text;
+    }
+    if (field == F::From) {
+        r[F::From2].clear();
+        r[F::From3].clear();
+        runOnFrom(r);
     }
 }
 

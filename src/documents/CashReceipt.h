@@ -33,9 +33,11 @@ enum class PrihField {
     Purpose,        // target purpose code
     LastCell,       // the unlabelled last column
     From,           // "Принято от :"
-    Basis1,         // "Основание :"
-    Basis2,         // its continuation, never edited by itself
-    Words1,         // "Сумма :", the sum in words
+    From2,          // its continuations on the lines under it, never edited by themselves
+    From3,
+    Basis1, // "Основание :"
+    Basis2, // its continuation, never edited by itself
+    Words1, // "Сумма :", the sum in words
     Words2,
     Vat, // "В том числе :"
     Attachment,
@@ -46,6 +48,8 @@ enum class PrihField {
     ReceiptDate,
     ReceiptFrom1,
     ReceiptFrom2,
+    ReceiptFrom3,
+    ReceiptFrom4,
     ReceiptBasis1,
     ReceiptBasis2,
     ReceiptBasis3,
@@ -127,7 +131,8 @@ bool isEditable(PrihField field);
 
 // The user typed text for the field: an empty text changes nothing. The sum cell takes the money form and the
 // receipt's figures follow it; a field the receipt repeats puts the text, in one piece, into the receipt's first
-// line and empties the lines after it. The words and the VAT line are not built again.
+// line and empties the lines after it; who paid goes on over the lines under it, as loading puts it. The words and
+// the VAT line are not built again.
 void editField(CashReceipt& receipt, PrihField field, const QString& text);
 
 } // namespace documents

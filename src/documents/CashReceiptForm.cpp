@@ -14,7 +14,10 @@ namespace {
 using F = PrihField;
 
 constexpr double formWidth = 186;
-constexpr double formHeight = 139;
+// How far the lines under "Принято от" move down for the name's continuation lines, on the order and the receipt.
+constexpr double fromRunOn = 12;
+constexpr double receiptFromRunOn = 10;
+constexpr double formHeight = 139 + fromRunOn;
 constexpr double orderRight = 120;
 constexpr double cutX = 124;
 constexpr double receiptLeft = 128;
@@ -46,50 +49,54 @@ constexpr double rw = receiptWidth;
 
 // Every field's place, in the order of PrihField.
 const Place places[] = {
-    {{0, 18.5, 85, 5}, false},                              // Firm
-    {{0, 27.5, 85, 5}, false},                              // Subdivision
-    {{100, 20, 20, 5}, true},                               // Okpo
-    {{100, 25, 20, 5}, true},                               // ExtraCode
-    {{72, 45, 24, 5.5}, true},                              // Number
-    {{96, 45, 24, 5.5}, true},                              // Date
-    {{0, 68, 13, 6}, true},                                 // Debit
-    {{13, 68, 4, 6}, true},                                 // DebitExtra
-    {{17, 68, 15, 6}, true},                                // CreditUnit
-    {{32, 68, 18, 6}, true},                                // CreditAccount
-    {{50, 68, 18, 6}, true},                                // CreditAnalytic
-    {{68, 68, 22, 6}, true},                                // Sum
-    {{90, 68, 18, 6}, true},                                // Purpose
-    {{108, 68, 12, 6}, true},                               // LastCell
-    {{labelWidth, 76, orderRight - labelWidth, 5}, false},  // From
-    {{labelWidth, 82, orderRight - labelWidth, 5}, false},  // Basis1
-    {{0, 88, orderRight, 5}, false},                        // Basis2
-    {{labelWidth, 94, orderRight - labelWidth, 5}, false},  // Words1
-    {{0, 100.5, orderRight, 4.5}, false},                   // Words2
-    {{labelWidth, 106, orderRight - labelWidth, 5}, false}, // Vat
-    {{labelWidth, 112, orderRight - labelWidth, 5}, false}, // Attachment
-    {{62, 121, 58, 5}, false},                              // Accountant
-    {{62, 130, 58, 5}, false},                              // Cashier
-    {{r, 1, rw, 5}, false},                                 // ReceiptFirm
-    {{r + 31, 19, rw - 31, 5}, false},                      // ReceiptNumber
-    {{r + 31, 24.5, rw - 31, 5}, false},                    // ReceiptDate
-    {{r + 20, 31, rw - 20, 5}, false},                      // ReceiptFrom1
-    {{r, 36, rw, 5}, false},                                // ReceiptFrom2
-    {{r + 20, 41, rw - 20, 5}, false},                      // ReceiptBasis1
-    {{r, 46, rw, 5}, false},                                // ReceiptBasis2
-    {{r, 51, rw, 5}, false},                                // ReceiptBasis3
-    {{r + 14, 57, 22, 5}, true},                            // ReceiptRoubles
-    {{r + 44, 57, 7, 5}, true},                             // ReceiptKopecks
-    {{r, 64, rw, 5}, false},                                // ReceiptWords1
-    {{r, 69, rw, 5}, false},                                // ReceiptWords2
-    {{r, 74, rw, 5}, false},                                // ReceiptWords3
-    {{r, 79, rw, 5}, false},                                // ReceiptWords4
-    {{r, 84, rw, 5}, false},                                // ReceiptWords5
-    {{r + 21, 92, rw - 21, 5}, false},                      // ReceiptVat1
-    {{r, 97, rw, 5}, false},                                // ReceiptVat2
-    {{r, 102, rw, 5}, false},                               // ReceiptVat3
-    {{r, 107, rw, 5}, false},                               // ReceiptVat4
-    {{r + 19, 120, rw - 19, 5}, false},                     // ReceiptAccountant
-    {{r + 19, 131, rw - 19, 5}, false},                     // ReceiptCashier
+    {{0, 18.5, 85, 5}, false},                                          // Firm
+    {{0, 27.5, 85, 5}, false},                                          // Subdivision
+    {{100, 20, 20, 5}, true},                                           // Okpo
+    {{100, 25, 20, 5}, true},                                           // ExtraCode
+    {{72, 45, 24, 5.5}, true},                                          // Number
+    {{96, 45, 24, 5.5}, true},                                          // Date
+    {{0, 68, 13, 6}, true},                                             // Debit
+    {{13, 68, 4, 6}, true},                                             // DebitExtra
+    {{17, 68, 15, 6}, true},                                            // CreditUnit
+    {{32, 68, 18, 6}, true},                                            // CreditAccount
+    {{50, 68, 18, 6}, true},                                            // CreditAnalytic
+    {{68, 68, 22, 6}, true},                                            // Sum
+    {{90, 68, 18, 6}, true},                                            // Purpose
+    {{108, 68, 12, 6}, true},                                           // LastCell
+    {{labelWidth, 76, orderRight - labelWidth, 5}, false},              // From
+    {{0, 82, orderRight, 5}, false},                                    // From2
+    {{0, 88, orderRight, 5}, false},                                    // From3
+    {{labelWidth, 82 + fromRunOn, orderRight - labelWidth, 5}, false},  // Basis1
+    {{0, 88 + fromRunOn, orderRight, 5}, false},                        // Basis2
+    {{labelWidth, 94 + fromRunOn, orderRight - labelWidth, 5}, false},  // Words1
+    {{0, 100.5 + fromRunOn, orderRight, 4.5}, false},                   // Words2
+    {{labelWidth, 106 + fromRunOn, orderRight - labelWidth, 5}, false}, // Vat
+    {{labelWidth, 112 + fromRunOn, orderRight - labelWidth, 5}, false}, // Attachment
+    {{62, 121 + fromRunOn, 58, 5}, false},                              // Accountant
+    {{62, 130 + fromRunOn, 58, 5}, false},                              // Cashier
+    {{r, 1, rw, 5}, false},                                             // ReceiptFirm
+    {{r + 31, 19, rw - 31, 5}, false},                                  // ReceiptNumber
+    {{r + 31, 24.5, rw - 31, 5}, false},                                // ReceiptDate
+    {{r + 20, 31, rw - 20, 5}, false},                                  // ReceiptFrom1
+    {{r, 36, rw, 5}, false},                                            // ReceiptFrom2
+    {{r, 41, rw, 5}, false},                                            // ReceiptFrom3
+    {{r, 46, rw, 5}, false},                                            // ReceiptFrom4
+    {{r + 20, 41 + receiptFromRunOn, rw - 20, 5}, false},               // ReceiptBasis1
+    {{r, 46 + receiptFromRunOn, rw, 5}, false},                         // ReceiptBasis2
+    {{r, 51 + receiptFromRunOn, rw, 5}, false},                         // ReceiptBasis3
+    {{r + 14, 57 + receiptFromRunOn, 22, 5}, true},                     // ReceiptRoubles
+    {{r + 44, 57 + receiptFromRunOn, 7, 5}, true},                      // ReceiptKopecks
+    {{r, 64 + receiptFromRunOn, rw, 5}, false},                         // ReceiptWords1
+    {{r, 69 + receiptFromRunOn, rw, 5}, false},                         // ReceiptWords2
+    {{r, 74 + receiptFromRunOn, rw, 5}, false},                         // ReceiptWords3
+    {{r, 79 + receiptFromRunOn, rw, 5}, false},                         // ReceiptWords4
+    {{r, 84 + receiptFromRunOn, rw, 5}, false},                         // ReceiptWords5
+    {{r + 21, 92 + receiptFromRunOn, rw - 21, 5}, false},               // ReceiptVat1
+    {{r, 97 + receiptFromRunOn, rw, 5}, false},                         // ReceiptVat2
+    {{r, 102 + receiptFromRunOn, rw, 5}, false},                        // ReceiptVat3
+    {{r, 107 + receiptFromRunOn, rw, 5}, false},                        // ReceiptVat4
+    {{r + 19, 120 + receiptFromRunOn, rw - 19, 5}, false},              // ReceiptAccountant
+    {{r + 19, 131 + receiptFromRunOn, rw - 19, 5}, false},              // ReceiptCashier
 };
 static_assert(std::size(places) == size_t(prihFieldCount));
 
@@ -233,21 +240,25 @@ void drawOrderTable(Sheet& s) {
 void drawOrderLines(Sheet& s) {
     s.label({0, 76, labelWidth, 5}, QStringLiteral("Принято от :"));
     s.rule(labelWidth, orderRight, 81);
-    s.label({0, 82, labelWidth, 5}, QStringLiteral("Основание :"));
-    s.rule(labelWidth, orderRight, 87);
+    // Two lines for a name too long for the first.
+    s.rule(0, orderRight, 87);
     s.rule(0, orderRight, 93);
-    s.label({0, 94, labelWidth, 5}, QStringLiteral("Сумма :"));
-    s.rule(labelWidth, orderRight, 99);
-    s.under({labelWidth, 99.1, orderRight - labelWidth, 2.4}, QStringLiteral("прописью"), underPt);
-    s.rule(0, orderRight, 105);
-    s.label({0, 106, labelWidth, 5}, QStringLiteral("В том числе :"));
-    s.rule(labelWidth, orderRight, 111);
-    s.label({0, 112, labelWidth, 5}, QStringLiteral("Приложение"));
-    s.rule(labelWidth, orderRight, 117);
+    constexpr double down = fromRunOn;
+    s.label({0, 82 + down, labelWidth, 5}, QStringLiteral("Основание :"));
+    s.rule(labelWidth, orderRight, 87 + down);
+    s.rule(0, orderRight, 93 + down);
+    s.label({0, 94 + down, labelWidth, 5}, QStringLiteral("Сумма :"));
+    s.rule(labelWidth, orderRight, 99 + down);
+    s.under({labelWidth, 99.1 + down, orderRight - labelWidth, 2.4}, QStringLiteral("прописью"), underPt);
+    s.rule(0, orderRight, 105 + down);
+    s.label({0, 106 + down, labelWidth, 5}, QStringLiteral("В том числе :"));
+    s.rule(labelWidth, orderRight, 111 + down);
+    s.label({0, 112 + down, labelWidth, 5}, QStringLiteral("Приложение"));
+    s.rule(labelWidth, orderRight, 117 + down);
 
     // Two signatures, each a signature line and a name line with their captions under them.
-    const std::pair<double, QString> signers[] = {{126, QStringLiteral("Главный бухгалтер")},
-                                                  {135, QStringLiteral("Получил кассир")}};
+    const std::pair<double, QString> signers[] = {{126 + down, QStringLiteral("Главный бухгалтер")},
+                                                  {135 + down, QStringLiteral("Получил кассир")}};
     for (const auto& [y, who] : signers) {
         s.label({0, y - 5, 32, 5}, who);
         s.rule(32, 58, y);
@@ -272,36 +283,40 @@ void drawReceipt(Sheet& s) {
     s.label({r, 31, 20, 5}, QStringLiteral("Принято от:"));
     s.rule(r + 20, right, 36);
     s.rule(r, right, 41);
-    s.label({r, 41, 20, 5}, QStringLiteral("Основание:"));
-    s.rule(r + 20, right, 46);
+    // Two lines for a name too long for the first two.
+    s.rule(r, right, 46);
     s.rule(r, right, 51);
-    s.rule(r, right, 56);
+    constexpr double down = receiptFromRunOn;
+    s.label({r, 41 + down, 20, 5}, QStringLiteral("Основание:"));
+    s.rule(r + 20, right, 46 + down);
+    s.rule(r, right, 51 + down);
+    s.rule(r, right, 56 + down);
 
     // The sum in figures, then in words.
-    s.label({r, 57, 14, 5}, QStringLiteral("Сумма :"));
-    s.rule(r + 14, r + 36, 62);
-    s.text({r + 36, 57, 8, 5}, QStringLiteral("руб."), labelPt, Qt::AlignHCenter | Qt::AlignBottom);
-    s.rule(r + 44, r + 51, 62);
-    s.text({r + 51, 57, 7, 5}, QStringLiteral("коп."), labelPt, Qt::AlignHCenter | Qt::AlignBottom);
-    s.under({r + 14, 62.1, 37, 2.4}, QStringLiteral("цифрами"), underPt);
+    s.label({r, 57 + down, 14, 5}, QStringLiteral("Сумма :"));
+    s.rule(r + 14, r + 36, 62 + down);
+    s.text({r + 36, 57 + down, 8, 5}, QStringLiteral("руб."), labelPt, Qt::AlignHCenter | Qt::AlignBottom);
+    s.rule(r + 44, r + 51, 62 + down);
+    s.text({r + 51, 57 + down, 7, 5}, QStringLiteral("коп."), labelPt, Qt::AlignHCenter | Qt::AlignBottom);
+    s.under({r + 14, 62.1 + down, 37, 2.4}, QStringLiteral("цифрами"), underPt);
     for (double y : {69.0, 74.0, 79.0, 84.0, 89.0})
-        s.rule(r, right, y);
-    s.under({r, 89.1, rw, 2.4}, QStringLiteral("прописью"), underPt);
+        s.rule(r, right, y + down);
+    s.under({r, 89.1 + down, rw, 2.4}, QStringLiteral("прописью"), underPt);
 
-    s.label({r, 92, 21, 5}, QStringLiteral("В том числе:"));
-    s.rule(r + 21, right, 97);
+    s.label({r, 92 + down, 21, 5}, QStringLiteral("В том числе:"));
+    s.rule(r + 21, right, 97 + down);
     for (double y : {102.0, 107.0, 112.0})
-        s.rule(r, right, y);
+        s.rule(r, right, y + down);
 
-    s.text({r, 113, rw, 4}, QStringLiteral("М.П. (штампа)"), labelPt, Qt::AlignLeft | Qt::AlignVCenter);
+    s.text({r, 113 + down, rw, 4}, QStringLiteral("М.П. (штампа)"), labelPt, Qt::AlignLeft | Qt::AlignVCenter);
     // Two signatures, each captioned on a line of its own over a signature line and a name line.
     struct Signer {
         double y;
         QString who;
         QString name;
     };
-    const Signer signers[] = {{125, QStringLiteral("Главный бухгалтер"), QStringLiteral("расшифровка подписи")},
-                              {136, QStringLiteral("Кассир"), QStringLiteral("расшифровка")}};
+    const Signer signers[] = {{125 + down, QStringLiteral("Главный бухгалтер"), QStringLiteral("расшифровка подписи")},
+                              {136 + down, QStringLiteral("Кассир"), QStringLiteral("расшифровка")}};
     for (const Signer& signer : signers) {
         s.label({r, signer.y - 9, rw, 4}, signer.who);
         s.rule(r, r + 16, signer.y);

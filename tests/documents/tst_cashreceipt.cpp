@@ -274,6 +274,57 @@ private slots:
         QCOMPARE(r[F::ReceiptWords3], QStringLiteral("четыре рубля 56 копеек"));
     }
 
+    // A long name of who paid goes on over the lines under "Принято от", on the order and on the receipt, parting at
+    // spaces; it is set smaller only when all the lines at full size cannot hold it, and then every line alike. Sum
+    // changes and edits build the lines again from the whole name.
+    void longPayer_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("fullSize"); // every line within what it holds at full size
+        QTest::newRow("short") << 12 << true;
+        QTest::newRow("over one line") << 60 << true;
+        QTest::newRow("two lines and more") << 150 << false; // the receipt's four lines hold 81
+        QTest::newRow("250 characters") << 250 << false;
+    }
+    void longPayer() {
+        QFETCH(int, length);
+        QFETCH(bool, fullSize);
+        QString name = QStringLiteral("Общество с ограниченной ответственностью «Торговый дом Северо-Западный ");
+        for (int i = 1; name.size() < length; ++i)
+            name += QStringLiteral("филиал %1 ").arg(i);
+        name = name.left(length).trimmed();
+        documents::PrihSource source = order15;
+        source.buyer = name;
+        const QList<std::pair<F, int>> order = {{F::From, 45}, {F::From2, 57}, {F::From3, 57}};
+        const QList<std::pair<F, int>> receipt = {
+            {F::ReceiptFrom1, 15}, {F::ReceiptFrom2, 22}, {F::ReceiptFrom3, 22}, {F::ReceiptFrom4, 22}};
+        const auto check = [&](const CashReceipt& r, const QString& when) {
+            for (const auto& lines : {order, receipt}) {
+                QString joined;
+                int longest = 0;
+                for (const auto& [field, limit] : lines) {
+                    joined += r[field];
+                    longest = std::max(longest, int(r[field].size()) * 100 / limit);
+                }
+                QVERIFY2(joined == name, qPrintable(when + ": " + joined));
+                if (fullSize) QVERIFY2(longest <= 100, qPrintable(when));
+                // No line is left to take the rest alone: none is much fuller than the name over all the lines.
+                int capacity = 0;
+                for (const auto& line : lines)
+                    capacity += line.second;
+                QVERIFY2(longest <= std::max(100, int(name.size()) * 100 * 13 / 10 / capacity), qPrintable(when));
+            }
+        };
+        CashReceipt r;
+        documents::loadPrih(r, source, firm(), QStringLiteral("18"), roubles());
+        check(r, "loaded");
+        documents::changeSum(r, QStringLiteral("100"), QStringLiteral("18"), roubles());
+        check(r, "sum changed");
+        documents::loadPrih(r, order15, firm(), QStringLiteral("18"), roubles());
+        documents::editField(r, F::From, name);
+        check(r, "typed");
+        QVERIFY(!documents::isEditable(F::From2) && !documents::isEditable(F::From3));
+    }
+
     void edit_data() {
         QTest::addColumn<PrihField>("field");
         QTest::addColumn<QString>("answer"); // "" with no answer: the box is cancelled
