@@ -121,15 +121,18 @@ Keyer sortKeyer(int type) {
     const auto keyText = [type](const QString& cell) { return sortKey(cell, type); };
     switch (type) {
     case ListView::SortText:
-        return {ListView::SortText, [](const QString& cell) { return SortKey{true, textKey(cell)}; }, {}, keyText};
+        return {ListView::SortText, [](const QString& cell) { return SortKey{true, textKey(cell)}; }, {}, keyText, {}};
     case ListView::SortInteger:
     case ListView::SortLong:
         return {ListView::SortInteger, [](const QString& cell) { return wholeKey(leadingInteger(cell)); },
                 [](double shown) -> std::optional<SortKey> { return wholeKey(wholePart(shown)); }, keyText,
                 [](std::string_view ascii) -> std::optional<SortKey> { return wholeKey(leadingInteger(ascii)); }};
     case ListView::SortDecimal:
-        return {ListView::SortDecimal, [](const QString& cell) { return partKey(conv::toNumber(cell).value_or(0.0)); },
-                [](double shown) -> std::optional<SortKey> { return partKey(shown); }, keyText};
+        return {ListView::SortDecimal,
+                [](const QString& cell) { return partKey(conv::toNumber(cell).value_or(0.0)); },
+                [](double shown) -> std::optional<SortKey> { return partKey(shown); },
+                keyText,
+                {}};
     case ListView::SortDate:
         return {ListView::SortDate,
                 [](const QString& cell) {
@@ -137,7 +140,8 @@ Keyer sortKeyer(int type) {
                     return wholeKey(date.isValid() ? date.toJulianDay() : noKey);
                 },
                 {},
-                keyText};
+                keyText,
+                {}};
     case ListView::SortTime:
         return {ListView::SortTime,
                 [](const QString& cell) {
@@ -145,9 +149,10 @@ Keyer sortKeyer(int type) {
                     return wholeKey(time.isValid() ? time.msecsSinceStartOfDay() / 1000 : noKey);
                 },
                 {},
-                keyText};
+                keyText,
+                {}};
     default:
-        return {100 + type, [](const QString& cell) { return SortKey{true, cell}; }, {}, keyText};
+        return {100 + type, [](const QString& cell) { return SortKey{true, cell}; }, {}, keyText, {}};
     }
 }
 
