@@ -14,6 +14,7 @@
 #include "controls/Modal.h"
 #include "data/Database.h"
 #include "data/FileLock.h"
+#include "data/FileReplace.h"
 #include "data/IntegrityCheck.h"
 #include "documents/Html.h"
 #include "documents/LocalView.h"
@@ -36,7 +37,6 @@
 #include <QUrl>
 #include <QWebEngineView>
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 const QString fileFilter = QStringLiteral("Базы данных Kamora (*.hbd);;Все файлы (*)");
@@ -528,35 +528,20 @@ void MainWindow::createFile() {
             return;
     }
 
-    // The template goes to a file beside the target first, so a failed copy never destroys what was there; a file
-    // replaced is kept as <name>.bak.
+    // A failed copy never destroys what was there; a file replaced is kept as <name>.bak.
     const QString templ = Paths::programFile(QStringLiteral("normal.hbt"));
-    const QString staging = path + QStringLiteral(".new");
-    const QString backup = path + QStringLiteral(".bak");
-    QFile::remove(staging);
+    FileReplace replace(path);
     QString reason;
     if (!QFile::exists(templ)) {
         reason = QStringLiteral("не найден шаблон «%1».").arg(QDir::toNativeSeparators(templ));
     } else if (const DbError bad = Database::inspect(templ)) {
         reason = QStringLiteral("шаблон «%1»: %2").arg(QDir::toNativeSeparators(templ), bad.reason);
-    } else if (!QFile::copy(templ, staging)) {
-        reason = QStringLiteral("нет доступа к папке или на диске нет места.");
+    } else if (const DbError staged = replace.stage(templ)) {
+        reason = staged.reason;
     } else {
-        QFile::setPermissions(staging, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         if (replacingOpen) dropDatabase();
-        if (QFile::exists(path)) {
-            QFile::remove(backup);
-            if (!QFile::copy(path, backup))
-                reason =
-                    QStringLiteral("не удалось сохранить прежний файл как «%1».").arg(QDir::toNativeSeparators(backup));
-        }
-        if (reason.isEmpty() &&
-            std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(path).constData()) != 0) {
-            // rename() replaces the old file in one step: it is either still the old file or the new one.
-            reason = QStringLiteral("файл занят или защищён от записи.");
-        }
-        if (!reason.isEmpty()) {
-            QFile::remove(staging);
+        if (const DbError replaced = replace.commit()) {
+            reason = replaced.reason;
             if (replacingOpen) openLocked(basename_, std::move(lock), nullptr);
         }
     }
