@@ -31,8 +31,6 @@ const QColor ruleColour(0xD9, 0xD9, 0xD9);
 const QColor axisTextColour(0x70, 0x70, 0x70);
 const QColor gridColour(0xEE, 0xEE, 0xEE);
 
-const QString mainReportKey = QStringLiteral("MainReport");
-
 QFrame* rule(QWidget* parent, const QColor& colour, int height) {
     auto* f = new QFrame(parent);
     f->setFixedHeight(std::max(1, height));
@@ -251,12 +249,12 @@ void HomeDashboard::mainrep(Database* db) {
 }
 
 void HomeDashboard::restoreOption() {
-    const bool year = Settings::get(Settings::Interface, mainReportKey, QStringLiteral("Year")) == u"Year";
+    const bool year = Settings::get(Settings::Key::MainReport) == u"Year";
     (year ? optionYear_ : optionMonth_)->setChecked(true);
 }
 
 void HomeDashboard::optionClicked(bool year) {
-    Settings::set(Settings::Interface, mainReportKey, year ? QStringLiteral("Year") : QStringLiteral("Month"));
+    Settings::set(Settings::Key::MainReport, year ? QStringLiteral("Year") : QStringLiteral("Month"));
     mainrep(db_);
 }
 

@@ -150,7 +150,7 @@ void showHelp(QWidget* owner) {
 }
 
 void openOnline(QWidget* owner) {
-    const QString text = Settings::get(Settings::Interface, QStringLiteral("OnlineAddress")).trimmed();
+    const QString text = Settings::get(Settings::Key::OnlineAddress).trimmed();
     const QUrl url(text, QUrl::StrictMode);
     // Only a web address: the setting is plain text and must not become a way to start a local file.
     if (!isWebAddress(url)) {

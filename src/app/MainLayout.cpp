@@ -21,8 +21,6 @@ QRect pixels(const QRectF& r) {
     return QRect(Twips::toPixelsX(r.left()), Twips::toPixelsY(r.top()), Twips::toPixelsX(r.width()),
                  Twips::toPixelsY(r.height()));
 }
-
-const QString I = Settings::Interface;
 } // namespace
 
 QWidget* MainWindow::verticalSplitter() const {
@@ -43,8 +41,8 @@ void MainWindow::layOut() {
     LayoutInput in;
     in.width = outerWidth();
     in.height = outerHeight();
-    in.slider1 = Settings::getTwips(I, QStringLiteral("Slider1"), defaultSlider1);
-    in.slider2 = Settings::getTwips(I, QStringLiteral("Slider2"), defaultSlider2(in.height));
+    in.slider1 = Settings::getTwips(Settings::Key::Slider1, defaultSlider1);
+    in.slider2 = Settings::getTwips(Settings::Key::Slider2, defaultSlider2(in.height));
     in.autoView = mnuViewAutoView->isChecked();
     in.welcomeShown = !welcome_->isHidden();
     in.labelWidths = pane_->labelWidths();
@@ -91,7 +89,7 @@ void MainWindow::connectSplitters() {
         applyAreas();
     });
     connect(vSplitter_, &SplitterStrip::released, this,
-            [this] { Settings::setTwips(I, QStringLiteral("Slider1"), vDrag_.release()); });
+            [this] { Settings::setTwips(Settings::Key::Slider1, vDrag_.release()); });
     connect(hSplitter_, &SplitterStrip::pressed, this, [this](int y) { hDrag_.press(Twips::fromPixelsY(y)); });
     connect(hSplitter_, &SplitterStrip::moved, this, [this](int y) {
         if (auto s2 = hDrag_.move(Twips::fromPixelsY(y), outerHeight())) {
@@ -100,5 +98,5 @@ void MainWindow::connectSplitters() {
         }
     });
     connect(hSplitter_, &SplitterStrip::released, this,
-            [this] { Settings::setTwips(I, QStringLiteral("Slider2"), hDrag_.release()); });
+            [this] { Settings::setTwips(Settings::Key::Slider2, hDrag_.release()); });
 }

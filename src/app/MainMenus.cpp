@@ -93,12 +93,12 @@ void MainWindow::buildMenus() {
     mnuViewGrid->setCheckable(true);
     mnuViewGrid->setChecked(true);
     connect(mnuViewAutoView, &QAction::triggered, this, [this](bool on) {
-        Settings::setBool(Settings::Interface, QStringLiteral("AutoView"), on);
+        Settings::setBool(Settings::Key::AutoView, on);
         layOut();
         listClicked();
     });
     connect(mnuViewGrid, &QAction::triggered, this, [this](bool on) {
-        Settings::setBool(Settings::Interface, QStringLiteral("Grid"), on);
+        Settings::setBool(Settings::Key::Grid, on);
         listView1_->setGridLines(on);
     });
     mnuView->addSeparator();

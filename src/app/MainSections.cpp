@@ -167,19 +167,20 @@ void MainWindow::recDblClick(int operation) {
 }
 
 void MainWindow::colsave() {
-    const QString prefix = lists::widthPrefix(section());
+    const auto widths = lists::widthKey(section());
     // Widths the user never set are not kept: the list keeps sharing its room as the window changes.
-    if (prefix.isEmpty() || listView1_->isHidden() || listView1_->widthsSpread()) return;
+    if (!widths || listView1_->isHidden() || listView1_->widthsSpread()) return;
     for (int i = 0; i < listView1_->columnCount(); ++i)
-        Settings::setTwips(Settings::Interface, prefix + QString::number(i + 1), listView1_->columnWidthTwips(i));
+        Settings::setTwips({*widths, i + 1}, listView1_->columnWidthTwips(i));
 }
 
 void MainWindow::headerClicked(int column) {
     const QString s = section();
-    if (s == sections::products || lists::sortColumnKey(s).isEmpty()) return;
+    const auto keys = lists::sortKeys(s);
+    if (s == sections::products || !keys) return;
     sorter_->sort(column + 1, listView1_->sortType(column));
-    Settings::setInt(Settings::Interface, lists::sortColumnKey(s), column + 1);
-    Settings::setInt(Settings::Interface, lists::sortOrderKey(s), sorter_->currentOrder());
+    Settings::setInt(keys->column, column + 1);
+    Settings::setInt(keys->order, sorter_->currentOrder());
 }
 
 void MainWindow::chooseOrderFilter(int item) {
@@ -191,7 +192,7 @@ void MainWindow::chooseOrderFilter(int item) {
     for (int i = 0; i < 5; ++i)
         mnuViewOrders[i]->setChecked(i == item - 1);
     for (int i = 0; i < 5; ++i)
-        Settings::setBool(Settings::Interface, QStringLiteral("ViewOrders%1").arg(i + 1), i == item - 1);
+        Settings::setBool(Settings::nth(Settings::Key::ViewOrders1, i), i == item - 1);
     // Both order lists follow the filter at once when shown.
     if (section() == sections::sales)
         OrderRefresh();

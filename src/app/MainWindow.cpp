@@ -40,7 +40,6 @@
 
 namespace {
 const QString fileFilter = QStringLiteral("Базы данных Kamora (*.hbd);;Все файлы (*)");
-const QString lastFolderKey = QStringLiteral("LastFolder");
 
 QIcon programIcon(const QString& name) {
     return QIcon(Paths::programFile(QStringLiteral("icons/") + name));
@@ -260,22 +259,19 @@ void MainWindow::startUp() {
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1280, 800);
     // A window minimised at shutdown starts as a normal one: started minimised, it would not be seen at all.
-    const int state = Settings::getInt(Settings::Interface, QStringLiteral("mainWindowState"), 2);
+    const int state = Settings::getInt(Settings::Key::MainWindowState);
     startState_ = state == 2 ? Qt::WindowMaximized : Qt::WindowNoState;
     // The normal geometry is set in every state, so that restoring a maximised window gives a usable one.
-    const double w =
-        Settings::getTwips(Settings::Interface, QStringLiteral("mainWidth"), Twips::fromPixelsX(screen.width()) - 1000);
-    const double h = Settings::getTwips(Settings::Interface, QStringLiteral("mainHeight"),
-                                        Twips::fromPixelsY(screen.height()) - 1000);
-    const double top = Settings::getTwips(Settings::Interface, QStringLiteral("mainTop"), 500);
-    const double left = Settings::getTwips(Settings::Interface, QStringLiteral("mainLeft"), 500);
+    const double w = Settings::getTwips(Settings::Key::MainWidth, Twips::fromPixelsX(screen.width()) - 1000);
+    const double h = Settings::getTwips(Settings::Key::MainHeight, Twips::fromPixelsY(screen.height()) - 1000);
+    const double top = Settings::getTwips(Settings::Key::MainTop);
+    const double left = Settings::getTwips(Settings::Key::MainLeft);
     resize(Twips::toPixelsX(w), Twips::toPixelsY(h));
     move(ontoScreen(QRect(QPoint(Twips::toPixelsX(left), Twips::toPixelsY(top)), size())).topLeft());
 
-    mnuViewAutoView->setChecked(Settings::getBool(Settings::Interface, QStringLiteral("AutoView"), true));
+    mnuViewAutoView->setChecked(Settings::getBool(Settings::Key::AutoView));
     for (int i = 0; i < 5; ++i)
-        mnuViewOrders[i]->setChecked(
-            Settings::readBool(Settings::Interface, QStringLiteral("ViewOrders%1").arg(i + 1)).value_or(i == 0));
+        mnuViewOrders[i]->setChecked(Settings::getBool(Settings::nth(Settings::Key::ViewOrders1, i)));
 
     hideRecordMenus();
     dashboard_->hide();
@@ -284,7 +280,7 @@ void MainWindow::startUp() {
     // The working folder is looked at before anything is written there.
     Paths::workDir();
     tellRefusedWorkDir();
-    QString path = Settings::get(Settings::Interface, QStringLiteral("bdname"));
+    QString path = Settings::get(Settings::Key::DatabaseFile);
     if (!path.isEmpty() && !QFileInfo::exists(path)) path.clear();
     showNoFileState();
     DbError why;
@@ -356,14 +352,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     integrity_->abandon();
     const Settings::Batch once;
     const int state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
-    Settings::setInt(Settings::Interface, QStringLiteral("mainWindowState"), state);
-    Settings::set(Settings::Interface, QStringLiteral("bdname"), basename_.isEmpty() ? keptFile_ : basename_);
+    Settings::setInt(Settings::Key::MainWindowState, state);
+    Settings::set(Settings::Key::DatabaseFile, basename_.isEmpty() ? keptFile_ : basename_);
     if (state != 2) {
         const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
-        Settings::setTwips(Settings::Interface, QStringLiteral("mainWidth"), Twips::fromPixelsX(g.width()));
-        Settings::setTwips(Settings::Interface, QStringLiteral("mainHeight"), Twips::fromPixelsY(g.height()));
-        Settings::setTwips(Settings::Interface, QStringLiteral("mainTop"), Twips::fromPixelsY(g.top()));
-        Settings::setTwips(Settings::Interface, QStringLiteral("mainLeft"), Twips::fromPixelsX(g.left()));
+        Settings::setTwips(Settings::Key::MainWidth, Twips::fromPixelsX(g.width()));
+        Settings::setTwips(Settings::Key::MainHeight, Twips::fromPixelsY(g.height()));
+        Settings::setTwips(Settings::Key::MainTop, Twips::fromPixelsY(g.top()));
+        Settings::setTwips(Settings::Key::MainLeft, Twips::fromPixelsX(g.left()));
     }
     event->accept();
 }
@@ -482,12 +478,12 @@ static QString askDatabaseFile(QWidget* owner, Modal::FileRequest::Kind kind, co
     Modal::FileRequest r;
     r.kind = kind;
     r.title = title;
-    r.directory = Settings::get(Settings::Interface, lastFolderKey, Paths::programDir());
+    r.directory = Settings::get(Settings::Key::LastFolder, Paths::programDir());
     if (!QFileInfo(r.directory).isDir()) r.directory = Paths::programDir();
     r.filter = fileFilter;
     r.confirmOverwrite = true;
     const QString path = Modal::file(owner, r);
-    if (!path.isEmpty()) Settings::set(Settings::Interface, lastFolderKey, QFileInfo(path).absolutePath());
+    if (!path.isEmpty()) Settings::set(Settings::Key::LastFolder, QFileInfo(path).absolutePath());
     return path;
 }
 

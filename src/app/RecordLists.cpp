@@ -66,15 +66,15 @@ const std::vector<Column> none;
 // section, the defaults share the room the list has to spare, so that names are read whole on a wide screen.
 void setColumns(ListView& list, const QString& section) {
     list.clear();
-    const QString prefix = widthPrefix(section);
+    const auto widths = widthKey(section);
     const auto& cols = columns(section);
     bool stored = false;
     std::vector<int> growing;
     for (size_t i = 0; i < cols.size(); ++i) {
         const Column& c = cols[i];
-        const QString key = prefix + QString::number(i + 1);
-        stored = stored || Settings::contains(Settings::Interface, key);
-        const double width = c.width > 0 ? Settings::getTwips(Settings::Interface, key, c.width) : 0;
+        const Settings::Ref key(*widths, int(i) + 1); // a section with columns keeps their widths
+        stored = stored || Settings::contains(key);
+        const double width = c.width > 0 ? Settings::getTwips(key, c.width) : 0;
         const int col = list.addColumn(c.caption, width, c.sortType, c.alignment, c.numbers);
         if (c.grows) growing.push_back(col);
     }
@@ -94,35 +94,23 @@ const std::vector<Column>& columns(const QString& section) {
     return none;
 }
 
-QString widthPrefix(const QString& section) {
-    if (section == sections::purchases) return QStringLiteral("PrihColumnWidth");
-    if (section == sections::sales) return QStringLiteral("RashColumnWidth");
-    if (section == sections::products) return QStringLiteral("ProductsColumnWidth");
-    if (section == sections::buyers) return QStringLiteral("ClientsColumnWidth");
-    if (section == sections::suppliers) return QStringLiteral("PostColumnWidth");
-    return {};
+std::optional<Settings::Key> widthKey(const QString& section) {
+    using K = Settings::Key;
+    if (section == sections::purchases) return K::PurchasesColumnWidth;
+    if (section == sections::sales) return K::SalesColumnWidth;
+    if (section == sections::products) return K::ProductsColumnWidth;
+    if (section == sections::buyers) return K::BuyersColumnWidth;
+    if (section == sections::suppliers) return K::SuppliersColumnWidth;
+    return std::nullopt;
 }
 
-static QString sortPrefix(const QString& section) {
-    if (section == sections::purchases) return QStringLiteral("Prih");
-    if (section == sections::sales) return QStringLiteral("Orders");
-    if (section == sections::buyers) return QStringLiteral("Clients");
-    if (section == sections::suppliers) return QStringLiteral("Post");
-    return {};
-}
-
-QString sortColumnKey(const QString& section) {
-    const QString p = sortPrefix(section);
-    return p.isEmpty() ? p : p + QStringLiteral("SortColumn");
-}
-
-QString sortOrderKey(const QString& section) {
-    const QString p = sortPrefix(section);
-    return p.isEmpty() ? p : p + QStringLiteral("SortOrder");
-}
-
-int defaultSortOrder(const QString& section) {
-    return section == sections::purchases || section == sections::sales ? 1 : 0;
+std::optional<SortKeys> sortKeys(const QString& section) {
+    using K = Settings::Key;
+    if (section == sections::purchases) return SortKeys{K::PurchasesSortColumn, K::PurchasesSortOrder};
+    if (section == sections::sales) return SortKeys{K::SalesSortColumn, K::SalesSortOrder};
+    if (section == sections::buyers) return SortKeys{K::BuyersSortColumn, K::BuyersSortOrder};
+    if (section == sections::suppliers) return SortKeys{K::SuppliersSortColumn, K::SuppliersSortOrder};
+    return std::nullopt;
 }
 
 std::pair<QString, QString> filterConditions(int item) {
@@ -173,8 +161,8 @@ private:
 
 // The stored sort, then the first row selected, all before the list is shown again.
 void applySavedSort(ListView& list, uSc_ListView_Xtended_Sort& sorter, const QString& section) {
-    sorter.applySaved(Settings::getInt(Settings::Interface, sortColumnKey(section), 1),
-                      Settings::getInt(Settings::Interface, sortOrderKey(section), defaultSortOrder(section)));
+    const SortKeys keys = *sortKeys(section); // only the counterparty and order lists come here
+    sorter.applySaved(Settings::getInt(keys.column), Settings::getInt(keys.order));
     list.setCurrentRow(list.rowCount() > 0 ? 0 : -1);
 }
 } // namespace

@@ -2,9 +2,11 @@
 // The record lists of the main window's sections: what each shows, where its widths and sort are kept, and how it
 // is filled from the open database.
 
+#include "base/Settings.h"
 #include "controls/ListCells.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -24,11 +26,13 @@ struct Column {
 
 // The columns of a section's list ("Товары", "Покупатели", "Поставщики", "Приход", "Расход").
 const std::vector<Column>& columns(const QString& section);
-// Settings keys of a section: width prefix (e.g. "RashColumnWidth"), sort column and order keys, default order.
-QString widthPrefix(const QString& section);
-QString sortColumnKey(const QString& section);
-QString sortOrderKey(const QString& section);
-int defaultSortOrder(const QString& section);
+// Where a section keeps its column widths and its sort; the lists that keep no sort have none.
+std::optional<Settings::Key> widthKey(const QString& section);
+struct SortKeys {
+    Settings::Key column;
+    Settings::Key order;
+};
+std::optional<SortKeys> sortKeys(const QString& section);
 
 // The order filter's conditions for its marked item (1 to 5): {paid, shipped/received}.
 std::pair<QString, QString> filterConditions(int item);

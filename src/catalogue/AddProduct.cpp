@@ -39,8 +39,8 @@ struct Column {
 const std::array<Column, 5> columns{
     {{"Наименование", 2000}, {"Ед.изм", 1000}, {"Цена", 1200}, {"На складе", 1200}, {"Комментарий", 2000}}};
 
-QString widthKey(int col) {
-    return QStringLiteral("AddProductColumnWidth") + QString::number(col + 1);
+Settings::Ref widthKey(int col) {
+    return {Settings::Key::AddProductColumnWidth, col + 1};
 }
 
 } // namespace
@@ -100,7 +100,7 @@ void AddProduct::load(Database* db, const QString& section) {
     ListView1->clear();
     for (int col = 0; col < int(columns.size()); ++col)
         ListView1->addColumn(QString::fromUtf8(columns[col].caption),
-                             Settings::getTwips(Settings::Interface, widthKey(col), columns[col].width));
+                             Settings::getTwips(widthKey(col), columns[col].width));
 
     const bool purchase = section == sections::purchases;
     const bool withProducts = purchase || section == sections::sales;
@@ -171,7 +171,7 @@ bool AddProduct::eventFilter(QObject* watched, QEvent* event) {
 
 void AddProduct::saveWidths() {
     for (int col = 0; col < int(columns.size()); ++col)
-        Settings::setTwips(Settings::Interface, widthKey(col), ListView1->columnWidthTwips(col));
+        Settings::setTwips(widthKey(col), ListView1->columnWidthTwips(col));
 }
 
 void AddProduct::ok() {

@@ -13,17 +13,6 @@ namespace catalogue {
 namespace {
 
 const QString titlePrefix = QStringLiteral("Прайс-лист от ");
-const QString lineKeys[3] = {QStringLiteral("PriceLine1"), QStringLiteral("PriceLine2"), QStringLiteral("PriceLine3")};
-const QString titleKey = QStringLiteral("PriceTitle");
-// The style boxes line by line, bold then italic. The keys were named before the boxes settled in their rows, and
-// stored settings depend on them as they are.
-const QString styleKeys[6] = {QStringLiteral("PriceLine1b"), QStringLiteral("PriceLine2b"),
-                              QStringLiteral("PriceLine3b"), QStringLiteral("PriceLine1i"),
-                              QStringLiteral("PriceLine2i"), QStringLiteral("PriceLine3i")};
-const bool styleDefaults[6] = {true, false, false, false, false, false};
-const bool columnDefaults[PriceColumnCount] = {true, false, false, true, true, true};
-const QString groupKey = QStringLiteral("PriceGroup");
-const QString productKey = QStringLiteral("PriceProduct");
 
 const QString font = QStringLiteral("<font face=Arial size=2>");
 const QString table = QStringLiteral("<TABLE style=border-Collapse:Collapse bgcolor=#ffffff bordercolor=#000000 "
@@ -34,23 +23,21 @@ const QString headers[PriceColumnCount] = {QStringLiteral("&nbsp;Наимено�
                                            QStringLiteral("&nbsp;№ декларации"), QStringLiteral("&nbsp;Ед.изм."),
                                            QStringLiteral("&nbsp;Цена"),         QStringLiteral("&nbsp;На складе")};
 
-QString columnKey(int column) {
-    return QStringLiteral("PriceCol") + QString::number(column + 1);
-}
+using Settings::Key;
 
-bool readBox(const QString& key, bool fallback) {
-    return Settings::getInt(Settings::Interface, key, fallback ? 1 : 0) != 0;
+bool readBox(Key key) {
+    return Settings::getInt(key) != 0;
 }
 
 // Option buttons are kept as "True" or "False"; an older "1" also means chosen.
-std::optional<bool> readOption(const QString& key) {
-    if (const auto b = Settings::readBool(Settings::Interface, key)) return b;
-    if (const auto n = Settings::readInt(Settings::Interface, key)) return *n != 0;
-    return std::nullopt;
+bool readOption(Key key) {
+    if (const auto b = Settings::readBool(key)) return *b;
+    if (const auto n = Settings::readInt(key)) return *n != 0;
+    return Settings::getBool(key);
 }
 
-void writeBox(const QString& key, bool on) {
-    Settings::set(Settings::Interface, key, on ? QStringLiteral("1") : QStringLiteral("0"));
+void writeBox(Key key, bool on) {
+    Settings::set(key, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QString moneyCell(const RowReader& rs, int field) {
@@ -103,30 +90,30 @@ PriceListSettings loadPriceListSettings(const ownrecords::FirmDetails& firm, con
                                      firm[F::Fax]};
     PriceListSettings s;
     for (int i = 0; i < 3; ++i)
-        s.lines[size_t(i)] = Settings::get(Settings::Interface, lineKeys[i], defaults[i]);
-    s.title = currentTitle(Settings::get(Settings::Interface, titleKey, titlePrefix + conv::date(today)), today);
+        s.lines[size_t(i)] = Settings::get(Settings::nth(Key::PriceLine1, i), defaults[i]);
+    s.title = currentTitle(Settings::get(Key::PriceTitle, titlePrefix + conv::date(today)), today);
     for (int box = 0; box < 6; ++box) {
-        const bool on = readBox(styleKeys[box], styleDefaults[box]);
+        const bool on = readBox(Settings::nth(Key::PriceLine1Bold, box));
         (box % 2 ? s.italic : s.bold)[size_t(box / 2)] = on;
     }
     for (int c = 0; c < PriceColumnCount; ++c)
-        s.columns[size_t(c)] = readBox(columnKey(c), columnDefaults[c]);
+        s.columns[size_t(c)] = readBox(Settings::nth(Key::PriceColumn1, c));
     // The later of the two buttons wins when both are stored as chosen, and groups stay when neither is.
-    s.byGroups = !readOption(productKey).value_or(false);
+    s.byGroups = !readOption(Key::PriceByProducts);
     return s;
 }
 
 void savePriceListSettings(const PriceListSettings& s) {
     const Settings::Batch batch;
     for (int i = 0; i < 3; ++i)
-        Settings::set(Settings::Interface, lineKeys[i], s.lines[size_t(i)]);
-    Settings::set(Settings::Interface, titleKey, s.title);
+        Settings::set(Settings::nth(Key::PriceLine1, i), s.lines[size_t(i)]);
+    Settings::set(Key::PriceTitle, s.title);
     for (int box = 0; box < 6; ++box)
-        writeBox(styleKeys[box], (box % 2 ? s.italic : s.bold)[size_t(box / 2)]);
+        writeBox(Settings::nth(Key::PriceLine1Bold, box), (box % 2 ? s.italic : s.bold)[size_t(box / 2)]);
     for (int c = 0; c < PriceColumnCount; ++c)
-        writeBox(columnKey(c), s.columns[size_t(c)]);
-    Settings::setBool(Settings::Interface, groupKey, s.byGroups);
-    Settings::setBool(Settings::Interface, productKey, !s.byGroups);
+        writeBox(Settings::nth(Key::PriceColumn1, c), s.columns[size_t(c)]);
+    Settings::setBool(Key::PriceByGroups, s.byGroups);
+    Settings::setBool(Key::PriceByProducts, !s.byGroups);
 }
 
 std::vector<PriceRow> priceListRows(Database& db, bool byGroups) {

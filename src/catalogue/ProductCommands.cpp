@@ -120,8 +120,7 @@ void mnuProductsAdd(Workspace& ws) {
     });
     for (;;) {
         bool known = false;
-        const int tab =
-            Settings::get(Settings::Interface, QStringLiteral("ProductTab"), QStringLiteral("2")).toInt(&known);
+        const int tab = Settings::get(Settings::Key::ProductTab).toInt(&known);
         if (known) dlg.selectTab(tab);
         // The first record of an empty catalogue can only be a group.
         if (list->rowCount() == 0) {

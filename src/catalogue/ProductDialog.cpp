@@ -20,8 +20,6 @@
 namespace catalogue {
 namespace {
 
-const QString productTabKey = QStringLiteral("ProductTab");
-
 // One line of a panel: caption, the red mark of a required field, the control.
 void addLine(QGridLayout* grid, const QString& caption, QWidget* control, bool required) {
     const int row = grid->rowCount();
@@ -262,7 +260,7 @@ void ProductDialog::showEvent(QShowEvent* event) {
 }
 
 void ProductDialog::storeTab() const {
-    Settings::set(Settings::Interface, productTabKey, QString::number(selectedTab()));
+    Settings::set(Settings::Key::ProductTab, QString::number(selectedTab()));
 }
 
 void ProductDialog::closeEvent(QCloseEvent* event) {

@@ -4,16 +4,12 @@
 
 namespace documents {
 
-namespace {
-const QString key = QStringLiteral("NDS");
-}
-
 QString vatRateText() {
-    return Settings::get(Settings::Values, key, defaultVatRate);
+    return Settings::get(Settings::Key::VatRate);
 }
 
 void storeVatRate(const QString& text) {
-    Settings::set(Settings::Values, key, text);
+    Settings::set(Settings::Key::VatRate, text);
 }
 
 } // namespace documents

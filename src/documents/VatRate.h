@@ -1,12 +1,9 @@
 #pragma once
-// The VAT rate the document dialogs share: the setting "NDS" of "Values", in percent, as the rate box shows it.
+// The VAT rate the document dialogs share: the setting Settings::Key::VatRate, in percent, as the rate box shows it.
 
 #include <QString>
 
 namespace documents {
-
-// The rate in force since 1 January 2026, used while nothing is stored.
-inline const QString defaultVatRate = QStringLiteral("22");
 
 // The stored rate's text as it was stored, or the default when none is stored.
 QString vatRateText();

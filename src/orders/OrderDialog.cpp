@@ -243,8 +243,8 @@ void OrderDialog::buildMenus(QMenu* print, QMenu* product, QMenu* settings) {
     }
 }
 
-QString OrderDialog::key(const QString& name) const {
-    return (kind_ == Kind::Sales ? QStringLiteral("OrderDialog") : QStringLiteral("PrihDialog")) + name;
+Settings::Key OrderDialog::key(Settings::Key sales, Settings::Key purchase) const {
+    return kind_ == Kind::Sales ? sales : purchase;
 }
 
 void OrderDialog::createColumns() {
@@ -254,7 +254,9 @@ void OrderDialog::createColumns() {
         const Column& c = columns[col];
         const double width =
             c.width > 0
-                ? Settings::getTwips(Settings::Interface, key(QStringLiteral("ColumnWidth%1").arg(col + 1)), c.width)
+                ? Settings::getTwips(
+                      {key(Settings::Key::SalesDialogColumnWidth, Settings::Key::PurchaseDialogColumnWidth), col + 1},
+                      c.width)
                 : 0;
         listView1_->addColumn(QString::fromUtf8(c.caption), width, c.sortType);
     }
@@ -314,8 +316,9 @@ void OrderDialog::addRow(const orders::Line& line) {
 
 void OrderDialog::refrlist() {
     sorter_.setUp(listView1_);
-    sorter_.applySaved(Settings::getInt(Settings::Interface, key(QStringLiteral("SortColumn")), 1),
-                       Settings::getInt(Settings::Interface, key(QStringLiteral("SortOrder")), 0));
+    sorter_.applySaved(
+        Settings::getInt(key(Settings::Key::SalesDialogSortColumn, Settings::Key::PurchaseDialogSortColumn)),
+        Settings::getInt(key(Settings::Key::SalesDialogSortOrder, Settings::Key::PurchaseDialogSortOrder)));
 }
 
 void OrderDialog::sumRefresh() {
@@ -360,15 +363,17 @@ void OrderDialog::removeLine() {
 
 void OrderDialog::headerClicked(int col) {
     sorter_.sort(col + 1, listView1_->sortType(col));
-    Settings::setInt(Settings::Interface, key(QStringLiteral("SortColumn")), col + 1);
-    Settings::setInt(Settings::Interface, key(QStringLiteral("SortOrder")), sorter_.currentOrder());
+    Settings::setInt(key(Settings::Key::SalesDialogSortColumn, Settings::Key::PurchaseDialogSortColumn), col + 1);
+    Settings::setInt(key(Settings::Key::SalesDialogSortOrder, Settings::Key::PurchaseDialogSortOrder),
+                     sorter_.currentOrder());
 }
 
 void OrderDialog::saveWidths() {
     // The hidden sort-key column is kept as well, though only the five shown ones are read back.
     for (int col = 0; col < listView1_->columnCount(); ++col)
-        Settings::setTwips(Settings::Interface, key(QStringLiteral("ColumnWidth%1").arg(col + 1)),
-                           listView1_->columnWidthTwips(col));
+        Settings::setTwips(
+            {key(Settings::Key::SalesDialogColumnWidth, Settings::Key::PurchaseDialogColumnWidth), col + 1},
+            listView1_->columnWidthTwips(col));
 }
 
 void OrderDialog::ok() {

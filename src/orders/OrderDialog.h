@@ -7,6 +7,7 @@
 // Close protocol: the number box Text1 is the marker box ("-cancel-", "-unload-"). "OK" hides the dialog only
 // when it holds at least one line and the command has written the order (see setSave).
 
+#include "base/Settings.h"
 #include "catalogue/OrderLines.h"
 #include "controls/ListSorter.h"
 #include "controls/ListView.h" // the sorter's guarded pointer needs the whole class
@@ -90,7 +91,8 @@ private:
     void addRow(const orders::Line& line);
     void headerClicked(int col);
     void saveWidths();
-    QString key(const QString& name) const;
+    // The setting of this dialog's kind: sales and purchase dialogs keep their widths and sort apart.
+    Settings::Key key(Settings::Key sales, Settings::Key purchase) const;
 
     Workspace& ws_;
     const orders::Kind kind_;

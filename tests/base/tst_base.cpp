@@ -4,6 +4,8 @@
 #include "base/Settings.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 class TestBase : public QObject {
@@ -316,6 +318,149 @@ private slots:
         }
         QVERIFY(onDisk().contains(QStringLiteral("PriceGroup=True")));
         QCOMPARE(Settings::get(I, "PriceLine1"), QStringLiteral("один"));
+    }
+    // The table as users' stored settings have it: each key's section, stored name and default. A null default is
+    // one the caller works out (from the screen, the firm, a column's own width).
+    void settingsTable_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("fallback");
+        using K = Settings::Key;
+        const QString caller;
+        const struct {
+            K key;
+            const char* section;
+            const char* name;
+            QString fallback;
+        } rows[] = {
+            {K::MainWindowState, "Interface", "mainWindowState", "2"},
+            {K::MainWidth, "Interface", "mainWidth", caller},
+            {K::MainHeight, "Interface", "mainHeight", caller},
+            {K::MainTop, "Interface", "mainTop", "500"},
+            {K::MainLeft, "Interface", "mainLeft", "500"},
+            {K::Slider1, "Interface", "Slider1", caller},
+            {K::Slider2, "Interface", "Slider2", caller},
+            {K::AutoView, "Interface", "AutoView", "True"},
+            {K::Grid, "Interface", "Grid", "True"},
+            {K::ViewOrders1, "Interface", "ViewOrders1", "True"},
+            {K::ViewOrders2, "Interface", "ViewOrders2", "False"},
+            {K::ViewOrders3, "Interface", "ViewOrders3", "False"},
+            {K::ViewOrders4, "Interface", "ViewOrders4", "False"},
+            {K::ViewOrders5, "Interface", "ViewOrders5", "False"},
+            {K::DatabaseFile, "Interface", "bdname", ""},
+            {K::LastFolder, "Interface", "LastFolder", caller},
+            {K::MainReport, "Interface", "MainReport", "Year"},
+            {K::OnlineAddress, "Interface", "OnlineAddress", ""},
+            {K::ProductTab, "Interface", "ProductTab", "2"},
+            {K::SalesColumnWidth, "Interface", "RashColumnWidth%1", caller},
+            {K::PurchasesColumnWidth, "Interface", "PrihColumnWidth%1", caller},
+            {K::ProductsColumnWidth, "Interface", "ProductsColumnWidth%1", caller},
+            {K::BuyersColumnWidth, "Interface", "ClientsColumnWidth%1", caller},
+            {K::SuppliersColumnWidth, "Interface", "PostColumnWidth%1", caller},
+            {K::AddProductColumnWidth, "Interface", "AddProductColumnWidth%1", caller},
+            {K::SalesDialogColumnWidth, "Interface", "OrderDialogColumnWidth%1", caller},
+            {K::PurchaseDialogColumnWidth, "Interface", "PrihDialogColumnWidth%1", caller},
+            {K::SalesSortColumn, "Interface", "OrdersSortColumn", "1"},
+            {K::SalesSortOrder, "Interface", "OrdersSortOrder", "1"},
+            {K::PurchasesSortColumn, "Interface", "PrihSortColumn", "1"},
+            {K::PurchasesSortOrder, "Interface", "PrihSortOrder", "1"},
+            {K::BuyersSortColumn, "Interface", "ClientsSortColumn", "1"},
+            {K::BuyersSortOrder, "Interface", "ClientsSortOrder", "0"},
+            {K::SuppliersSortColumn, "Interface", "PostSortColumn", "1"},
+            {K::SuppliersSortOrder, "Interface", "PostSortOrder", "0"},
+            {K::SalesDialogSortColumn, "Interface", "OrderDialogSortColumn", "1"},
+            {K::SalesDialogSortOrder, "Interface", "OrderDialogSortOrder", "0"},
+            {K::PurchaseDialogSortColumn, "Interface", "PrihDialogSortColumn", "1"},
+            {K::PurchaseDialogSortOrder, "Interface", "PrihDialogSortOrder", "0"},
+            {K::PriceLine1, "Interface", "PriceLine1", caller},
+            {K::PriceLine2, "Interface", "PriceLine2", caller},
+            {K::PriceLine3, "Interface", "PriceLine3", caller},
+            {K::PriceTitle, "Interface", "PriceTitle", caller},
+            {K::PriceLine1Bold, "Interface", "PriceLine1b", "1"},
+            {K::PriceLine2Bold, "Interface", "PriceLine2b", "0"},
+            {K::PriceLine3Bold, "Interface", "PriceLine3b", "0"},
+            {K::PriceLine1Italic, "Interface", "PriceLine1i", "0"},
+            {K::PriceLine2Italic, "Interface", "PriceLine2i", "0"},
+            {K::PriceLine3Italic, "Interface", "PriceLine3i", "0"},
+            {K::PriceColumn1, "Interface", "PriceCol1", "1"},
+            {K::PriceColumn2, "Interface", "PriceCol2", "0"},
+            {K::PriceColumn3, "Interface", "PriceCol3", "0"},
+            {K::PriceColumn4, "Interface", "PriceCol4", "1"},
+            {K::PriceColumn5, "Interface", "PriceCol5", "1"},
+            {K::PriceColumn6, "Interface", "PriceCol6", "1"},
+            {K::PriceByGroups, "Interface", "PriceGroup", "True"},
+            {K::PriceByProducts, "Interface", "PriceProduct", "False"},
+            {K::VatRate, "Values", "NDS", "22"},
+        };
+        QCOMPARE(int(std::size(rows)), int(K::Count)); // a key added to the program is added here too
+        for (const auto& r : rows)
+            QTest::newRow(r.name) << int(r.key) << QString(r.section) << QString(r.name) << r.fallback;
+    }
+
+    void settingsTable() {
+        QFETCH(int, key);
+        QFETCH(QString, section);
+        QFETCH(QString, name);
+        QFETCH(QString, fallback);
+        const Settings::KeyInfo& info = Settings::info(Settings::Key(key));
+        QCOMPARE(QString::fromLatin1(info.section), section);
+        QCOMPARE(QString::fromLatin1(info.name), name);
+        QCOMPARE(info.fallback == nullptr, fallback.isNull());
+        if (info.fallback) QCOMPARE(QString::fromUtf8(info.fallback), fallback);
+    }
+
+    // Two keys under one name would overwrite each other, and so would a fixed name that a pattern also gives
+    // ("PriceCol%1" against "PriceCol1").
+    void settingsNamesOnce() {
+        QSet<QString> fixed;
+        QStringList patterns;
+        for (int k = 0; k < int(Settings::Key::Count); ++k) {
+            const QString name = QString::fromLatin1(Settings::info(Settings::Key(k)).name);
+            QVERIFY2(!fixed.contains(name) && !patterns.contains(name), qPrintable(name));
+            (name.contains(QLatin1String("%1")) ? static_cast<void>(patterns << name)
+                                                : static_cast<void>(fixed.insert(name)));
+        }
+        for (const QString& p : patterns) {
+            const QStringList around = p.split(QLatin1String("%1"));
+            const QRegularExpression given(QLatin1Char('^') + QRegularExpression::escape(around.first()) +
+                                           QLatin1String("\\d+") + QRegularExpression::escape(around.last()) +
+                                           QLatin1Char('$'));
+            for (const QString& other : patterns)
+                if (other != p) QVERIFY2(!given.match(QString(other).replace("%1", "1")).hasMatch(), qPrintable(p));
+            for (const QString& f : fixed)
+                QVERIFY2(!given.match(f).hasMatch(), qPrintable(f));
+        }
+    }
+
+    // Calls by key reach the store under the stored name, the index filled in, and read the table's default while
+    // nothing (or nothing readable) is stored.
+    void settingsByKey() {
+        TestEnvironment env;
+        using K = Settings::Key;
+        const QString I = Settings::Interface;
+        QCOMPARE(Settings::getInt(K::BuyersSortOrder), 0);
+        QCOMPARE(Settings::getInt(K::SalesSortOrder), 1);
+        QCOMPARE(Settings::getBool(Settings::nth(K::ViewOrders1, 0)), true);
+        QCOMPARE(Settings::getBool(Settings::nth(K::ViewOrders1, 3)), false);
+        QCOMPARE(Settings::getTwips(K::MainTop), 500.0);
+        QCOMPARE(Settings::get(K::VatRate), QStringLiteral("22"));
+        QCOMPARE(Settings::get(K::PriceTitle, "от вызова"), QStringLiteral("от вызова"));
+
+        Settings::set(I, "ClientsSortOrder", "много");
+        QCOMPARE(Settings::getInt(K::BuyersSortOrder), 0);
+        Settings::set(I, "mainLeft", "много");
+        QCOMPARE(Settings::getTwips(K::MainLeft), 500.0);
+
+        Settings::setTwips({K::PurchaseDialogColumnWidth, 3}, 1200.5);
+        QCOMPARE(Settings::get(I, "PrihDialogColumnWidth3"), QStringLiteral("1200.5"));
+        QCOMPARE(Settings::getTwips({K::PurchaseDialogColumnWidth, 3}, 0), 1200.5);
+        QVERIFY(!Settings::contains({K::PurchaseDialogColumnWidth, 2}));
+        Settings::setBool(Settings::nth(K::PriceLine1Bold, 4), true);
+        QCOMPARE(Settings::get(I, "PriceLine2i"), QStringLiteral("True"));
+        Settings::set(K::VatRate, "7,5");
+        QCOMPARE(Settings::get(Settings::Values, "NDS"), QStringLiteral("7,5"));
+        QVERIFY(!Settings::contains(I, "NDS"));
     }
 };
 
