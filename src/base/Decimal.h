@@ -22,8 +22,6 @@ public:
 
     bool isValid() const { return valid_; }
     bool isZero() const { return valid_ && units_ == 0; }
-    bool isNegative() const { return valid_ && units_ < 0; }
-    int scale() const { return scale_; }
     double toDouble() const;
 
     Decimal operator+(const Decimal& other) const;

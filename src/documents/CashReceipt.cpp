@@ -147,8 +147,8 @@ MoneyParts splitMoney(const QString& money) {
 }
 
 QString vatLine(const QString& sum, const QString& rate, const QString& currencyShort) {
-    if (rate == QLatin1String("0")) return noVat();
     const std::optional<Decimal> r = Decimal::parse(rate);
+    if (r && r->isZero()) return noVat();
     const std::optional<Decimal> s = Decimal::parse(sum);
     if (!r || !s) return {};
     const Decimal vat = money::vatIn(*s, *r);
@@ -159,8 +159,8 @@ QString vatLine(const QString& sum, const QString& rate, const QString& currency
 QString vatLine(const CashReceipt& receipt, const QString& rate, const QString& currencyShort) {
     const PrihSource& order = receipt.source;
     const QString sum = receipt[F::Sum];
-    if (order.lines.empty() || money::of(sum) != money::of(order.sum) || !conv::isNumber(rate) ||
-        rate == QLatin1String("0"))
+    // No VAT, a rate that is no number, or a sum that is no longer the order's: the sum alone says it.
+    if (withoutVat(rate) || order.lines.empty() || money::of(sum) != money::of(order.sum))
         return vatLine(sum, rate, currencyShort);
     return QStringLiteral("НДС: ") + orderVat(order.lines, order.discount, rate, order.sum) + QLatin1Char(' ') +
            currencyShort;

@@ -107,7 +107,7 @@ struct MoneyParts {
 MoneyParts splitMoney(const QString& money);
 
 // The VAT contained in sum at rate percent, as the order states it: "НДС: 188.32 руб." for 1234.56 at 18 with the
-// short form "руб."; "без налога (НДС)" for the rate "0"; empty for a rate or sum that is no number.
+// short form "руб."; "без налога (НДС)" for a rate of 0; empty for a rate or sum that is no number.
 QString vatLine(const QString& sum, const QString& rate, const QString& currencyShort);
 // The same for the receipt's sum cell: while it holds the order's own total, the VAT is the order's, as its VAT
 // invoice adds it up row by row.
