@@ -48,6 +48,11 @@ void MainWindow::buildMenus() {
     mnuFile = addMenu(bar, "mnuFile", QStringLiteral("Файл"));
     mnuFileNew = addItem(mnuFile, "mnuFileNew", QStringLiteral("Создать..."), QKeySequence(Qt::CTRL | Qt::Key_N));
     mnuFileOpen = addItem(mnuFile, "mnuFileOpen", QStringLiteral("Открыть..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFileRecent = mnuFile->addMenu(QStringLiteral("Недавние файлы"));
+    mnuFileRecent->setObjectName(QStringLiteral("mnuFileRecent"));
+    mnuFileRecent->setToolTipsVisible(true);
+    // A file may have gone since the menu was filled: it is looked at again each time the menu opens.
+    connect(mnuFileRecent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
     mnuFile->addSeparator();
     mnuFileClose = addItem(mnuFile, "mnuFileClose", QStringLiteral("Закрыть"));
     mnuFile->addSeparator();

@@ -70,6 +70,7 @@ enum class Key {
     PriceByGroups,
     PriceByProducts,
     VatRate,
+    RecentFile, // the "Недавние файлы" menu, newest first: {RecentFile, 1} to {RecentFile, 8}
     Count
 };
 

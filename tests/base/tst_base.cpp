@@ -392,6 +392,7 @@ private slots:
             {K::PriceByGroups, "Interface", "PriceGroup", "True"},
             {K::PriceByProducts, "Interface", "PriceProduct", "False"},
             {K::VatRate, "Values", "NDS", "22"},
+            {K::RecentFile, "Interface", "RecentFile%1", ""},
         };
         QCOMPARE(int(std::size(rows)), int(K::Count)); // a key added to the program is added here too
         for (const auto& r : rows)
