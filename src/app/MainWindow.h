@@ -129,8 +129,6 @@ private:
     void listClicked();
     void rowSelected();
     void preview();
-    void searchChanged(const QString& text);
-    void typedIntoList(const QString& text);
     void setHeader(const QStandardItem* node);
     // The status bar's count of the list, "Всего записей: 12" and the like.
     void setCount(const QString& text);

@@ -41,7 +41,7 @@ class TestNumberEntry : public QObject {
         if (name == "AddProduct2") return std::make_unique<AddProduct2>(owner);
         if (name == "OrderDialog") return std::make_unique<OrderDialog>(*w, owner);
         if (name == "Print_Nakl") {
-            auto d = std::make_unique<documents::Print_Nakl>(*w, order.get(), documents::ListOrder{}, owner);
+            auto d = std::make_unique<documents::Print_Nakl>(*w, std::cref(*order), owner);
             d->load();
             return d;
         }
