@@ -565,6 +565,26 @@ private slots:
         QCOMPARE(Settings::get(Settings::Values, "NDS", ""), QStringLiteral("0"));
     }
 
+    // Passing through the rate box without changing the rate loads nothing again: the fields the user corrected keep
+    // his text, and the rate is not stored on his behalf.
+    void rateUnchangedKeepsCorrections() {
+        selectOrder(sections::sales, 0);
+        ScriptedUser user;
+        QStringList seen;
+        user.dialogActions = {[&](QDialog* d) {
+            d->show();
+            d->activateWindow();
+            if (!QTest::qWaitFor([d] { return QApplication::activeWindow() == d; })) return int(QDialog::Rejected);
+            box(d, "#продавец_название")->setText("Исправленный продавец");
+            focusInto(d->findChild<TextLineNumber*>("txtNDS")->txtText());
+            focusInto(box(d, "#основание"));
+            seen << box(d, "#продавец_название")->text() << Settings::get(Settings::Values, "NDS", "");
+            return int(QDialog::Rejected);
+        }};
+        documents::mnuSalesPrintNakl(*ws);
+        QCOMPARE(seen, (QStringList{"Исправленный продавец", ""}));
+    }
+
     // From an open order the documents read the order as it stands there: its number, date, counterparty, discount,
     // total and lines, each line's origin looked up in the catalogue. The VAT invoice keeps the form's "он же" for
     // the consignor only: the consignee is the buyer. No payment document is named until the user gives one.
