@@ -523,14 +523,7 @@ private slots:
         openFromList([&](documents::Print_Prih* d) {
             QLineEdit* rate = child<TextLineNumber>(d, "Text1")->txtText();
             rate->selectAll();
-            for (QChar c : typed) {
-                if (c == '<')
-                    QTest::keyClick(rate, Qt::Key_Left);
-                else if (c == '\b')
-                    QTest::keyClick(rate, Qt::Key_Backspace);
-                else
-                    QTest::keyClick(rate, c.toLatin1());
-            }
+            typeKeys(rate, typed);
             QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
             QApplication::sendEvent(rate, &out);
             vat = d->receipt()[F::Vat];

@@ -158,6 +158,13 @@ void focusInto(QWidget* w) {
     QVERIFY(QTest::qWaitFor([w] { return w->hasFocus(); }));
 }
 
+// Shows the dialog the script was handed and waits until it has the keyboard; false when it never gets it.
+bool shownActive(QDialog* d) {
+    d->show();
+    d->activateWindow();
+    return QTest::qWaitFor([d] { return QApplication::activeWindow() == d; });
+}
+
 QLineEdit* box(QWidget* dialog, const QString& key) {
     auto* b = dialog->findChild<QLineEdit*>(key);
     if (!b) qFatal("no field %s", qPrintable(key));
@@ -527,9 +534,7 @@ private slots:
         ScriptedUser user;
         QStringList seen;
         user.dialogActions = {[&](QDialog* d) {
-            d->show();
-            d->activateWindow();
-            if (!QTest::qWaitFor([d] { return QApplication::activeWindow() == d; })) return int(QDialog::Rejected);
+            if (!shownActive(d)) return int(QDialog::Rejected);
             auto* rate = d->findChild<TextLineNumber*>("txtNDS");
             seen << rate->text() << box(d, "#ндс")->text();
             box(d, "#через_кого")->setText("Курьер Петров");
@@ -550,9 +555,7 @@ private slots:
 
         // Enter in the rate box prints at the rate typed there.
         user.dialogActions = {[&](QDialog* d) {
-            d->show();
-            d->activateWindow();
-            if (!QTest::qWaitFor([d] { return QApplication::activeWindow() == d; })) return int(QDialog::Rejected);
+            if (!shownActive(d)) return int(QDialog::Rejected);
             QLineEdit* rate = d->findChild<TextLineNumber*>("txtNDS")->txtText();
             focusInto(rate);
             rate->selectAll();
@@ -572,9 +575,7 @@ private slots:
         ScriptedUser user;
         QStringList seen;
         user.dialogActions = {[&](QDialog* d) {
-            d->show();
-            d->activateWindow();
-            if (!QTest::qWaitFor([d] { return QApplication::activeWindow() == d; })) return int(QDialog::Rejected);
+            if (!shownActive(d)) return int(QDialog::Rejected);
             box(d, "#продавец_название")->setText("Исправленный продавец");
             focusInto(d->findChild<TextLineNumber*>("txtNDS")->txtText());
             focusInto(box(d, "#основание"));
