@@ -12,7 +12,6 @@
 #include "controls/ListSorter.h"
 #include "controls/ListView.h"
 #include "controls/Modal.h"
-#include "controls/SearchBox.h"
 #include "data/Database.h"
 #include "data/FileLock.h"
 #include "data/FileReplace.h"
@@ -105,7 +104,7 @@ void MainWindow::buildCentral() {
     buildToolbar();
 
     listView1_ = new ListView(client_);
-    static_cast<SearchBox*>(text1_)->setList(listView1_);
+    text1_->setList(listView1_);
     listView1_->setObjectName(QStringLiteral("ListView1"));
     listView1_->setIcons({programIcon(QStringLiteral("counterparty-row.svg"))});
     listView1_->setGridLines(true);
@@ -182,14 +181,13 @@ void MainWindow::buildToolbar() {
     row->addStretch(1);
     auto* label = new QLabel(QStringLiteral("Поиск:"), toolStrip_);
     row->addWidget(label);
-    auto* search = new SearchBox(toolStrip_);
-    text1_ = search;
+    text1_ = new SearchBox(toolStrip_);
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setClearButtonEnabled(true);
     text1_->setMinimumWidth(180);
     text1_->setMaximumWidth(260);
     // The row found is the one the user means: the pane shows its card.
-    connect(search, &SearchBox::found, this, &MainWindow::listClicked);
+    connect(text1_, &SearchBox::found, this, &MainWindow::listClicked);
     row->addWidget(text1_);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/Layout.h"
 #include "base/Workspace.h"
+#include "controls/SearchBox.h"
 #include "data/DbError.h"
 
 #include <QMainWindow>
@@ -168,7 +169,7 @@ private:
     QWidget* toolStrip_ = nullptr;
     QToolBar* toolbar1_ = nullptr;
     QToolButton* printButton_ = nullptr;
-    QLineEdit* text1_ = nullptr;
+    SearchBox* text1_ = nullptr;
     ListView* listView1_ = nullptr;
     std::unique_ptr<uSc_ListView_Xtended_Sort> sorter_;
     QWebEngineView* webBrowser1_ = nullptr;

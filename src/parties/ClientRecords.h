@@ -1,8 +1,9 @@
 #pragma once
-// Reads and writes of the buyers and suppliers tables, which have the same fields. Each write runs in one
-// transaction of its own: it either stores everything or, on the first failing step, nothing, and returns false
-// with the reason in Database::error(). A change or delete of a record another window changed or deleted since this
-// one read it writes nothing and fails with the error of kind Stale.
+// Reads and writes of the buyers and suppliers tables, which have the same fields, and of the one-row tables of the
+// own firm and the currency forms. Each write runs in one transaction of its own: it either stores everything or, on
+// the first failing step, nothing, and returns false with the reason in Database::error(). A change or delete of a
+// record another window changed or deleted since this one read it writes nothing and fails with the error of kind
+// Stale.
 
 #include "data/Recordset.h"
 
