@@ -229,36 +229,10 @@ void MainWindow::preview() {
     if (card) showPage(documents::cardPage(*card));
 }
 
-void MainWindow::searchChanged(const QString& text) {
-    if (text.isEmpty()) {
-        listView1_->setFocus();
-        return;
-    }
-    const int row = listView1_->findPrefix(text);
-    if (row < 0 || row == listView1_->currentRow()) return;
-    listView1_->setCurrentRow(row);
-    // The row found is the one the user means: the pane shows its card, as moving to it with the keys would.
-    listClicked();
-}
-
-void MainWindow::typedIntoList(const QString& text) {
-    if (listView1_->isHidden()) return;
-    text1_->clear();
-    text1_->setFocus();
-    text1_->setText(text);
-}
-
 bool MainWindow::sectionEvent(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove && (watched == listView1_->viewport() || watched == dashboard_))
         pane_->clearHover();
     if (watched == listView1_->viewport() && event->type() == QEvent::MouseButtonPress) pressing_ = true;
     if (watched == listView1_->viewport() && event->type() == QEvent::MouseButtonRelease) pressing_ = false;
-    if (watched == text1_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            listView1_->setFocus();
-            return true;
-        }
-    }
     return false;
 }

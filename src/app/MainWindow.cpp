@@ -107,6 +107,7 @@ void MainWindow::buildCentral() {
     buildToolbar();
 
     listView1_ = new ListView(client_);
+    text1_->setList(listView1_);
     listView1_->setObjectName(QStringLiteral("ListView1"));
     listView1_->setIcons({programIcon(QStringLiteral("counterparty-row.svg"))});
     listView1_->setGridLines(true);
@@ -119,7 +120,6 @@ void MainWindow::buildCentral() {
     connect(listView1_, &ListView::keyInsert, this, [this] { recDblClick(1); });
     connect(listView1_, &ListView::keyEnter, this, [this] { recDblClick(2); });
     connect(listView1_, &ListView::keyDelete, this, [this] { recDblClick(3); });
-    connect(listView1_, &ListView::typedText, this, &MainWindow::typedIntoList);
     connect(listView1_, &ListView::focusLost, this, &MainWindow::colsave);
     connect(listView1_->model(), &QAbstractItemModel::rowsRemoved, this, &MainWindow::countRows);
     connect(listView1_->model(), &QAbstractItemModel::rowsInserted, this, &MainWindow::countRows);
@@ -184,13 +184,13 @@ void MainWindow::buildToolbar() {
     row->addStretch(1);
     auto* label = new QLabel(QStringLiteral("Поиск:"), toolStrip_);
     row->addWidget(label);
-    text1_ = new QLineEdit(toolStrip_);
+    text1_ = new SearchBox(toolStrip_);
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setClearButtonEnabled(true);
     text1_->setMinimumWidth(180);
     text1_->setMaximumWidth(260);
-    text1_->installEventFilter(this);
-    connect(text1_, &QLineEdit::textChanged, this, &MainWindow::searchChanged);
+    // The row found is the one the user means: the pane shows its card.
+    connect(text1_, &SearchBox::found, this, &MainWindow::listClicked);
     row->addWidget(text1_);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/Layout.h"
 #include "base/Workspace.h"
+#include "controls/SearchBox.h"
 #include "data/DbError.h"
 
 #include <QMainWindow>
@@ -134,8 +135,6 @@ private:
     void listClicked();
     void rowSelected();
     void preview();
-    void searchChanged(const QString& text);
-    void typedIntoList(const QString& text);
     void setHeader(const QStandardItem* node);
     // The status bar's count of the list, "Всего записей: 12" and the like.
     void setCount(const QString& text);
@@ -176,7 +175,7 @@ private:
     QWidget* toolStrip_ = nullptr;
     QToolBar* toolbar1_ = nullptr;
     QToolButton* printButton_ = nullptr;
-    QLineEdit* text1_ = nullptr;
+    SearchBox* text1_ = nullptr;
     ListView* listView1_ = nullptr;
     std::unique_ptr<uSc_ListView_Xtended_Sort> sorter_;
     QWebEngineView* webBrowser1_ = nullptr;

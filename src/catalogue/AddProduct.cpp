@@ -1,6 +1,5 @@
 #include "catalogue/AddProduct.h"
 
-#include "base/Conventions.h"
 #include "base/Sections.h"
 #include "base/Settings.h"
 #include "base/Twips.h"
@@ -10,14 +9,12 @@
 #include "catalogue/ProductRecords.h"
 #include "controls/ListView.h"
 #include "controls/Modal.h"
-#include "controls/NumberBox.h"
-#include "data/Recordset.h"
+#include "controls/SearchBox.h"
 
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,7 +46,7 @@ AddProduct::AddProduct(Database* db, const QString& section, const OrderLines& l
     : MarkerDialog(owner, QStringLiteral("Выбрать товар")), lines_(lines) {
     setObjectName(QStringLiteral("AddProduct"));
 
-    Text1 = new QLineEdit(this);
+    Text1 = new SearchBox(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     setMarker(Text1);
     auto* searchLabel = new QLabel(QStringLiteral("Поиск:"), this);
@@ -64,6 +61,7 @@ AddProduct::AddProduct(Database* db, const QString& section, const OrderLines& l
     ListView1->setObjectName(QStringLiteral("ListView1"));
     // Room for the five columns at their first widths.
     ListView1->setMinimumSize(Twips::toPixelsX(7900), Twips::toPixelsY(4800));
+    Text1->setList(ListView1);
 
     c = new QLabel(this);
     c->setObjectName(QStringLiteral("c"));
@@ -87,10 +85,7 @@ AddProduct::AddProduct(Database* db, const QString& section, const OrderLines& l
 
     connect(ListView1, &ListView::rowDoubleClicked, this, &AddProduct::ok);
     connect(ListView1, &ListView::keyEnter, this, &AddProduct::ok);
-    connect(ListView1, &ListView::typedText, this, &AddProduct::typedIntoList);
     connect(ListView1, &ListView::focusLost, this, &AddProduct::saveWidths);
-    connect(Text1, &QLineEdit::textChanged, this, &AddProduct::search);
-    Text1->installEventFilter(this);
 
     load(db, section);
 }
@@ -104,20 +99,9 @@ void AddProduct::load(Database* db, const QString& section) {
 
     const bool purchase = section == sections::purchases;
     const bool withProducts = purchase || section == sections::sales;
-    if (db) {
-        Recordset groups(*db, catalogue::groupsQuery());
-        for (groups.moveFirst(); !groups.atEnd(); groups.moveNext()) {
-            const QString group = groups.text(1);
-            ListView1->addRow({group, QString(), QString(), QString(), groups.text(2)}, true);
-            if (!withProducts) continue;
-            Recordset products(*db, catalogue::groupProductsQuery(group));
-            for (products.moveFirst(); !products.atEnd(); products.moveNext())
-                ListView1->addRow({products.text(catalogue::ProductName), products.text(catalogue::ProductUnit),
-                                   conv::money(products.number(purchase ? catalogue::ProductPurchasePrice
-                                                                        : catalogue::ProductSalePrice)),
-                                   products.text(catalogue::ProductStock), products.text(catalogue::ProductComment)});
-        }
-    }
+    if (db)
+        for (const catalogue::PickerRow& row : catalogue::pickerRows(*db, withProducts, purchase))
+            ListView1->addRow(row.cells, row.group);
     fitNames();
 }
 
@@ -140,33 +124,6 @@ void AddProduct::fitNames() {
     const int frame = 2 * ListView1->frameWidth() + ListView1->verticalScrollBar()->sizeHint().width();
     ListView1->setMinimumWidth(
         std::clamp(all + frame, Twips::toPixelsX(7900), std::max(Twips::toPixelsX(7900), screen.width() * 9 / 10)));
-}
-
-void AddProduct::search(const QString& text) {
-    if (text.isEmpty()) {
-        ListView1->setFocus();
-        return;
-    }
-    const int row = ListView1->findPrefix(text);
-    if (row >= 0) ListView1->setCurrentRow(row);
-}
-
-void AddProduct::typedIntoList(const QString& text) {
-    // Typing in the list starts a new search with what was typed.
-    Text1->clear();
-    Text1->setFocus();
-    Text1->insert(text);
-}
-
-bool AddProduct::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            ListView1->setFocus();
-            return true;
-        }
-    }
-    return MarkerDialog::eventFilter(watched, event);
 }
 
 void AddProduct::saveWidths() {

@@ -17,6 +17,7 @@ class OrderLines;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SearchBox;
 class Workspace;
 
 struct PickedProduct {
@@ -39,17 +40,14 @@ public:
 protected:
     void ok() override;
     void unloading() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void load(Database* db, const QString& section);
     void fitNames();
-    void search(const QString& text);
-    void typedIntoList(const QString& text);
     void saveWidths();
 
     const OrderLines& lines_;
-    QLineEdit* Text1; // search box and marker box
+    SearchBox* Text1; // search box and marker box
     ListView* ListView1;
     QLabel* c;             // the chosen quantity, never shown
     QLabel* p;             // the chosen price, never shown

@@ -37,13 +37,6 @@ const ColumnBox columnBoxes[PriceColumnCount] = {{"Check2", "Наименова�
                                                  {"Check4", "№ декларации"}, {"Check5", "Единица измерения"},
                                                  {"Check6", "Цена"},         {"Check1", "На складе"}};
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 Print_Price::Print_Price(QWidget* owner, Database* db) : MarkerDialog(owner, QStringLiteral("Прайс-лист")), db_(db) {
@@ -93,8 +86,8 @@ Print_Price::Print_Price(QWidget* owner, Database* db) : MarkerDialog(owner, QSt
     list_->setObjectName(QStringLiteral("ListView1"));
     list_->setCheckBoxes(true);
     list_->setMinimumHeight(260);
-    auto* markAllButton = button(products, "Command3", QStringLiteral("Отметить все"));
-    auto* unmarkAllButton = button(products, "Command4", QStringLiteral("Снять отметку"));
+    auto* markAllButton = button(products, QStringLiteral("Отметить все"), "Command3");
+    auto* unmarkAllButton = button(products, QStringLiteral("Снять отметку"), "Command4");
     connect(markAllButton, &QPushButton::clicked, this, [this] { markAll(true); });
     connect(unmarkAllButton, &QPushButton::clicked, this, [this] { markAll(false); });
     auto* marks = new QHBoxLayout;

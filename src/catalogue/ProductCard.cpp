@@ -3,6 +3,7 @@
 #include "base/Workspace.h"
 #include "catalogue/ProductRecords.h"
 #include "controls/ListView.h"
+#include "controls/RecordCommand.h"
 #include "documents/CardPrint.h"
 #include "documents/Cards.h"
 
@@ -17,9 +18,8 @@ std::optional<QStringList> selectedProductCard(Database& db, const ListView& lis
 }
 
 void mnuProductsPrintCard(Workspace& ws) {
-    ListView* list = ws.recordList();
-    if (!ws.database() || !list || list->rowCount() == 0) return;
-    if (const std::optional<QStringList> card = selectedProductCard(*ws.database(), *list))
+    if (!command::listShowsRows(ws)) return;
+    if (const std::optional<QStringList> card = selectedProductCard(*ws.database(), *ws.recordList()))
         documents::printCard(ws.window(), documents::cardPage(*card));
 }
 

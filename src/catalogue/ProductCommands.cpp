@@ -1,15 +1,14 @@
 #include "catalogue/ProductCommands.h"
 
-#include "base/Conventions.h"
 #include "base/Settings.h"
 #include "base/Workspace.h"
 #include "catalogue/ProductDialog.h"
 #include "catalogue/ProductRecords.h"
 #include "controls/ListView.h"
 #include "controls/Modal.h"
+#include "controls/RecordCommand.h"
 #include "controls/WriteFailure.h"
 #include "data/Database.h"
-#include "data/Recordset.h"
 
 #include <algorithm>
 #include <optional>
@@ -37,18 +36,6 @@ void presetGroup(ProductDialog& d, Database& db, const ListView& list, int selec
     d.setGroup(list.isGroupRow(selected) ? text : groupOfProduct(db, text));
 }
 
-void loadGroup(ProductDialog& d, Database& db, qlonglong id) {
-    Recordset rs(db, groupQuery(id));
-    d.setGroupFields({rs.text(1), rs.text(2)});
-}
-
-void loadProduct(ProductDialog& d, Database& db, qlonglong id) {
-    Recordset rs(db, productQuery(id));
-    d.setProductFields({rs.text(ProductGroup), rs.text(ProductName), rs.text(ProductCountry),
-                        rs.text(ProductDeclaration), rs.text(ProductUnit), conv::money(rs.number(ProductPurchasePrice)),
-                        conv::money(rs.number(ProductSalePrice)), rs.text(ProductStock), rs.text(ProductComment)});
-}
-
 using Saved = MarkerDialog::Saved;
 
 // The row of the group (product) of key id; -1 when there is none.
@@ -63,37 +50,15 @@ QString staleText(bool group, const QString& name) {
                  : QStringLiteral("Товар «%1» изменён или удалён в другом окне. Изменения не сохранены.").arg(name);
 }
 
-// After a write the list is read again from the file and shows name's row. A write that failed left the file as it
-// was: the user learns why and finds the row he had selected, and the dialog stays with what he typed for another try,
-// unless another window changed or deleted the record first (stale names it), which no new try mends.
+// After a write the list is read again from the file and shows name's row, or when the write failed the row the user
+// had selected; the list takes the focus unless the dialog stays for another try.
 Saved afterWrite(Workspace& ws, bool written, const QString& name, int previous, const QString& stale = QString()) {
-    ListView* list = ws.recordList();
-    const bool gone = !written && reportWriteFailure(ws.window(), *ws.database(), stale);
-    {
-        ListView::Rebuild rebuild(*list);
+    const Saved saved = command::afterWrite(ws, written, stale, [&](ListView& list) {
         ws.ProductsRefresh();
-        list->setCurrentRow(written ? rowWithText(*list, name) : std::min(previous, list->rowCount() - 1));
-    }
-    if (written || gone) list->setFocus();
-    return written ? Saved::Close : gone ? Saved::Cancel : Saved::Stay;
-}
-
-// The selected row of a non-empty catalogue and its record's key; nothing when there is none.
-struct Selection {
-    Database* db;
-    ListView* list;
-    int row;
-    qlonglong id;
-};
-
-std::optional<Selection> selection(Workspace& ws) {
-    Database* db = ws.database();
-    ListView* list = ws.recordList();
-    if (!db || !list || list->rowCount() == 0) return std::nullopt;
-    const int row = list->currentRow();
-    const std::optional<qlonglong> id = row >= 0 ? list->keyOf(row) : std::nullopt;
-    if (!id) return std::nullopt;
-    return Selection{db, list, row, *id};
+        list.setCurrentRow(written ? rowWithText(list, name) : std::min(previous, list.rowCount() - 1));
+    });
+    if (saved != Saved::Stay) ws.recordList()->setFocus();
+    return saved;
 }
 
 } // namespace
@@ -136,7 +101,7 @@ void mnuProductsAdd(Workspace& ws) {
 }
 
 void mnuProductsEdit(Workspace& ws) {
-    const auto sel = selection(ws);
+    const std::optional<command::Selection> sel = command::selected(ws);
     if (!sel) return;
     Database* db = sel->db;
     ListView* list = sel->list;
@@ -171,11 +136,11 @@ void mnuProductsEdit(Workspace& ws) {
         // under it.
         if (group) {
             seen = groupStamp(*db, id);
-            loadGroup(dlg, *db, id);
+            dlg.setGroupFields(storedGroup(*db, id));
         } else {
             dlg.setGroups(groupNames(*db));
             seen = productStamp(*db, id);
-            loadProduct(dlg, *db, id);
+            dlg.setProductFields(storedProduct(*db, id));
         }
         if (!dlg.run() || !refused) break;
     }
@@ -185,7 +150,7 @@ void mnuProductsEdit(Workspace& ws) {
 }
 
 void mnuProductsDel(Workspace& ws) {
-    const auto sel = selection(ws);
+    const std::optional<command::Selection> sel = command::selected(ws);
     if (!sel) return;
     const auto [db, list, row, id] = *sel;
     const bool group = list->isGroupRow(row);
@@ -213,8 +178,7 @@ void mnuProductsDel(Workspace& ws) {
     }
     list->setCurrentRow(list->rowCount() == 0 ? -1 : std::min(row, list->rowCount() - 1));
     rebuild.reset();
-    list->setFocus();
-    ws.listClick();
+    command::showList(ws);
 }
 
 } // namespace catalogue

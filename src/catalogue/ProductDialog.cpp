@@ -3,7 +3,6 @@
 #include "base/Settings.h"
 #include "controls/NumberBox.h"
 #include "controls/TextLimit.h"
-#include "data/Recordset.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -122,15 +121,13 @@ void ProductDialog::build() {
 }
 
 void ProductDialog::fillLists(Database& db) {
-    const auto fill = [&db](QComboBox* box, const QString& query) {
-        Recordset rs(db, query);
-        for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
-            if (!rs.isNull(0)) box->addItem(rs.text(0));
+    const auto fill = [](QComboBox* box, const QStringList& texts) {
+        box->addItems(texts);
         box->setCurrentIndex(-1);
         box->clearEditText();
     };
-    fill(Text4, unitsQuery());
-    fill(Text2, countriesQuery());
+    fill(Text4, unitNames(db));
+    fill(Text2, countryNames(db));
 }
 
 int ProductDialog::tabCount() const {

@@ -1,5 +1,6 @@
 #include "catalogue/ProductRecords.h"
 
+#include "base/Conventions.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
 #include "data/RowStamp.h"
@@ -94,6 +95,62 @@ QStringList readProduct(Database& db, qlonglong id) {
     for (int field = ProductId; field <= ProductComment; ++field)
         fields << rs.text(field);
     return fields;
+}
+
+GroupFields storedGroup(Database& db, qlonglong id) {
+    Recordset rs(db, groupQuery(id));
+    return {rs.text(1), rs.text(2)};
+}
+
+ProductFields storedProduct(Database& db, qlonglong id) {
+    Recordset rs(db, productQuery(id));
+    return {rs.text(ProductGroup),
+            rs.text(ProductName),
+            rs.text(ProductCountry),
+            rs.text(ProductDeclaration),
+            rs.text(ProductUnit),
+            conv::money(rs.number(ProductPurchasePrice)),
+            conv::money(rs.number(ProductSalePrice)),
+            rs.text(ProductStock),
+            rs.text(ProductComment)};
+}
+
+namespace {
+
+// The first field of every row whose first field is not empty.
+QStringList firstFields(Database& db, const QString& query) {
+    QStringList texts;
+    Recordset rs(db, query);
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+        if (!rs.isNull(0)) texts << rs.text(0);
+    return texts;
+}
+
+} // namespace
+
+QStringList unitNames(Database& db) {
+    return firstFields(db, unitsQuery());
+}
+
+QStringList countryNames(Database& db) {
+    return firstFields(db, countriesQuery());
+}
+
+std::vector<PickerRow> pickerRows(Database& db, bool withProducts, bool purchasePrices) {
+    std::vector<PickerRow> rows;
+    Recordset groups(db, groupsQuery());
+    for (groups.moveFirst(); !groups.atEnd(); groups.moveNext()) {
+        const QString group = groups.text(1);
+        rows.push_back({true, {group, QString(), QString(), QString(), groups.text(2)}});
+        if (!withProducts) continue;
+        Recordset products(db, groupProductsQuery(group));
+        for (products.moveFirst(); !products.atEnd(); products.moveNext())
+            rows.push_back({false,
+                            {products.text(ProductName), products.text(ProductUnit),
+                             conv::money(products.number(purchasePrices ? ProductPurchasePrice : ProductSalePrice)),
+                             products.text(ProductStock), products.text(ProductComment)}});
+    }
+    return rows;
 }
 
 QStringList groupNames(Database& db) {

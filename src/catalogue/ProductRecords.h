@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class Database;
 
@@ -68,6 +69,22 @@ int groupProductCount(Database& db, const QString& group);
 
 // The product's fields 0 to 9 by position; each "" when there is no such product or it cannot be read.
 QStringList readProduct(Database& db, qlonglong id);
+// The group's (product's) fields as the dialog shows them, prices in money form; empty when there is none.
+GroupFields storedGroup(Database& db, qlonglong id);
+ProductFields storedProduct(Database& db, qlonglong id);
+// The units and the countries in use, each once: the texts the dialog offers to choose from.
+QStringList unitNames(Database& db);
+QStringList countryNames(Database& db);
+
+// A row of the product picker: a group with its comment, or a product with its unit, the price that applies, its
+// stock and comment.
+struct PickerRow {
+    bool group;
+    QStringList cells;
+};
+// Every group in name order, each followed, when withProducts, by its products in name order with their purchase
+// prices or their sale prices.
+std::vector<PickerRow> pickerRows(Database& db, bool withProducts, bool purchasePrices);
 
 // Every group's name, in the table's order.
 QStringList groupNames(Database& db);

@@ -16,6 +16,13 @@ QLabel* requiredMark(QWidget* parent) {
     return star;
 }
 
+QPushButton* button(QWidget* parent, const QString& text, const char* name) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
 QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel, bool legend) {
     auto* row = new QHBoxLayout;
     if (legend) {

@@ -18,6 +18,9 @@ QLabel* requiredMark(QWidget* parent = nullptr);
 // A dialog's bottom row: "OK" and "Отмена" at the right; with legend, the required fields' mark and
 // "- Обязательные поля" at the left.
 QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel, bool legend = false);
+// A button under the name its window's design gives it. Enter never presses it for having had the focus last: Enter
+// belongs to the dialog's default button.
+QPushButton* button(QWidget* parent, const QString& text, const char* name);
 
 class MarkerDialog : public QDialog {
     Q_OBJECT

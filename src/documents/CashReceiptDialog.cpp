@@ -1,27 +1,23 @@
 #include "documents/CashReceiptDialog.h"
 
 #include "base/Conventions.h"
-#include "base/Decimal.h"
 #include "base/Workspace.h"
 #include "controls/ListView.h"
+#include "controls/MarkerDialog.h"
 #include "controls/Modal.h"
-#include "controls/NumberBox.h"
 #include "controls/NumberPrompt.h"
 #include "controls/PrintDialogs.h"
-#include "data/Database.h"
+#include "controls/RecordCommand.h"
 #include "data/OwnRecords.h"
-#include "data/Recordset.h"
 #include "documents/CashReceiptForm.h"
-#include "documents/DocumentRecords.h"
+#include "documents/CashReceiptRecords.h"
 #include "documents/Html.h"
 #include "documents/OrderSource.h"
-#include "documents/VatRate.h"
+#include "documents/VatRateBox.h"
 
-#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
@@ -45,12 +41,6 @@ constexpr double screenMarginMm = 5;
 QPageLayout pageLayout() {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 10, 10, 10),
                        QPageLayout::Millimeter);
-}
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 } // namespace
@@ -91,28 +81,20 @@ void PrihFormView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 Print_Prih::Print_Prih(Workspace& ws, const OrderSource* order, QWidget* owner)
-    : QDialog(owner), ws_(ws), order_(ws.edt() == QLatin1String("1") ? order : nullptr),
-      view_(new PrihFormView(receipt_, this)), text1_(new TextLineNumber(this)) {
+    : QDialog(owner), ws_(ws), order_(order), view_(new PrihFormView(receipt_, this)),
+      text1_(new VatRateBox(QStringLiteral("Text1"), this)) {
     setObjectName(QStringLiteral("Print_Prih"));
     setWindowTitle(title);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setLimits(NumberLimits::vatRate());
-    text1_->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
-    text1_->txtText()->installEventFilter(this);
-    QPushButton* pdf = button(QStringLiteral("Сохранить как PDF"), "Command3", this);
-    QPushButton* command1 = button(QStringLiteral("Печать"), "Command1", this);
-    QPushButton* command2 = button(QStringLiteral("Отмена"), "Command2", this);
+    QPushButton* pdf = button(this, QStringLiteral("Сохранить как PDF"), "Command3");
+    QPushButton* command1 = button(this, QStringLiteral("Печать"), "Command1");
+    QPushButton* command2 = button(this, QStringLiteral("Отмена"), "Command2");
     command1->setDefault(true);
-    pdf->setAutoDefault(false);
-    command2->setAutoDefault(false);
 
     auto* strip = new QHBoxLayout;
     strip->setContentsMargins(8, 6, 8, 8);
-    strip->addWidget(new QLabel(QStringLiteral("НДС:"), this));
-    strip->addWidget(text1_);
-    strip->addWidget(new QLabel(QStringLiteral("%"), this));
+    text1_->addTo(strip);
     strip->addStretch();
     strip->addWidget(pdf);
     strip->addWidget(command1);
@@ -125,6 +107,7 @@ Print_Prih::Print_Prih(Workspace& ws, const OrderSource* order, QWidget* owner)
     layout->addWidget(view_);
     layout->addLayout(strip);
 
+    connect(text1_, &VatRateBox::rateChanged, this, &Print_Prih::reload);
     connect(view_, &PrihFormView::fieldClicked, this, &Print_Prih::editAt);
     connect(command1, &QPushButton::clicked, this, &Print_Prih::print);
     connect(pdf, &QPushButton::clicked, this, &Print_Prih::saveAsPdf);
@@ -132,29 +115,19 @@ Print_Prih::Print_Prih(Workspace& ws, const OrderSource* order, QWidget* owner)
 }
 
 bool Print_Prih::readListOrder() {
-    ListView* list = ws_.recordList();
-    if (!list) return false;
-    const int row = list->currentRow();
-    const std::optional<qlonglong> id = list->keyOf(row);
-    if (!id) return false;
-    Recordset rs;
-    Database* db = ws_.database();
-    const QString query =
-        QStringLiteral("SELECT Расход.N, Расход.Дата, Расход.Покупатель, Расход.Сумма, Расход.Скидка From Расход WHERE "
-                       "(((Расход.ID)=") +
-        QString::number(*id) + QStringLiteral("));");
-    if (!db || !rs.open(*db, query) || rs.rowCount() == 0) {
+    const std::optional<command::Selection> sel = command::selected(ws_);
+    if (!sel) return false;
+    std::optional<PrihSource> order = salesOrderSource(*sel->db, sel->id);
+    if (!order) {
         // Printing what the list still shows would give a receipt for money no order asks for.
         Modal::message(this,
                        QStringLiteral("Заказ № %1 не найден: возможно, он удален. Список заказов обновлен.")
-                           .arg(list->text(row, 0)),
+                           .arg(sel->list->text(sel->row, 0)),
                        title, QMessageBox::Warning);
         ws_.OrderRefresh();
         return false;
     }
-    source_ = {
-        rs.text(0), rs.text(1), rs.text(2), money::of(rs.text(3)), readLines(*db, salesLinesQuery(*id), 2, false),
-        rs.text(4)};
+    source_ = std::move(*order);
     return true;
 }
 
@@ -165,38 +138,20 @@ bool Print_Prih::load() {
     } else if (!readListOrder()) {
         return false;
     }
-    text1_->setText(vatRateText());
+    text1_->load();
     reload();
     return true;
 }
 
 void Print_Prih::reload() {
-    appliedRate_ = text1_->text();
     ownrecords::FirmDetails firm;
     ownrecords::CurrencyForms currency;
     if (Database* db = ws_.database()) {
         firm = ownrecords::readFirm(*db);
         currency = ownrecords::readCurrency(*db);
     }
-    loadPrih(receipt_, source_, firm, appliedRate_, currency);
+    loadPrih(receipt_, source_, firm, text1_->appliedRate(), currency);
     view_->update();
-}
-
-void Print_Prih::rateLeft() {
-    // A rate out of its range is not kept for the other documents; "Печать" says why.
-    if (text1_->text() == appliedRate_ || !text1_->admitted()) return;
-    storeVatRate(text1_->text());
-    reload();
-}
-
-bool Print_Prih::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == text1_->txtText() && event->type() == QEvent::FocusOut) {
-        // The box takes its final form first, so that the rate kept is the one it shows.
-        watched->event(event);
-        rateLeft();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Print_Prih::editAt(PrihField field) {
@@ -206,7 +161,8 @@ void Print_Prih::editAt(PrihField field) {
                                                     receipt_[field], NumberLimits::sum());
         if (!sum) return;
         Database* db = ws_.database();
-        changeSum(receipt_, *sum, appliedRate_, db ? ownrecords::readCurrency(*db) : ownrecords::CurrencyForms{});
+        changeSum(receipt_, *sum, text1_->appliedRate(),
+                  db ? ownrecords::readCurrency(*db) : ownrecords::CurrencyForms{});
         view_->update();
         return;
     }
@@ -220,8 +176,7 @@ void Print_Prih::editAt(PrihField field) {
 
 void Print_Prih::print() {
     // Enter in the rate box prints without leaving it: the rate typed still counts.
-    if (!text1_->confirmLimits()) return;
-    rateLeft();
+    if (!text1_->confirm()) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(pageLayout());
     printer.setDocName(title);
@@ -238,8 +193,7 @@ void Print_Prih::print() {
 }
 
 void Print_Prih::saveAsPdf() {
-    if (!text1_->confirmLimits()) return;
-    rateLeft();
+    if (!text1_->confirm()) return;
     Modal::FileRequest request;
     request.kind = Modal::FileRequest::Save;
     request.title = QStringLiteral("Сохранить как PDF");
@@ -271,8 +225,7 @@ void showPrintPrih(Workspace& ws, const OrderSource* order, QWidget* owner) {
 } // namespace
 
 void mnuSalesPrintPko(Workspace& ws) {
-    const ListView* list = ws.recordList();
-    if (!ws.database() || !list || list->rowCount() == 0) return;
+    if (!command::listShowsRows(ws)) return;
     ws.setEdt(QStringLiteral("0"));
     showPrintPrih(ws, nullptr, ws.window());
 }

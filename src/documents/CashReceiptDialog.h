@@ -8,12 +8,12 @@
 #include <QDialog>
 #include <QWidget>
 
-class TextLineNumber;
 class Workspace;
 
 namespace documents {
 
 class OrderSource;
+class VatRateBox;
 
 // The form on the screen. A click on a field asks for its new text.
 class PrihFormView : public QWidget {
@@ -41,8 +41,8 @@ private:
 class Print_Prih : public QDialog {
     Q_OBJECT
 public:
-    // From the open order dialog while the workspace's edt is "1" and order is given, else from the order selected
-    // in the main window's sales list.
+    // From the open order dialog's order, or without one (nullptr) from the order selected in the main window's
+    // sales list.
     Print_Prih(Workspace& ws, const OrderSource* order, QWidget* owner);
 
     // Loading. False, after telling the user, when the list's order is no longer in the file.
@@ -51,15 +51,10 @@ public:
 
     // The input box "Редактор" for the field; the sum cell asks for a sum in a number box.
     void editAt(PrihField field);
-    // The rate box was left: the rate is kept and the form loaded again when it changed.
-    void rateLeft();
     // "Печать": the form on the printer chosen, then the dialog closes.
     void print();
     // "Сохранить как PDF".
     void saveAsPdf();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool readListOrder();
@@ -69,9 +64,8 @@ private:
     const OrderSource* order_;
     PrihSource source_;
     CashReceipt receipt_;
-    QString appliedRate_;
     PrihFormView* view_;
-    TextLineNumber* text1_; // the VAT rate
+    VatRateBox* text1_;
 };
 
 // "Приходный кассовый ордер..." of the main window's sales print menu: only while the list has an order.

@@ -2,12 +2,14 @@
 
 #include "base/Workspace.h"
 #include "controls/ListView.h"
+#include "controls/RecordCommand.h"
 #include "documents/PurchaseWaybill.h"
 #include "documents/SalesDocuments.h"
 #include "documents/Torg12.h"
 #include "documents/Upd.h"
 #include "documents/VatInvoice.h"
 
+#include <functional>
 #include <memory>
 
 namespace documents {
@@ -17,36 +19,33 @@ namespace {
 // Columns of the order lists: number, date, counterparty, then the sales list's discount.
 enum ListColumn { cNumber = 0, cDate = 1, cCounterparty = 2, cDiscount = 3 };
 
-std::unique_ptr<DocumentDialog> makeDialog(Workspace& ws, Document document, const OrderSource* source,
-                                           const ListOrder& order, QWidget* owner) {
+std::unique_ptr<DocumentDialog> makeDialog(Workspace& ws, Document document, const DocumentOrder& order,
+                                           QWidget* owner) {
     switch (document) {
     case Document::Waybill:
-        return std::make_unique<Print_Nakl>(ws, source, order, owner);
+        return std::make_unique<Print_Nakl>(ws, order, owner);
     case Document::Invoice:
-        return std::make_unique<Print_Shet>(ws, source, order, owner);
+        return std::make_unique<Print_Shet>(ws, order, owner);
     case Document::VatInvoice:
-        return std::make_unique<Print_Sh_fact>(ws, source, order, owner);
+        return std::make_unique<Print_Sh_fact>(ws, order, owner);
     case Document::Torg12:
-        return std::make_unique<Print_Torg12>(ws, source, order, owner);
+        return std::make_unique<Print_Torg12>(ws, order, owner);
     case Document::Upd:
-        return std::make_unique<Print_Upd>(ws, source, order, owner);
+        return std::make_unique<Print_Upd>(ws, order, owner);
     case Document::PurchaseWaybill:
-        return std::make_unique<Printpr_Nakl>(ws, source, order, owner);
+        return std::make_unique<Printpr_Nakl>(ws, order, owner);
     }
     return nullptr;
 }
 
 void printFromList(Workspace& ws, Document document) {
-    ListView* list = ws.recordList();
-    if (!ws.database() || !list || list->rowCount() == 0) return;
-    const int row = list->currentRow();
-    if (row < 0) return;
-    const std::optional<qlonglong> id = list->keyOf(row);
-    if (!id) return;
-    ListOrder order{*id, list->text(row, cNumber), list->text(row, cDate), list->text(row, cCounterparty),
+    const std::optional<command::Selection> sel = command::selected(ws);
+    if (!sel) return;
+    const auto [db, list, row, id] = *sel;
+    ListOrder order{id, list->text(row, cNumber), list->text(row, cDate), list->text(row, cCounterparty),
                     document == Document::PurchaseWaybill ? QString() : list->text(row, cDiscount)};
     ws.setEdt(QStringLiteral("0"));
-    if (const std::unique_ptr<DocumentDialog> dialog = makeDialog(ws, document, nullptr, order, ws.window()))
+    if (const std::unique_ptr<DocumentDialog> dialog = makeDialog(ws, document, order, ws.window()))
         printDocument(*dialog, ws.window());
 }
 
@@ -74,7 +73,7 @@ void mnuPrihPrintNakl(Workspace& ws) {
 void printFromOrder(Workspace& ws, Document document, const OrderSource& order, QWidget* orderDialog) {
     if (!ws.database()) return;
     ws.setEdt(QStringLiteral("1"));
-    if (const std::unique_ptr<DocumentDialog> dialog = makeDialog(ws, document, &order, {}, orderDialog))
+    if (const std::unique_ptr<DocumentDialog> dialog = makeDialog(ws, document, std::cref(order), orderDialog))
         printDocument(*dialog, orderDialog);
 }
 

@@ -3,15 +3,13 @@
 #include "base/Conventions.h"
 #include "base/Workspace.h"
 #include "controls/Modal.h"
-#include "controls/NumberBox.h"
 #include "documents/AmountInWords.h"
 #include "documents/DocumentKeys.h"
 #include "documents/DocumentRecords.h"
 #include "documents/OrderSource.h"
 #include "documents/ReportWindow.h"
-#include "documents/VatRate.h"
+#include "documents/VatRateBox.h"
 
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,10 +23,8 @@ namespace {
 constexpr int fieldWidth = 380;
 }
 
-DocumentDialog::DocumentDialog(Workspace& ws, const OrderSource* source, const ListOrder& order, const QString& caption,
-                               QWidget* owner)
-    : MarkerDialog(owner, caption), db_(*ws.database()), source_(ws.edt() == QStringLiteral("1") ? source : nullptr),
-      order_(order) {
+DocumentDialog::DocumentDialog(Workspace& ws, const DocumentOrder& order, const QString& caption, QWidget* owner)
+    : MarkerDialog(owner, caption), db_(*ws.database()), order_(order) {
     form_ = new QFormLayout;
     form_->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -86,17 +82,10 @@ QLineEdit* DocumentDialog::addTitle() {
 
 void DocumentDialog::finishLayout() {
     // Made after the fields, so that the dialog opens in the first field and Tab reaches the rate last.
-    rate_ = new TextLineNumber(this);
-    rate_->setObjectName(QStringLiteral("txtNDS"));
-    rate_->setLimits(NumberLimits::vatRate());
-    rate_->txtText()->installEventFilter(this);
+    rate_ = new VatRateBox(QStringLiteral("txtNDS"), this);
+    connect(rate_, &VatRateBox::rateChanged, this, &DocumentDialog::load);
     auto* bottom = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("НДС:"), this);
-    label->setBuddy(rate_);
-    bottom->addWidget(label);
-    rate_->setFixedWidth(60);
-    bottom->addWidget(rate_);
-    bottom->addWidget(new QLabel(QStringLiteral("%"), this));
+    rate_->addTo(bottom);
     bottom->addStretch();
     auto [print, cancel] = makeButtons();
     print->setText(QStringLiteral("Печать"));
@@ -111,7 +100,7 @@ void DocumentDialog::finishLayout() {
 }
 
 bool DocumentDialog::load() {
-    rate_->setText(vatRateText());
+    rate_->load();
     if (fromOrderDialog()) {
         fromorder();
         return true;
@@ -140,7 +129,7 @@ void DocumentDialog::setTitle(const QString& prefix, const QString& number, cons
 }
 
 std::vector<DocumentLine> DocumentDialog::sourceDocumentLines(bool withOrigin) const {
-    std::vector<DocumentLine> lines = source_->documentLines();
+    std::vector<DocumentLine> lines = source().documentLines();
     if (withOrigin)
         for (DocumentLine& l : lines) {
             const QStringList origin = productOrigin(db_, l.name);
@@ -163,29 +152,9 @@ void DocumentDialog::addValue(DocumentData& data, const QString& key, const QStr
     data.add(key, field(key) + suffix);
 }
 
-void DocumentDialog::rateLeft() {
-    // A rate out of its range is not kept for the other documents; "Печать" says why.
-    if (!rate_->admitted()) return;
-    storeVatRate(rate_->text());
-    load();
-}
-
 void DocumentDialog::ok() {
     // Enter in the rate box prints at the new rate, as leaving the box first would.
-    if (!rate_->confirmLimits()) return;
-    if (rate_->txtText()->hasFocus()) rateLeft();
-    closing_ = true;
-    accept();
-}
-
-bool DocumentDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == rate_->txtText() && event->type() == QEvent::FocusOut) {
-        // The box takes its final form first, so that the rate stored is the one it shows.
-        watched->event(event);
-        if (isVisible() && !closing_) rateLeft();
-        return true;
-    }
-    return MarkerDialog::eventFilter(watched, event);
+    if (rate_->confirm()) accept();
 }
 
 void printDocument(DocumentDialog& dialog, QWidget* parent) {

@@ -2,8 +2,8 @@
 // The design the document dialogs share: single-line fields that open filled from the order and the own firm and
 // may be corrected before printing, read-only money fields, the VAT rate box "НДС: … %", "Печать" and "Отмена",
 // and the table rows kept aside for the data file. The order comes from the main window's list or from the order
-// dialog the document was opened from (the workspace's edt "1"). Leaving the rate box stores the rate for every
-// document and loads the dialog again: the fields that loading fills are filled anew, the others keep their text.
+// dialog the document was opened from. A new rate left in the rate box is stored for every document and loads the
+// dialog again: the fields that loading fills are filled anew, the others keep their text.
 //
 // Each field carries its data file key as its object name ("#продавец_название").
 
@@ -13,16 +13,18 @@
 #include "documents/MergeTemplate.h"
 
 #include <QMap>
+#include <functional>
+#include <variant>
 
 class Database;
 class QFormLayout;
 class QLineEdit;
-class TextLineNumber;
 class Workspace;
 
 namespace documents {
 
 class OrderSource;
+class VatRateBox;
 
 // The order as the main window's list shows it: the key in the hidden column and the columns a document reads.
 struct ListOrder {
@@ -32,6 +34,9 @@ struct ListOrder {
     QString counterparty;
     QString discount; // sales only
 };
+
+// Where a document's order comes from: the order dialog it was opened from, or the main window's list.
+using DocumentOrder = std::variant<std::reference_wrapper<const OrderSource>, ListOrder>;
 
 class DocumentDialog : public MarkerDialog {
     Q_OBJECT
@@ -49,13 +54,13 @@ public:
     virtual QString templateName() const = 0;
 
 protected:
-    DocumentDialog(Workspace& ws, const OrderSource* source, const ListOrder& order, const QString& caption,
-                   QWidget* owner);
+    DocumentDialog(Workspace& ws, const DocumentOrder& order, const QString& caption, QWidget* owner);
 
-    bool fromOrderDialog() const { return source_ != nullptr; }
+    bool fromOrderDialog() const { return std::holds_alternative<std::reference_wrapper<const OrderSource>>(order_); }
     Database& db() const { return db_; }
-    const OrderSource& source() const { return *source_; }
-    const ListOrder& listOrder() const { return order_; }
+    // The order dialog's order, or the list's order: whichever the dialog was opened with.
+    const OrderSource& source() const { return std::get<std::reference_wrapper<const OrderSource>>(order_); }
+    const ListOrder& listOrder() const { return std::get<ListOrder>(order_); }
 
     // Building: a labelled row of the form, a field under its key, the title field, and at the end the rate box and
     // the buttons under the form.
@@ -83,19 +88,14 @@ protected:
     virtual void fromorder() = 0;
 
     void ok() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void rateLeft();
-
     Database& db_;
-    const OrderSource* source_;
-    ListOrder order_;
+    DocumentOrder order_;
     QFormLayout* form_ = nullptr;
-    TextLineNumber* rate_ = nullptr;
+    VatRateBox* rate_ = nullptr;
     QMap<QString, QLineEdit*> fields_;
     QList<QStringList> rows_;
-    bool closing_ = false;
 };
 
 // The dialog loaded and shown; on "Печать" the data file is written and merged with the dialog's template, and the

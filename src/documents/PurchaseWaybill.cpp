@@ -12,8 +12,8 @@ enum OrderField { oNumber = 1, oDate = 2, oTotal = 4 };
 const QString titlePrefix = QStringLiteral("Приходная накладная № ");
 } // namespace
 
-Printpr_Nakl::Printpr_Nakl(Workspace& ws, const OrderSource* source, const ListOrder& order, QWidget* owner)
-    : DocumentDialog(ws, source, order, QStringLiteral("Приходная накладная"), owner) {
+Printpr_Nakl::Printpr_Nakl(Workspace& ws, const DocumentOrder& order, QWidget* owner)
+    : DocumentDialog(ws, order, QStringLiteral("Приходная накладная"), owner) {
     setObjectName(QStringLiteral("Printpr_Nakl"));
     addTitle();
     addField(QStringLiteral("Продавец:"), keys::seller, true);

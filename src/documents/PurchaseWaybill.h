@@ -9,7 +9,7 @@ namespace documents {
 class Printpr_Nakl : public DocumentDialog {
     Q_OBJECT
 public:
-    Printpr_Nakl(Workspace& ws, const OrderSource* source, const ListOrder& order, QWidget* owner);
+    Printpr_Nakl(Workspace& ws, const DocumentOrder& order, QWidget* owner);
     DocumentData documentData() const override;
     QString templateName() const override { return QStringLiteral("prihnakl.htm"); }
 

@@ -72,8 +72,8 @@ void PlainSalesDialog::addMoneyValues(DocumentData& data, const QString& unit) c
     data.add(keys::lineCount, QString::number(rows().size()));
 }
 
-Print_Nakl::Print_Nakl(Workspace& ws, const OrderSource* source, const ListOrder& order, QWidget* owner)
-    : PlainSalesDialog(ws, source, order, QStringLiteral("Накладная"), owner) {
+Print_Nakl::Print_Nakl(Workspace& ws, const DocumentOrder& order, QWidget* owner)
+    : PlainSalesDialog(ws, order, QStringLiteral("Накладная"), owner) {
     setObjectName(QStringLiteral("Print_Nakl"));
     addField(QStringLiteral("Продавец:"), keys::seller);
     addField(QStringLiteral("Покупатель:"), keys::buyer);
@@ -104,8 +104,8 @@ DocumentData Print_Nakl::documentData() const {
     return data;
 }
 
-Print_Shet::Print_Shet(Workspace& ws, const OrderSource* source, const ListOrder& order, QWidget* owner)
-    : PlainSalesDialog(ws, source, order, QStringLiteral("Счет"), owner) {
+Print_Shet::Print_Shet(Workspace& ws, const DocumentOrder& order, QWidget* owner)
+    : PlainSalesDialog(ws, order, QStringLiteral("Счет"), owner) {
     setObjectName(QStringLiteral("Print_Shet"));
     addField(QStringLiteral("Продавец:"), keys::seller, true);
     addField(QStringLiteral("Адрес:"), keys::sellerAddress);

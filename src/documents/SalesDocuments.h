@@ -41,7 +41,7 @@ private:
 class Print_Nakl : public PlainSalesDialog {
     Q_OBJECT
 public:
-    Print_Nakl(Workspace& ws, const OrderSource* source, const ListOrder& order, QWidget* owner);
+    Print_Nakl(Workspace& ws, const DocumentOrder& order, QWidget* owner);
     DocumentData documentData() const override;
     QString templateName() const override { return QStringLiteral("nakl.htm"); }
 
@@ -53,7 +53,7 @@ private:
 class Print_Shet : public PlainSalesDialog {
     Q_OBJECT
 public:
-    Print_Shet(Workspace& ws, const OrderSource* source, const ListOrder& order, QWidget* owner);
+    Print_Shet(Workspace& ws, const DocumentOrder& order, QWidget* owner);
     DocumentData documentData() const override;
     QString templateName() const override { return QStringLiteral("shet.htm"); }
 

@@ -21,8 +21,8 @@ enum VatRowCell { vName = 0, vUnit = 1, vQuantity = 2, vPrice = 3, vCost = 4, vW
 constexpr int cQuantity = 9;
 } // namespace
 
-Print_Torg12::Print_Torg12(Workspace& ws, const OrderSource* source, const ListOrder& order, QWidget* owner)
-    : DocumentDialog(ws, source, order, QStringLiteral("Товарная накладная ТОРГ-12"), owner) {
+Print_Torg12::Print_Torg12(Workspace& ws, const DocumentOrder& order, QWidget* owner)
+    : DocumentDialog(ws, order, QStringLiteral("Товарная накладная ТОРГ-12"), owner) {
     setObjectName(QStringLiteral("Print_Torg12"));
     addRow(QStringLiteral("Номер документа:"), makeField(keys::documentNumber, true, 80), QStringLiteral("Дата:"),
            makeField(keys::documentDate, true, 80), true);

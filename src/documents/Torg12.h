@@ -11,7 +11,7 @@ namespace documents {
 class Print_Torg12 : public DocumentDialog {
     Q_OBJECT
 public:
-    Print_Torg12(Workspace& ws, const OrderSource* source, const ListOrder& order, QWidget* owner);
+    Print_Torg12(Workspace& ws, const DocumentOrder& order, QWidget* owner);
     DocumentData documentData() const override;
     QString templateName() const override { return QStringLiteral("torg12.htm"); }
 

@@ -8,8 +8,8 @@
 
 namespace documents {
 
-Print_Upd::Print_Upd(Workspace& ws, const OrderSource* source, const ListOrder& order, QWidget* owner)
-    : Print_Sh_fact(ws, source, order, QStringLiteral("Универсальный передаточный документ"), owner) {
+Print_Upd::Print_Upd(Workspace& ws, const DocumentOrder& order, QWidget* owner)
+    : Print_Sh_fact(ws, order, QStringLiteral("Универсальный передаточный документ"), owner) {
     setObjectName(QStringLiteral("Print_Upd"));
     buildInvoiceFields(QStringLiteral("Счет-фактура № "));
 }

@@ -11,7 +11,7 @@ namespace documents {
 class Print_Upd : public Print_Sh_fact {
     Q_OBJECT
 public:
-    Print_Upd(Workspace& ws, const OrderSource* source, const ListOrder& order, QWidget* owner);
+    Print_Upd(Workspace& ws, const DocumentOrder& order, QWidget* owner);
     DocumentData documentData() const override;
     QString templateName() const override { return QStringLiteral("upd.htm"); }
 

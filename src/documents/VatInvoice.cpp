@@ -20,15 +20,14 @@ const QString dash = QStringLiteral("—");
 const QDate noDate(1900, 1, 1);
 } // namespace
 
-Print_Sh_fact::Print_Sh_fact(Workspace& ws, const OrderSource* source, const ListOrder& order, QWidget* owner)
-    : Print_Sh_fact(ws, source, order, QStringLiteral("Счет-фактура"), owner) {
+Print_Sh_fact::Print_Sh_fact(Workspace& ws, const DocumentOrder& order, QWidget* owner)
+    : Print_Sh_fact(ws, order, QStringLiteral("Счет-фактура"), owner) {
     setObjectName(QStringLiteral("Print_Sh_fact"));
     buildInvoiceFields(QStringLiteral("Счет-фактура № "));
 }
 
-Print_Sh_fact::Print_Sh_fact(Workspace& ws, const OrderSource* source, const ListOrder& order, const QString& caption,
-                             QWidget* owner)
-    : DocumentDialog(ws, source, order, caption, owner) {}
+Print_Sh_fact::Print_Sh_fact(Workspace& ws, const DocumentOrder& order, const QString& caption, QWidget* owner)
+    : DocumentDialog(ws, order, caption, owner) {}
 
 void Print_Sh_fact::buildInvoiceFields(const QString& titlePrefix) {
     titlePrefix_ = titlePrefix;

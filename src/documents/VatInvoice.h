@@ -13,7 +13,7 @@ namespace documents {
 class Print_Sh_fact : public DocumentDialog {
     Q_OBJECT
 public:
-    Print_Sh_fact(Workspace& ws, const OrderSource* source, const ListOrder& order, QWidget* owner);
+    Print_Sh_fact(Workspace& ws, const DocumentOrder& order, QWidget* owner);
     DocumentData documentData() const override;
     QString templateName() const override { return QStringLiteral("sh_fact.htm"); }
 
@@ -24,8 +24,7 @@ public:
 
 protected:
     // For a form built on this one (the УПД): its own caption, and its fields after the invoice's own.
-    Print_Sh_fact(Workspace& ws, const OrderSource* source, const ListOrder& order, const QString& caption,
-                  QWidget* owner);
+    Print_Sh_fact(Workspace& ws, const DocumentOrder& order, const QString& caption, QWidget* owner);
     void buildInvoiceFields(const QString& titlePrefix);
     virtual void addOwnFields() {}
     virtual void fillOwn() {}

@@ -4,12 +4,11 @@
 #include "base/Workspace.h"
 #include "controls/ListView.h"
 #include "controls/Modal.h"
-#include "controls/WriteFailure.h"
+#include "controls/RecordCommand.h"
 #include "data/Database.h"
 #include "orders/OrderDialog.h"
 #include "orders/OrderRecords.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace orders {
@@ -75,16 +74,6 @@ QString staleText(const QString& number) {
     return QStringLiteral("Заказ № %1 изменён или удалён в другом окне. Изменения не сохранены.").arg(number);
 }
 
-void selectKey(ListView& list, qlonglong id) {
-    for (int row = 0; row < list.rowCount(); ++row)
-        if (list.keyOf(row) == id) return list.setCurrentRow(row);
-}
-
-void showList(Workspace& ws) {
-    ws.recordList()->setFocus();
-    ws.listClick();
-}
-
 } // namespace
 
 MarkerDialog::Saved saveOrder(Workspace& ws, Kind kind, const Order& order, const std::optional<Replacing>& replacing) {
@@ -95,22 +84,15 @@ MarkerDialog::Saved saveOrder(Workspace& ws, Kind kind, const Order& order, cons
     if (!stockAllows(ws, *db, kind, order, replacedId)) return Saved::Stay;
     const std::optional<bool> addCounterparty = addUnlisted(ws, *db, kind, order.counterparty);
     if (!addCounterparty) return Saved::Stay;
-    ListView& list = *ws.recordList();
-    std::optional<qlonglong> id;
-    {
-        ListView::Rebuild rebuild(list);
-        id = replacing ? changeOrder(*db, kind, replacing->id, replacing->seen, order, *addCounterparty)
-                       : createOrder(*db, kind, order, *addCounterparty);
-        if (id) {
-            refresh(ws, kind);
-            selectKey(list, *id);
-        }
-    }
-    if (id) return Saved::Close;
-    const bool stale = reportWriteFailure(ws.window(), *db, replacing ? staleText(replacing->number) : QString());
-    refresh(ws, kind);
-    if (replacedId) selectKey(list, *replacedId);
-    return stale ? Saved::Cancel : Saved::Stay;
+    const std::optional<qlonglong> id =
+        replacing ? changeOrder(*db, kind, replacing->id, replacing->seen, order, *addCounterparty)
+                  : createOrder(*db, kind, order, *addCounterparty);
+    return command::afterWrite(ws, id.has_value(), replacing ? staleText(replacing->number) : QString(),
+                               [&](ListView& list) {
+                                   refresh(ws, kind);
+                                   if (const std::optional<qlonglong> shown = id ? id : replacedId)
+                                       command::selectKey(list, *shown);
+                               });
 }
 
 namespace {
@@ -122,21 +104,18 @@ void add(Workspace& ws, Kind kind) {
     dlg->setNumber(nextNumber(*db, kind));
     dlg->setCounterparties(counterpartyNames(*db, kind));
     dlg->setSave([&](const Order& order) { return saveOrder(ws, kind, order, std::nullopt); });
-    if (dlg->run()) showList(ws);
+    if (dlg->run()) command::showList(ws);
     dlg->unload();
 }
 
 void edit(Workspace& ws, Kind kind) {
-    Database* db = ws.database();
-    ListView* list = ws.recordList();
-    if (!db || !list || list->rowCount() == 0 || list->currentRow() < 0) return;
-    if (!haveProducts(ws, *db)) return;
-    const std::optional<qlonglong> id = list->keyOf(list->currentRow());
-    if (!id) return;
+    const std::optional<command::Selection> sel = command::selected(ws);
+    if (!sel || !haveProducts(ws, *sel->db)) return;
+    Database* db = sel->db;
     // The stamp is read before the fields: a change made in between then refuses the save rather than slipping under
     // it.
-    Replacing replacing{*id, QString(), orderStamp(*db, kind, *id)};
-    std::optional<Order> stored = storedOrder(*db, kind, *id);
+    Replacing replacing{sel->id, QString(), orderStamp(*db, kind, sel->id)};
+    std::optional<Order> stored = storedOrder(*db, kind, sel->id);
     if (!stored) return;
     replacing.number = stored->number;
     for (Line& line : stored->lines)
@@ -148,33 +127,20 @@ void edit(Workspace& ws, Kind kind) {
     dlg->sumRefresh();
     dlg->setSave([&](const Order& order) { return saveOrder(ws, kind, order, replacing); });
     dlg->run();
-    showList(ws);
+    command::showList(ws);
     dlg->unload();
 }
 
 void remove(Workspace& ws, Kind kind) {
-    Database* db = ws.database();
-    ListView* list = ws.recordList();
-    if (!db || !list || list->rowCount() == 0) return;
-    const int row = list->currentRow();
-    if (row < 0) return;
+    const std::optional<command::Selection> sel = command::selected(ws);
+    if (!sel) return;
     if (Modal::message(ws.window(), QStringLiteral("Вы уверены что хотите удалить выбранный заказ?"),
                        QStringLiteral("Удаление заказа"), QMessageBox::Question,
                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    const std::optional<qlonglong> id = list->keyOf(row);
-    if (!id) return;
-    const QString number = list->text(row, 0);
-    if (deleteOrder(*db, kind, *id, number)) {
-        // The other rows are as they were: the list loses one row instead of being read again.
-        list->removeRow(row);
-        list->setCurrentRow(std::min(row, list->rowCount() - 1));
-    } else {
-        reportWriteFailure(ws.window(), *db, staleText(number));
-        refresh(ws, kind);
-        selectKey(*list, *id);
-    }
-    showList(ws);
+    const QString number = sel->list->text(sel->row, 0);
+    command::afterDelete(ws, *sel, deleteOrder(*sel->db, kind, sel->id, number), staleText(number),
+                         [&] { refresh(ws, kind); });
 }
 
 } // namespace

@@ -52,13 +52,6 @@ QString caption(Kind kind, const char* sales, const char* purchase) {
     return QString::fromUtf8(kind == Kind::Sales ? sales : purchase);
 }
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QAction* item(QMenu* menu, const QString& text, const char* name) {
     QAction* a = menu->addAction(text);
     a->setObjectName(QString::fromLatin1(name));
@@ -102,9 +95,9 @@ OrderDialog::OrderDialog(Workspace& ws, QWidget* owner, Kind kind)
     QFont bold = label7_->font();
     bold.setBold(true);
     label7_->setFont(bold);
-    auto* command4 = button(QStringLiteral("Добавить"), "Command4", frame);
-    auto* command5 = button(QStringLiteral("Изменить"), "Command5", frame);
-    auto* command6 = button(QStringLiteral("Удалить"), "Command6", frame);
+    auto* command4 = button(frame, QStringLiteral("Добавить"), "Command4");
+    auto* command5 = button(frame, QStringLiteral("Изменить"), "Command5");
+    auto* command6 = button(frame, QStringLiteral("Удалить"), "Command6");
 
     // A purchase has no discount: the box stays, hidden and "0", and the total takes its place at the left.
     auto* totals = new QHBoxLayout;
@@ -140,7 +133,7 @@ OrderDialog::OrderDialog(Workspace& ws, QWidget* owner, Kind kind)
     command1_ = new QPushButton(QStringLiteral("OK"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setDefault(true);
-    auto* command2 = button(QStringLiteral("Отмена"), "Command2", this);
+    auto* command2 = button(this, QStringLiteral("Отмена"), "Command2");
 
     auto label = [this](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text, this);

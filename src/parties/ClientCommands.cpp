@@ -4,12 +4,11 @@
 #include "base/Workspace.h"
 #include "controls/ListView.h"
 #include "controls/Modal.h"
-#include "controls/WriteFailure.h"
+#include "controls/RecordCommand.h"
 #include "data/Database.h"
 #include "parties/ClientDialog.h"
 #include "parties/ClientRecords.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -54,35 +53,18 @@ void selectName(ListView& list, const QString& name) {
         if (list.text(row, 0) == name) return list.setCurrentRow(row);
 }
 
-void selectId(ListView& list, qlonglong id) {
-    for (int row = 0; row < list.rowCount(); ++row)
-        if (list.keyOf(row) == id) return list.setCurrentRow(row);
-}
-
-void showList(Workspace& ws) {
-    ws.recordList()->setFocus();
-    ws.listClick();
-}
-
 using Saved = MarkerDialog::Saved;
 
-// After a write: on success the list is rebuilt and drawn once with the saved name selected; on failure the user
-// hears why before the list is rebuilt from what the file really holds, and the dialog stays with what he typed for
-// another try, unless another window changed or deleted the record first (stale names it), which no new try mends.
+// After a write the list shows the saved name; the dialog stays with what the user typed for another try unless it
+// was written or another window changed or deleted the record first (stale names it).
 Saved finishWrite(Workspace& ws, const Counterparties& kind, bool saved, const QString& name,
                   const QString& stale = QString()) {
-    ListView& list = *ws.recordList();
-    bool gone = false;
-    if (saved) {
-        ListView::Rebuild rebuild(list);
+    const Saved result = command::afterWrite(ws, saved, stale, [&](ListView& list) {
         refresh(ws, kind);
-        selectName(list, name);
-    } else {
-        gone = reportWriteFailure(ws.window(), *ws.database(), stale);
-        refresh(ws, kind);
-    }
-    if (saved || gone) showList(ws);
-    return saved ? Saved::Close : gone ? Saved::Cancel : Saved::Stay;
+        if (saved) selectName(list, name);
+    });
+    if (result != Saved::Stay) command::showList(ws);
+    return result;
 }
 
 } // namespace
@@ -108,12 +90,11 @@ void parties::mnuClientAdd(Workspace& ws) {
 }
 
 void parties::mnuClientEdit(Workspace& ws) {
-    Database* db = ws.database();
-    ListView* list = ws.recordList();
-    if (!db || !list || list->rowCount() == 0 || list->currentRow() < 0) return;
-    const std::optional<qlonglong> id = list->keyOf(list->currentRow());
-    if (!id) return;
-    const QString shownName = list->text(list->currentRow(), 0);
+    const std::optional<command::Selection> sel = command::selected(ws);
+    if (!sel) return;
+    Database* db = sel->db;
+    const std::optional<qlonglong> id = sel->id;
+    const QString shownName = sel->list->text(sel->row, 0);
     const Counterparties kind = of(ws);
     ClientDialog dlg(ws.window());
     QStringList seen;
@@ -141,27 +122,15 @@ void parties::mnuClientEdit(Workspace& ws) {
 }
 
 void parties::mnuClientDel(Workspace& ws) {
-    Database* db = ws.database();
-    ListView* list = ws.recordList();
-    if (!db || !list || list->rowCount() == 0) return;
-    const int row = list->currentRow();
-    if (row < 0) return;
-    const std::optional<qlonglong> id = list->keyOf(row);
-    if (!id) return;
+    const std::optional<command::Selection> sel = command::selected(ws);
+    if (!sel) return;
     const Counterparties kind = of(ws);
     // The question names who goes; "Нет" is the answer Enter gives.
-    const QString name = list->text(row, 0);
+    const QString name = sel->list->text(sel->row, 0);
     const QString question = kind.deleteQuestion + QStringLiteral("\n«%1»").arg(name);
     if (Modal::message(ws.window(), question, QStringLiteral("Удаление"), QMessageBox::Question,
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    if (parties::deleteClient(*db, kind.table, *id, name)) {
-        list->removeRow(row);
-        list->setCurrentRow(std::min(row, list->rowCount() - 1));
-    } else {
-        reportWriteFailure(ws.window(), *db, kind.stale.arg(name));
-        refresh(ws, kind);
-        selectId(*list, *id);
-    }
-    showList(ws);
+    command::afterDelete(ws, *sel, parties::deleteClient(*sel->db, kind.table, sel->id, name), kind.stale.arg(name),
+                         [&] { refresh(ws, kind); });
 }

@@ -80,4 +80,37 @@ bool deleteClient(Database& db, const QString& table, qlonglong id, const QStrin
     return tx.commit();
 }
 
+bool LastRow::open(Database& db, const QString& table, const QStringList& initial) {
+    if (!rs_.open(db, table)) return false;
+    if (rs_.rowCount() == 0) {
+        Transaction tx(db);
+        bool ok = tx.ok() && rs_.addNew();
+        for (int i = 0; ok && i < initial.size(); ++i)
+            ok = rs_.setField(i, initial[i]);
+        ok = ok && rs_.update() && tx.commit();
+        if (!ok) {
+            rs_.cancelUpdate();
+            return false;
+        }
+    }
+    return rs_.moveLast();
+}
+
+QStringList LastRow::values(int count) const {
+    QStringList texts;
+    for (int i = 0; i < count; ++i)
+        texts << rs_.text(i);
+    return texts;
+}
+
+bool LastRow::write(Database& db, const QStringList& values) {
+    Transaction tx(db);
+    bool ok = tx.ok() && rs_.moveLast() && rs_.edit();
+    for (int i = 0; ok && i < values.size(); ++i)
+        ok = rs_.setField(i, values[i]);
+    ok = ok && rs_.update() && tx.commit();
+    if (!ok) rs_.cancelUpdate();
+    return ok;
+}
+
 } // namespace parties

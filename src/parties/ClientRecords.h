@@ -1,8 +1,11 @@
 #pragma once
-// Reads and writes of the buyers and suppliers tables, which have the same fields. Each write runs in one
-// transaction of its own: it either stores everything or, on the first failing step, nothing, and returns false
-// with the reason in Database::error(). A change or delete of a record another window changed or deleted since this
-// one read it writes nothing and fails with the error of kind Stale.
+// Reads and writes of the buyers and suppliers tables, which have the same fields, and of the one-row tables of the
+// own firm and the currency forms. Each write runs in one transaction of its own: it either stores everything or, on
+// the first failing step, nothing, and returns false with the reason in Database::error(). A change or delete of a
+// record another window changed or deleted since this one read it writes nothing and fails with the error of kind
+// Stale.
+
+#include "data/Recordset.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,5 +36,21 @@ bool addClient(Database& db, const QString& table, const QStringList& fields);
 bool changeClient(Database& db, const QString& table, qlonglong id, const QStringList& seen, const QStringList& fields);
 // The record must still have the name the list showed.
 bool deleteClient(Database& db, const QString& table, qlonglong id, const QString& name);
+
+// The own firm's and the currency forms' tables hold one row without a key each, and the row in use is the last one.
+// The row stays open between reading it and writing it back, so the write goes to the very row that was shown.
+class LastRow {
+public:
+    // Opens the table on its last row. An empty table first gets the row `initial` in one transaction (it stays
+    // even if nothing is written later); false when there is no row, the reason then in db.error().
+    bool open(Database& db, const QString& table, const QStringList& initial);
+    // The row's first count fields as text.
+    QStringList values(int count) const;
+    // Writes the values into the row's first fields in one transaction; false with the reason in db.error().
+    bool write(Database& db, const QStringList& values);
+
+private:
+    Recordset rs_;
+};
 
 } // namespace parties

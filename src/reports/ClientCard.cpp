@@ -3,6 +3,7 @@
 #include "base/Sections.h"
 #include "base/Workspace.h"
 #include "controls/ListView.h"
+#include "controls/RecordCommand.h"
 #include "documents/CardPrint.h"
 #include "documents/Cards.h"
 #include "parties/ClientRecords.h"
@@ -21,10 +22,9 @@ std::optional<QStringList> selectedClientCard(Database& db, const ListView& list
 }
 
 void mnuClientPrintCard(Workspace& ws) {
-    ListView* list = ws.recordList();
-    if (!ws.database() || !list || list->rowCount() == 0) return;
+    if (!command::listShowsRows(ws)) return;
     if (const std::optional<QStringList> card =
-            selectedClientCard(*ws.database(), *list, ws.section() == sections::suppliers))
+            selectedClientCard(*ws.database(), *ws.recordList(), ws.section() == sections::suppliers))
         documents::printCard(ws.window(), documents::cardPage(*card));
 }
 

@@ -2,8 +2,8 @@
 
 #include "base/Sections.h"
 #include "base/Workspace.h"
-#include "controls/ListView.h"
 #include "controls/Modal.h"
+#include "controls/RecordCommand.h"
 #include "documents/RepPreview.h"
 #include "documents/ReportWindow.h"
 #include "reports/ClientList.h"
@@ -15,10 +15,6 @@
 namespace reports {
 namespace {
 
-bool listShowsRows(Workspace& ws) {
-    return ws.database() && ws.recordList() && ws.recordList()->rowCount() > 0;
-}
-
 // The dialog runs; when it wrote its page, show runs the viewer; the dialog goes when the viewer returns.
 template <typename Dialog, typename Show> void run(Dialog& dialog, Show show) {
     if (dialog.run()) show(dialog);
@@ -26,7 +22,7 @@ template <typename Dialog, typename Show> void run(Dialog& dialog, Show show) {
 }
 
 void journal(Workspace& ws, Kind kind) {
-    if (!listShowsRows(ws)) return;
+    if (!command::listShowsRows(ws)) return;
     OrderList dialog(*ws.database(), kind, ws.window());
     run(dialog, [&ws](OrderList&) { documents::showReport(ws.window()); });
 }
@@ -64,7 +60,7 @@ void mnuPrihPrint1(Workspace& ws) {
 }
 
 void mnuClientPrint1(Workspace& ws) {
-    if (!listShowsRows(ws)) return;
+    if (!command::listShowsRows(ws)) return;
     ClientList dialog(*ws.database(), ws.section() == sections::suppliers, ws.window());
     run(dialog, [&ws](ClientList&) { documents::showReport(ws.window()); });
 }

@@ -497,6 +497,42 @@ private slots:
         QCOMPARE(Settings::get(Settings::Values, QStringLiteral("NDS"), QString()), QStringLiteral("0"));
     }
 
+    // The rate is kept, and the form loaded again, only when a new rate within its range is left for another control
+    // of the window. The window going away (closed with Esc, another program brought up) keeps nothing, and nor does
+    // a rate left as it was: a reload would throw away the fields the user rewrote.
+    void rateKeptWhenLeft_data() {
+        QTest::addColumn<QString>("typed"); // over the box's text; "<" steps left, "\b" is Backspace
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("vat");
+
+        const QString rate22 = QStringLiteral("НДС: 222.63 руб.");
+        QTest::newRow("new rate, Tab") << "0" << int(Qt::TabFocusReason) << "0"
+                                       << "без налога (НДС)";
+        QTest::newRow("new rate, click elsewhere") << "10" << int(Qt::MouseFocusReason) << "10"
+                                                   << "НДС: 112.23 руб.";
+        QTest::newRow("new rate, window left") << "0" << int(Qt::ActiveWindowFocusReason) << "" << rate22;
+        QTest::newRow("rate as it was") << "22" << int(Qt::TabFocusReason) << "" << rate22;
+        QTest::newRow("rate out of range") << "10,5<\b" << int(Qt::TabFocusReason) << "" << rate22;
+    }
+    void rateKeptWhenLeft() {
+        QFETCH(QString, typed);
+        QFETCH(int, reason);
+        openWorkspace();
+        QString vat;
+        openFromList([&](documents::Print_Prih* d) {
+            QLineEdit* rate = child<TextLineNumber>(d, "Text1")->txtText();
+            rate->selectAll();
+            typeKeys(rate, typed);
+            QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
+            QApplication::sendEvent(rate, &out);
+            vat = d->receipt()[F::Vat];
+            return int(QDialog::Rejected);
+        });
+        QTEST(Settings::get(Settings::Values, QStringLiteral("NDS"), QString()), "stored");
+        QTEST(vat, "vat");
+    }
+
     // "Печать" puts the form on the printer chosen and closes; "Сохранить как PDF" writes the same page. Either way
     // the page carries the order's values and never the bottom strip.
     void printedAndSaved_data() {

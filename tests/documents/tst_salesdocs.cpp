@@ -158,6 +158,13 @@ void focusInto(QWidget* w) {
     QVERIFY(QTest::qWaitFor([w] { return w->hasFocus(); }));
 }
 
+// Shows the dialog the script was handed and waits until it has the keyboard; false when it never gets it.
+bool shownActive(QDialog* d) {
+    d->show();
+    d->activateWindow();
+    return QTest::qWaitFor([d] { return QApplication::activeWindow() == d; });
+}
+
 QLineEdit* box(QWidget* dialog, const QString& key) {
     auto* b = dialog->findChild<QLineEdit*>(key);
     if (!b) qFatal("no field %s", qPrintable(key));
@@ -527,9 +534,7 @@ private slots:
         ScriptedUser user;
         QStringList seen;
         user.dialogActions = {[&](QDialog* d) {
-            d->show();
-            d->activateWindow();
-            if (!QTest::qWaitFor([d] { return QApplication::activeWindow() == d; })) return int(QDialog::Rejected);
+            if (!shownActive(d)) return int(QDialog::Rejected);
             auto* rate = d->findChild<TextLineNumber*>("txtNDS");
             seen << rate->text() << box(d, "#ндс")->text();
             box(d, "#через_кого")->setText("Курьер Петров");
@@ -550,9 +555,7 @@ private slots:
 
         // Enter in the rate box prints at the rate typed there.
         user.dialogActions = {[&](QDialog* d) {
-            d->show();
-            d->activateWindow();
-            if (!QTest::qWaitFor([d] { return QApplication::activeWindow() == d; })) return int(QDialog::Rejected);
+            if (!shownActive(d)) return int(QDialog::Rejected);
             QLineEdit* rate = d->findChild<TextLineNumber*>("txtNDS")->txtText();
             focusInto(rate);
             rate->selectAll();
@@ -563,6 +566,24 @@ private slots:
         documents::mnuSalesPrintNakl(*ws);
         QVERIFY(dataFileLines().contains("#ндс:0.00 руб."));
         QCOMPARE(Settings::get(Settings::Values, "NDS", ""), QStringLiteral("0"));
+    }
+
+    // Passing through the rate box without changing the rate loads nothing again: the fields the user corrected keep
+    // his text, and the rate is not stored on his behalf.
+    void rateUnchangedKeepsCorrections() {
+        selectOrder(sections::sales, 0);
+        ScriptedUser user;
+        QStringList seen;
+        user.dialogActions = {[&](QDialog* d) {
+            if (!shownActive(d)) return int(QDialog::Rejected);
+            box(d, "#продавец_название")->setText("Исправленный продавец");
+            focusInto(d->findChild<TextLineNumber*>("txtNDS")->txtText());
+            focusInto(box(d, "#основание"));
+            seen << box(d, "#продавец_название")->text() << Settings::get(Settings::Values, "NDS", "");
+            return int(QDialog::Rejected);
+        }};
+        documents::mnuSalesPrintNakl(*ws);
+        QCOMPARE(seen, (QStringList{"Исправленный продавец", ""}));
     }
 
     // From an open order the documents read the order as it stands there: its number, date, counterparty, discount,

@@ -41,7 +41,7 @@ class TestNumberEntry : public QObject {
         if (name == "AddProduct2") return std::make_unique<AddProduct2>(owner);
         if (name == "OrderDialog") return std::make_unique<OrderDialog>(*w, owner);
         if (name == "Print_Nakl") {
-            auto d = std::make_unique<documents::Print_Nakl>(*w, order.get(), documents::ListOrder{}, owner);
+            auto d = std::make_unique<documents::Print_Nakl>(*w, std::cref(*order), owner);
             d->load();
             return d;
         }
@@ -203,14 +203,7 @@ private slots:
         if (dialog == "ProductDialog") d->findChild<QLineEdit*>("Text1")->setText("Чай красный");
         NumberBox* numberBox = enter(d.get(), box);
         QLineEdit* txt = numberBox->txtText();
-        for (QChar c : keys) {
-            if (c == '<')
-                QTest::keyClick(txt, Qt::Key_Left);
-            else if (c == '\b')
-                QTest::keyClick(txt, Qt::Key_Backspace);
-            else
-                QTest::keyClick(txt, c.toLatin1());
-        }
+        typeKeys(txt, keys);
         QCOMPARE(numberBox->text(), kept);
 
         QTest::mouseClick(okButton(d.get()), Qt::LeftButton);

@@ -66,6 +66,17 @@ bool typeDate(QWidget* box, const QString& keys) {
     return true;
 }
 
+void typeKeys(QWidget* w, const QString& keys) {
+    for (QChar c : keys) {
+        if (c == '<')
+            QTest::keyClick(w, Qt::Key_Left);
+        else if (c == '\b')
+            QTest::keyClick(w, Qt::Key_Backspace);
+        else
+            QTest::keyClick(w, c.toLatin1());
+    }
+}
+
 QMenu* openContextMenu(QWidget* w, QContextMenuEvent::Reason reason) {
     const QPoint pos = w->rect().center();
     QContextMenuEvent event(reason, pos, w->mapToGlobal(pos));

@@ -31,6 +31,9 @@ void showActive(QWidget* w);
 // did not get the keyboard.
 bool typeDate(QWidget* box, const QString& keys);
 
+// Types the keys into w one by one: "<" steps left, "\b" is Backspace, any other character is typed as it stands.
+void typeKeys(QWidget* w, const QString& keys);
+
 // Opens the context menu of w as a right click on it or the menu key does, and gives the menu that popped up; nullptr
 // when none did.
 QMenu* openContextMenu(QWidget* w, QContextMenuEvent::Reason reason);
