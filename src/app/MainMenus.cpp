@@ -49,6 +49,13 @@ void MainWindow::buildMenus() {
     mnuFileNew = addItem(mnuFile, "mnuFileNew", QStringLiteral("Создать..."), QKeySequence(Qt::CTRL | Qt::Key_N));
     mnuFileOpen = addItem(mnuFile, "mnuFileOpen", QStringLiteral("Открыть..."), QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuFile->addSeparator();
+    mnuFileBackup = addItem(mnuFile, "mnuFileBackup", QStringLiteral("Резервная копия…"));
+    mnuFileRestore = addItem(mnuFile, "mnuFileRestore", QStringLiteral("Восстановить из копии…"));
+    mnuFile->setToolTipsVisible(true);
+    connect(mnuFileBackup, &QAction::triggered, this, &MainWindow::backupCopy);
+    connect(mnuFileRestore, &QAction::triggered, this, &MainWindow::restoreFromCopy);
+    connect(mnuFile, &QMenu::aboutToShow, this, &MainWindow::enableBackupItems);
+    mnuFile->addSeparator();
     mnuFileClose = addItem(mnuFile, "mnuFileClose", QStringLiteral("Закрыть"));
     mnuFile->addSeparator();
     mnuFileExit = addItem(mnuFile, "mnuFileExit", QStringLiteral("Выход"));

@@ -78,6 +78,10 @@ constexpr Row rows[] = {
     {Key::PriceByGroups, {I, "PriceGroup", "True"}},
     {Key::PriceByProducts, {I, "PriceProduct", "False"}},
     {Key::VatRate, {V, "NDS", "22"}}, // the rate in force since 1 January 2026
+    {Key::BackupFolder, {I, "BackupFolder", ""}},
+    {Key::BackupDays, {I, "BackupDays", "7"}},
+    {Key::BackupWeeks, {I, "BackupWeeks", "8"}},
+    {Key::BackupMonths, {I, "BackupMonths", "12"}},
 };
 static_assert(std::size(rows) == size_t(Key::Count), "every key has its row");
 

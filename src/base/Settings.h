@@ -70,6 +70,10 @@ enum class Key {
     PriceByGroups,
     PriceByProducts,
     VatRate,
+    BackupFolder, // "" for the per-user data folder's backups/<file name>
+    BackupDays,   // the copies kept: all of the last days, one a week of the last weeks, one a month of the months
+    BackupWeeks,
+    BackupMonths,
     Count
 };
 
