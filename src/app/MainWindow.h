@@ -81,11 +81,9 @@ public:
     int orderFilter() const;
 
 public slots:
-    void createFile();      // "Создать..."
-    void openFileDialog();  // "Открыть..."
-    void closeFile();       // "Закрыть"
-    void backupCopy();      // "Резервная копия…"
-    void restoreFromCopy(); // "Восстановить из копии…"
+    void createFile();     // "Создать..."
+    void openFileDialog(); // "Открыть..."
+    void closeFile();      // "Закрыть"
     // Binds the program to path; refuses a file that is no Kamora database with a message and changes nothing, and
     // tells why when asked.
     bool openfile(const QString& path, DbError* why = nullptr);
@@ -101,6 +99,9 @@ public slots:
     void prihRefresh() override;
     void colsave();
     void chooseOrderFilter(int item);
+    // "Резервная копия…" and "Восстановить из копии…"
+    void backupCopy();
+    void restoreFromCopy();
 
 public:
     // Puts the copy in the place of the file at path, the open one or the last one worked on: checks the copy, keeps a
@@ -176,9 +177,11 @@ private:
     QString readOnly_;
     IntegrityCheck* integrity_ = nullptr;
     QString basename_;
-    QString keptFile_;          // "bdname" that did not open at start but may next time (busy, unreadable)
-    QString lastFile_;          // the file open last, kept when closed or gone: its copies may bring it back
-    qint64 openedChanges_ = -1; // the open file's count of changes when it was opened
+    QString keptFile_; // "bdname" that did not open at start but may next time (busy, unreadable)
+    // The file open last, kept when closed or gone: its copies may bring it back.
+    QString lastFile_;
+    // The open file's count of changes when it was opened.
+    qint64 openedChanges_ = -1;
     QString edt_ = QStringLiteral("0");
     Qt::WindowState startState_ = Qt::WindowMaximized;
     bool searching_ = false;
