@@ -91,7 +91,9 @@ DbError MainWindow::copyWhileWaiting(const QString& source, const QString& targe
     BackupJob job;
     DbError result;
     bool ended = false;
+    int percent = 0;
     QEventLoop loop;
+    connect(&job, &BackupJob::progress, &loop, [&percent](int p) { percent = p; });
     connect(&job, &BackupJob::finished, &loop, [&](const QString&, const DbError& r) {
         result = r;
         ended = true;
@@ -103,6 +105,7 @@ DbError MainWindow::copyWhileWaiting(const QString& source, const QString& targe
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!ended) {
         ProgressWindow wait(this, caption, QStringLiteral("Копирование файла «%1»…").arg(native(source)));
+        wait.setValue(percent);
         connect(&job, &BackupJob::progress, &wait, &ProgressWindow::setValue);
         connect(&job, &BackupJob::finished, &wait, &QDialog::accept);
         if (!ended && Modal::exec(&wait) != QDialog::Accepted) job.cancel();

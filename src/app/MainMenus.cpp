@@ -1,5 +1,6 @@
 // The main window's menu bar. Record commands are the items of the record menus; the dispatcher and the toolbar
 // reach them through the pointers kept here, and each command connects to its item.
+#include "app/BackupSettingsDialog.h"
 #include "app/MainWindow.h"
 #include "app/RecordLists.h"
 #include "app/SectionModel.h"
@@ -143,6 +144,9 @@ void MainWindow::buildMenus() {
     mnuSettings->setToolTipsVisible(true);
     mnuSettingsFirm = addItem(mnuSettings, "mnuSettingsFirm", QStringLiteral("Информация о фирме..."));
     mnuSettingsCurrency = addItem(mnuSettings, "mnuSettingsCurrency", QStringLiteral("Валюта..."));
+    mnuSettings->addSeparator();
+    QAction* backups = addItem(mnuSettings, "mnuSettingsBackup", QStringLiteral("Резервные копии…"));
+    connect(backups, &QAction::triggered, this, [this] { mnuSettingsBackup(this); });
 
     mnuHelp = addMenu(bar, "mnuHelp", QStringLiteral("?"));
     mnuHelpContents = addItem(mnuHelp, "mnuHelpContents", QStringLiteral("Справка..."), QKeySequence(Qt::Key_F1));

@@ -344,7 +344,8 @@ void BackupJob::start(const QString& source, const QString& target, bool thin) {
     thread_ = std::thread([this, run] {
         backup::CopySteps steps;
         steps.progress = [this, run](qint64 done, qint64 total) {
-            const int percent = total > 0 ? int(done * 100 / total) : 100;
+            // The last tenth is the copy's check, which reads it all again.
+            const int percent = total > 0 ? int(done * 90 / total) : 90;
             // Told on each whole percent only: the window's thread hears of the copy a hundred times at most.
             if (run->percent.exchange(percent) != percent)
                 QMetaObject::invokeMethod(
@@ -352,6 +353,9 @@ void BackupJob::start(const QString& source, const QString& target, bool thin) {
             return !run->cancelled.load();
         };
         const DbError result = backup::copyDatabase(run->source, run->target, steps);
+        if (!result)
+            QMetaObject::invokeMethod(
+                this, [this] { emit progress(100); }, Qt::QueuedConnection);
         if (!result && run->thin)
             backup::thinOut(QFileInfo(run->target).absolutePath(), run->source, run->today, run->rule);
         run->done = true;

@@ -5,6 +5,7 @@
 #include "base/Conventions.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
+#include "controls/NumberBox.h"
 #include "data/Backup.h"
 #include "data/Database.h"
 #include "data/IntegrityCheck.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -339,6 +341,39 @@ private slots:
         QCOMPARE(QDir(locked).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
         addGroup(*w.database(), QStringLiteral("после"));
         QCOMPARE(groupCount(p), 3);
+    }
+
+    // "Настройки → Резервные копии…" keeps the folder and the rule; a folder given without its full path is refused.
+    void settingsDialog() {
+        ScriptedUser user;
+        MainWindow w;
+        w.startUp();
+        const QString usb = env->file(QStringLiteral("usb"));
+        const auto fill = [](const QString& folder, const QString& days) {
+            return [folder, days](QDialog* d) {
+                child<QLineEdit>(d, QStringLiteral("FolderBox"))->setText(folder);
+                child<NumberBox>(d, QStringLiteral("DaysBox"))->setText(days);
+                child<NumberBox>(d, QStringLiteral("MonthsBox"))->setText(QStringLiteral("24"));
+                child<QPushButton>(d, QStringLiteral("Command1"))->click();
+                if (d->result() != QDialog::Accepted) child<QPushButton>(d, QStringLiteral("Command2"))->click();
+                return d->result();
+            };
+        };
+        user.dialogActions = {fill(QStringLiteral("Копии"), QStringLiteral("3"))};
+        action(w, "mnuSettingsBackup")->trigger();
+        QCOMPARE(user.messages.size(), size_t(1));
+        QCOMPARE(user.messages[0].text, QStringLiteral("Укажите полный путь к папке, например «/media/usb/Копии»."));
+        QCOMPARE(Settings::get(Settings::Key::BackupFolder), QString());
+        QCOMPARE(backup::keepRule().days, 7);
+
+        user.dialogActions = {fill(usb, QStringLiteral("3"))};
+        action(w, "mnuSettingsBackup")->trigger();
+        QCOMPARE(user.messages.size(), size_t(1));
+        QCOMPARE(backup::folderOf(QStringLiteral("/data/shop.hbd")), usb + QStringLiteral("/shop"));
+        const backup::KeepRule rule = backup::keepRule();
+        QCOMPARE(rule.days, 3);
+        QCOMPARE(rule.weeks, 8);
+        QCOMPARE(rule.months, 24);
     }
 
     // Sizes as the list of copies shows them.

@@ -268,6 +268,7 @@ private slots:
     void clock() {
         Clock::setToday(QDate(2024, 2, 29));
         QCOMPARE(Clock::today(), QDate(2024, 2, 29));
+        QCOMPARE(Clock::now().date(), QDate(2024, 2, 29)); // a backup copy made "now" is named by the day set
         Clock::setToday(QDate());
         QCOMPARE(Clock::today(), QDate::currentDate());
     }
@@ -392,6 +393,10 @@ private slots:
             {K::PriceByGroups, "Interface", "PriceGroup", "True"},
             {K::PriceByProducts, "Interface", "PriceProduct", "False"},
             {K::VatRate, "Values", "NDS", "22"},
+            {K::BackupFolder, "Interface", "BackupFolder", ""},
+            {K::BackupDays, "Interface", "BackupDays", "7"},
+            {K::BackupWeeks, "Interface", "BackupWeeks", "8"},
+            {K::BackupMonths, "Interface", "BackupMonths", "12"},
         };
         QCOMPARE(int(std::size(rows)), int(K::Count)); // a key added to the program is added here too
         for (const auto& r : rows)
