@@ -102,6 +102,19 @@ private:
     bool ready_ = false;
 };
 
+// The main window on screen, a scripted user before it.
+struct Shown {
+    ScriptedUser user;
+    MainWindow w;
+    QSignalSpy copied{&w, &MainWindow::autoCopyFinished};
+    Shown() {
+        w.startUp();
+        w.show();
+    }
+    // Opens path and waits for the copy the opening makes.
+    bool open(const QString& path) { return w.openfile(path) && copied.wait(); }
+};
+
 } // namespace
 
 // The automatic copies, "Резервная копия…" and "Восстановить из копии…" through the real main window.
@@ -138,13 +151,9 @@ private slots:
     // it is left as it was.
     void copiesWithoutAsking() {
         const QString p = newFile(QStringLiteral("shop.hbd"), 2);
-        ScriptedUser user;
-        MainWindow w;
-        QSignalSpy copied(&w, &MainWindow::autoCopyFinished);
-        w.startUp();
-        w.show();
-        QVERIFY(w.openfile(p));
-        QVERIFY(copied.wait());
+        Shown shown;
+        auto& [user, w, copied] = shown;
+        QVERIFY(shown.open(p));
         QVERIFY(!copied.at(0).at(1).value<DbError>());
         std::vector<backup::Copy> copies = backup::copiesOf(p);
         QCOMPARE(copies.size(), size_t(1));
@@ -175,13 +184,9 @@ private slots:
     // restoring that one undoes the restore.
     void restoreAndUndo() {
         const QString p = newFile(QStringLiteral("shop.hbd"), 2);
-        ScriptedUser user;
-        MainWindow w;
-        QSignalSpy copied(&w, &MainWindow::autoCopyFinished);
-        w.startUp();
-        w.show();
-        QVERIFY(w.openfile(p));
-        QVERIFY(copied.wait());
+        Shown shown;
+        auto& [user, w, copied] = shown;
+        QVERIFY(shown.open(p));
         const QString copy = backup::copiesOf(p).at(0).path;
         addGroup(*w.database(), QStringLiteral("после копии"));
         QCOMPARE(groupCount(*w.database()), 3);
@@ -216,14 +221,9 @@ private slots:
     void deletedFileComesBack() {
         const QString p = newFile(QStringLiteral("shop.hbd"), 2);
         {
-            ScriptedUser user;
-            MainWindow w;
-            QSignalSpy copied(&w, &MainWindow::autoCopyFinished);
-            w.startUp();
-            w.show();
-            QVERIFY(w.openfile(p));
-            QVERIFY(copied.wait());
-            w.close();
+            Shown shown;
+            QVERIFY(shown.open(p));
+            shown.w.close();
         }
         QVERIFY(QFile::remove(p));
         ScriptedUser user;
@@ -325,13 +325,9 @@ private slots:
         QVERIFY(folder.ready());
         Settings::set(Settings::Key::BackupFolder, locked);
         const QByteArray before = sha(p);
-        ScriptedUser user;
-        MainWindow w;
-        QSignalSpy copied(&w, &MainWindow::autoCopyFinished);
-        w.startUp();
-        w.show();
-        QVERIFY(w.openfile(p));
-        QVERIFY(copied.wait());
+        Shown shown;
+        auto& [user, w, copied] = shown;
+        QVERIFY(shown.open(p));
         QCOMPARE(copied.at(0).at(1).value<DbError>().reason, ReadOnlyFolder::reason());
         QCOMPARE(user.messages.size(), size_t(1));
         QCOMPARE(user.messages[0].text,
