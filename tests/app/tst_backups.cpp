@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -177,6 +178,28 @@ private slots:
         QVERIFY(w.openfile(p));
         QVERIFY(copied.wait());
         QCOMPARE(backup::copiesOf(p).size(), size_t(3));
+        QVERIFY(user.messages.empty());
+    }
+
+    // A file opened only for reading is no one's to copy or replace here: no copy is made, and the restore is greyed
+    // with the reason as its tip.
+    void readOnlyFileNeitherCopiedNorReplaced() {
+        const QString p = newFile(QStringLiteral("shop.hbd"), 2);
+        QVERIFY(QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup));
+        ScriptedUser user;
+        MainWindow w;
+        w.startUp();
+        w.show();
+        QVERIFY(w.openfile(p));
+        QVERIFY(!w.readOnlyReason().isEmpty());
+        QVERIFY(!copying(w));
+        emit child<QMenu>(w, QStringLiteral("mnuFile"))->aboutToShow();
+        QVERIFY(action(w, "mnuFileBackup")->isEnabled());
+        QVERIFY(!action(w, "mnuFileRestore")->isEnabled());
+        QCOMPARE(action(w, "mnuFileRestore")->toolTip(), w.readOnlyReason());
+        w.closeFile();
+        QVERIFY(!copying(w));
+        QVERIFY(backup::copiesOf(p).empty());
         QVERIFY(user.messages.empty());
     }
 
