@@ -8,6 +8,7 @@ packages=(
     fonts-liberation breeze-icon-theme
     xvfb xauth openbox
     poppler-utils zbar-tools
+    desktop-file-utils appstream xdg-utils shared-mime-info libfile-mimeinfo-perl dpkg-dev file
     iso-codes
 )
 missing=()

@@ -49,6 +49,11 @@ void MainWindow::buildMenus() {
     mnuFile = addMenu(bar, "mnuFile", QStringLiteral("Файл"));
     mnuFileNew = addItem(mnuFile, "mnuFileNew", QStringLiteral("Создать..."), QKeySequence(Qt::CTRL | Qt::Key_N));
     mnuFileOpen = addItem(mnuFile, "mnuFileOpen", QStringLiteral("Открыть..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFileRecent = mnuFile->addMenu(QStringLiteral("Недавние файлы"));
+    mnuFileRecent->setObjectName(QStringLiteral("mnuFileRecent"));
+    mnuFileRecent->setToolTipsVisible(true);
+    // A file may have gone since the menu was filled: it is looked at again each time the menu opens.
+    connect(mnuFileRecent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
     mnuFile->addSeparator();
     mnuFileBackup = addItem(mnuFile, "mnuFileBackup", QStringLiteral("Резервная копия…"));
     mnuFileRestore = addItem(mnuFile, "mnuFileRestore", QStringLiteral("Восстановить из копии…"));

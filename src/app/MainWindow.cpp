@@ -7,6 +7,7 @@
 #include "app/WelcomePanel.h"
 #include "base/Conventions.h"
 #include "base/Paths.h"
+#include "base/RecentFiles.h"
 #include "base/Settings.h"
 #include "base/Twips.h"
 #include "controls/ListSorter.h"
@@ -19,6 +20,7 @@
 #include "documents/Html.h"
 #include "documents/LocalView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -37,6 +39,7 @@
 #include <QUrl>
 #include <QWebEngineView>
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QString fileFilter = QStringLiteral("Базы данных Kamora (*.hbd);;Все файлы (*)");
@@ -255,7 +258,7 @@ QRect ontoScreen(QRect r) {
 }
 } // namespace
 
-void MainWindow::startUp() {
+void MainWindow::startUp(const QString& file) {
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1280, 800);
     // A window minimised at shutdown starts as a normal one: started minimised, it would not be seen at all.
@@ -280,12 +283,17 @@ void MainWindow::startUp() {
     // The working folder is looked at before anything is written there.
     Paths::workDir();
     tellRefusedWorkDir();
-    QString path = Settings::get(Settings::Key::DatabaseFile);
-    lastFile_ = path; // a file gone since may come back from its copies
-    if (!path.isEmpty() && !QFileInfo::exists(path)) path.clear();
+    fillRecentMenu();
     showNoFileState();
-    DbError why;
-    if (!path.isEmpty() && !openfile(path, &why) && !why.fileRefused()) keptFile_ = path;
+    if (!file.isEmpty()) {
+        openfile(file);
+    } else {
+        QString path = Settings::get(Settings::Key::DatabaseFile);
+        lastFile_ = path; // a file gone since may come back from its copies
+        if (!path.isEmpty() && !QFileInfo::exists(path)) path.clear();
+        DbError why;
+        if (!path.isEmpty() && !openfile(path, &why) && !why.fileRefused()) keptFile_ = path;
+    }
     pane_->highlight(sections::root);
 }
 
@@ -439,6 +447,8 @@ bool MainWindow::openLocked(const QString& path, std::unique_ptr<FileLock> lock,
     if (isVisible()) startIntegrityCheck();
     lastFile_ = path;
     copyAtOpen();
+    recent::opened(path);
+    fillRecentMenu();
     return true;
 }
 
@@ -560,6 +570,43 @@ void MainWindow::openFileDialog() {
     const QString path = askDatabaseFile(this, Modal::FileRequest::Open, QStringLiteral("Открыть базу данных"));
     if (path.isEmpty()) return;
     openfile(path);
+}
+
+void MainWindow::openFromOutside(const QString& path) {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    // A dialog open now may hold an unsaved order of the file open; the new file waits until it closes.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        const bool waiting = !outsideFile_.isEmpty();
+        outsideFile_ = path;
+        if (!waiting) {
+            auto* poll = new QTimer(this);
+            connect(poll, &QTimer::timeout, this, [this, poll] {
+                if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+                poll->deleteLater();
+                openfile(std::exchange(outsideFile_, QString()));
+            });
+            poll->start(250);
+        }
+        return;
+    }
+    openfile(path);
+}
+
+void MainWindow::fillRecentMenu() {
+    mnuFileRecent->clear();
+    const QStringList files = recent::files();
+    int n = 0;
+    for (const QString& path : files) {
+        const QString shown = QDir::toNativeSeparators(path);
+        QAction* a = mnuFileRecent->addAction(QStringLiteral("&%1 %2").arg(++n).arg(QString(shown).replace('&', "&&")));
+        const bool there = QFileInfo(path).isFile();
+        a->setEnabled(there);
+        a->setToolTip(there ? shown : QStringLiteral("Файл не найден: %1").arg(shown));
+        connect(a, &QAction::triggered, this, [this, path] { openfile(path); });
+    }
+    mnuFileRecent->menuAction()->setEnabled(!files.isEmpty());
 }
 
 void MainWindow::closeFile() {

@@ -39,7 +39,8 @@ public:
     ~MainWindow() override;
 
     // Start-up: geometry, view marks, the file of the last run. Called once, before the window is shown.
-    void startUp();
+    // A file given on the command line opens in place of the last run's.
+    void startUp(const QString& file = QString());
     // How the window is to be shown at start: Qt::WindowMaximized or Qt::WindowNoState.
     Qt::WindowState startState() const { return startState_; }
     void showAtStart();
@@ -83,7 +84,11 @@ public:
 public slots:
     void createFile();     // "Создать..."
     void openFileDialog(); // "Открыть..."
-    void closeFile();      // "Закрыть"
+    // A file handed over by the command line of a second start or the file manager: opened as "Открыть..." opens
+    // one, once no dialog is open.
+    void openFromOutside(const QString& path);
+    void fillRecentMenu();
+    void closeFile(); // "Закрыть"
     // Binds the program to path; refuses a file that is no Kamora database with a message and changes nothing, and
     // tells why when asked.
     bool openfile(const QString& path, DbError* why = nullptr);
@@ -177,7 +182,8 @@ private:
     QString readOnly_;
     IntegrityCheck* integrity_ = nullptr;
     QString basename_;
-    QString keptFile_; // "bdname" that did not open at start but may next time (busy, unreadable)
+    QString keptFile_;    // "bdname" that did not open at start but may next time (busy, unreadable)
+    QString outsideFile_; // handed over while a dialog was open: opened when it closes
     // The file open last, kept when closed or gone: its copies may bring it back.
     QString lastFile_;
     // The open file's count of changes when it was opened.
@@ -213,6 +219,7 @@ private:
 
     // Menus and their items, named as the program's commands refer to them.
     QMenu* mnuFile = nullptr;
+    QMenu* mnuFileRecent = nullptr;
     QMenu* mnuPrih = nullptr;
     QMenu* mnuSales = nullptr;
     QMenu* mnuProducts = nullptr;

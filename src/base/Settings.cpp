@@ -78,6 +78,7 @@ constexpr Row rows[] = {
     {Key::PriceByGroups, {I, "PriceGroup", "True"}},
     {Key::PriceByProducts, {I, "PriceProduct", "False"}},
     {Key::VatRate, {V, "NDS", "22"}}, // the rate in force since 1 January 2026
+    {Key::RecentFile, {I, "RecentFile%1", ""}},
     {Key::BackupFolder, {I, "BackupFolder", ""}},
     {Key::BackupDays, {I, "BackupDays", "7"}},
     {Key::BackupWeeks, {I, "BackupWeeks", "8"}},

@@ -393,6 +393,7 @@ private slots:
             {K::PriceByGroups, "Interface", "PriceGroup", "True"},
             {K::PriceByProducts, "Interface", "PriceProduct", "False"},
             {K::VatRate, "Values", "NDS", "22"},
+            {K::RecentFile, "Interface", "RecentFile%1", ""},
             {K::BackupFolder, "Interface", "BackupFolder", ""},
             {K::BackupDays, "Interface", "BackupDays", "7"},
             {K::BackupWeeks, "Interface", "BackupWeeks", "8"},

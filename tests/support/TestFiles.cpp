@@ -16,11 +16,18 @@ TestEnvironment::TestEnvironment() {
     Settings::useFile(settingsFile());
     QDir(tmp_.path()).mkpath(QStringLiteral("work"));
     Paths::setWorkDir(tmp_.filePath(QStringLiteral("work")));
+    // The desktop's list of recent files is the test's own too.
+    dataHome_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", tmp_.filePath(QStringLiteral("share")).toUtf8());
 }
 
 TestEnvironment::~TestEnvironment() {
     Settings::useFile(QString());
     Paths::setWorkDir(QString());
+    if (dataHome_.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", dataHome_);
 }
 
 std::unique_ptr<Database> makeDatabase(const QString& path) {

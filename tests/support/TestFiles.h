@@ -20,6 +20,7 @@ public:
 
 private:
     QTemporaryDir tmp_;
+    QByteArray dataHome_;
 };
 
 // A new empty database file of the current schema at path; nullptr on failure.
