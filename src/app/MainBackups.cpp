@@ -87,7 +87,9 @@ void MainWindow::autoCopyEnded(const QString& target, const DbError& result) {
     emit autoCopyFinished(target, result);
 }
 
-DbError MainWindow::copyWhileWaiting(const QString& source, const QString& target, const QString& caption) {
+DbError MainWindow::copyWhileWaiting(const QString& source, const QString& target, const QString& caption,
+                                     bool* cancelled) {
+    *cancelled = false;
     BackupJob job;
     DbError result;
     bool ended = false;
@@ -108,7 +110,10 @@ DbError MainWindow::copyWhileWaiting(const QString& source, const QString& targe
         wait.setValue(percent);
         connect(&job, &BackupJob::progress, &wait, &ProgressWindow::setValue);
         connect(&job, &BackupJob::finished, &wait, &QDialog::accept);
-        if (!ended && Modal::exec(&wait) != QDialog::Accepted) job.cancel();
+        if (!ended && Modal::exec(&wait) != QDialog::Accepted) {
+            job.cancel();
+            *cancelled = true;
+        }
         job.wait();
         QCoreApplication::sendPostedEvents(&job);
         QCoreApplication::sendPostedEvents(&loop);
@@ -135,8 +140,9 @@ void MainWindow::backupCopy() {
                        title, QMessageBox::Warning);
         return;
     }
-    const DbError failed = copyWhileWaiting(source, target, QStringLiteral("Резервная копия"));
-    if (failed.kind == DbError::Kind::Failed && failed.reason == QStringLiteral("копирование прервано.")) return;
+    bool cancelled = false;
+    const DbError failed = copyWhileWaiting(source, target, QStringLiteral("Резервная копия"), &cancelled);
+    if (failed && cancelled) return;
     if (failed) {
         Modal::message(this,
                        QStringLiteral("Не удалось сохранить резервную копию в папке «%1»: %2\nФайл базы данных не "
@@ -194,7 +200,10 @@ bool MainWindow::restoreCopy(const QString& copy, const QString& path, bool dama
     QString undo;
     if (!damaged && QFileInfo::exists(path)) {
         undo = backup::newCopyPath(path, Clock::now());
-        if (const DbError failed = copyWhileWaiting(path, undo, QStringLiteral("Восстановить из копии")))
+        bool cancelled = false;
+        const DbError failed = copyWhileWaiting(path, undo, QStringLiteral("Восстановить из копии"), &cancelled);
+        if (failed && cancelled) return false;
+        if (failed)
             return refuse(QStringLiteral("Не удалось сохранить копию текущего файла в папке «%1»: %2\nФайл базы данных "
                                          "не изменён.")
                               .arg(folderText(undo), failed.reason));

@@ -131,8 +131,9 @@ private:
     void copyAtClose();
     void startAutoCopy(const QString& source);
     void autoCopyEnded(const QString& target, const DbError& result);
-    // Copies source to target while the user waits, with a progress window after half a second.
-    DbError copyWhileWaiting(const QString& source, const QString& target, const QString& caption);
+    // Copies source to target while the user waits, with a progress window after half a second; cancelled says whether
+    // the user stopped it there.
+    DbError copyWhileWaiting(const QString& source, const QString& target, const QString& caption, bool* cancelled);
     void enableBackupItems();
     // The damage message with the offer of the newest sound copy, restored when accepted; false when there is none.
     bool offerSoundCopy(const QString& path, const QString& damage);
