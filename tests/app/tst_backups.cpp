@@ -240,6 +240,42 @@ private slots:
         QCOMPARE(groupCount(p), 4);
     }
 
+    // A copy kept anywhere else is chosen through "Другая копия…"; a copy that fails the full check is refused and the
+    // file stays as it was, no copy of it made.
+    void restoreFromElsewhereAndRefuseDamaged() {
+        const QString p = newFile(QStringLiteral("shop.hbd"), 2);
+        const QString sound = newFile(QStringLiteral("usb-sound.hbd"), 5);
+        const QString damaged = newFile(QStringLiteral("usb-damaged.hbd"), 1);
+        QVERIFY(damageTable(damaged, QStringLiteral("Группы"), QStringLiteral("Наименование")));
+        Shown shown;
+        auto& [user, w, copied] = shown;
+        QVERIFY(shown.open(p));
+        const auto other = [](QDialog* d) {
+            child<QPushButton>(d, QStringLiteral("OtherFileButton"))->click();
+            return d->result();
+        };
+        const QByteArray before = sha(p);
+        user.dialogActions = {other};
+        user.fileAnswers = {damaged};
+        action(w, "mnuFileRestore")->trigger();
+        QCOMPARE(user.messages.size(), size_t(1));
+        QCOMPARE(user.messages[0].text,
+                 QStringLiteral("Копию «%1» восстановить нельзя: файл повреждён.\nФайл базы данных не изменён.")
+                     .arg(native(damaged)));
+        QCOMPARE(sha(p), before);
+        QCOMPARE(backup::copiesOf(p).size(), size_t(1));
+
+        user.dialogActions = {other};
+        user.fileAnswers = {sound};
+        action(w, "mnuFileRestore")->trigger();
+        QCOMPARE(groupCount(*w.database()), 5);
+        QCOMPARE(user.messages.size(), size_t(2));
+        QVERIFY(user.messages[1].text.startsWith(
+            QStringLiteral("Файл «%1» восстановлен из копии «%2». Прежнее состояние сохранено как копия от ")
+                .arg(native(p), native(sound))));
+        QCOMPARE(groupCount(backup::copiesOf(p).at(0).path), 2);
+    }
+
     // The file deleted: the program starts without it and brings it back from its copies in three clicks.
     void deletedFileComesBack() {
         const QString p = newFile(QStringLiteral("shop.hbd"), 2);
