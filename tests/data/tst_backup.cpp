@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <csignal>
 #include <set>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -52,6 +54,27 @@ public:
 private:
     QString dir_;
     bool mounted_ = false;
+};
+
+// Where no file system can be mounted: the files this process writes stop at limit bytes, which the system reports
+// as a full disk does (a short write, then "file too large"); the signal that would end the process is ignored.
+class SizeLimit {
+public:
+    explicit SizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~SizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
 };
 
 QDateTime at(const char* iso) {
@@ -303,9 +326,12 @@ private slots:
         QString folder = env->file(QStringLiteral("copies"));
         std::unique_ptr<SmallDisk> disk;
         Database holder;
+        std::unique_ptr<SizeLimit> limit;
         if (fault == "full") {
             disk = std::make_unique<SmallDisk>(folder, "size=48k", 0);
-            if (!disk->mounted()) QSKIP("a small file system needs the superuser's right to mount one");
+            if (!disk->mounted()) {
+                limit = std::make_unique<SizeLimit>(48 * 1024);
+            }
         } else if (fault == "read-only") {
             if (::geteuid() == 0) {
                 disk = std::make_unique<SmallDisk>(folder, "size=1m", MS_RDONLY);
@@ -324,6 +350,7 @@ private slots:
         }
         const QString target = folder + QStringLiteral("/shop-2026-12-13-101500.hbd");
         const DbError result = backup::copyDatabase(path, target);
+        limit.reset();
         if (holder.isOpen()) holder.exec(QStringLiteral("ROLLBACK"));
         QCOMPARE(result.kind, kind);
         QCOMPARE(result.reason, reason);
