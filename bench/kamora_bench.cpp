@@ -34,6 +34,7 @@
 #include "controls/ListSorter.h"
 #include "controls/ListView.h"
 #include "controls/Modal.h"
+#include "data/Backup.h"
 #include "data/Collation.h"
 #include "data/Database.h"
 #include "data/Dialect.h"
@@ -764,6 +765,63 @@ int main(int argc, char** argv) {
         add(r);
     }
     const double peakAtHome = peakMb();
+
+    // A backup copy of the open file, as the program makes one when a file is opened or left: on a thread of its own,
+    // the window's thread only starting it and hearing of its progress. Graded on the window's thread's processor time
+    // over the whole copy, what the user could feel; the copy's wall time (with its quick check and its forcing to the
+    // disk) in the note. The floor: the engine's backup of the whole file in one step between plain connections.
+    if (Result r(QStringLiteral("backup copy in the background")); wanted(r.operation)) {
+        const auto threadMs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+        };
+        std::vector<double> mainThread, wall, floors;
+        QString failure;
+        for (int i = 0; i <= std::min(runs, 5); ++i) {
+            const QString target = tmp.filePath(QStringLiteral("copy.hbd"));
+            BackupJob job;
+            QEventLoop loop;
+            QObject::connect(&job, &BackupJob::finished, &loop, [&](const QString&, const DbError& e) {
+                if (e) failure = e.reason;
+                loop.quit();
+            });
+            const double cpu = threadMs();
+            QElapsedTimer timer;
+            timer.start();
+            job.start(file, target, false);
+            loop.exec();
+            if (i > 0) {
+                wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+                mainThread.push_back(threadMs() - cpu);
+            }
+            QFile::remove(target);
+            const QByteArray plain = QFile::encodeName(tmp.filePath(QStringLiteral("floor.hbd")));
+            QFile::remove(QString::fromLocal8Bit(plain));
+            QElapsedTimer floorTimer;
+            floorTimer.start();
+            sqlite3 *from = nullptr, *to = nullptr;
+            sqlite3_open_v2(QFile::encodeName(file).constData(), &from, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_open(plain.constData(), &to);
+            sqlite3_exec(to, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+            if (sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main")) {
+                sqlite3_backup_step(b, -1);
+                sqlite3_backup_finish(b);
+            }
+            sqlite3_close(to);
+            sqlite3_close(from);
+            if (i > 0) floors.push_back(double(floorTimer.nsecsElapsed()) / 1e6);
+            QFile::remove(QString::fromLocal8Bit(plain));
+        }
+        r.ours = median(mainThread);
+        r.floor = median(floors);
+        r.target = grade(r.ours, 0, 50);
+        r.note = QStringLiteral("main thread's processor time; the copy took %1 ms by the wall clock (%2 MB)")
+                     .arg(median(wall), 0, 'f', 0)
+                     .arg(double(QFileInfo(file).size()) / (1024.0 * 1024.0), 0, 'f', 1);
+        if (!failure.isEmpty()) r.note += QStringLiteral("; failed: ") + failure;
+        add(r);
+    }
 
     // A list refresh of the section shown, against the statements it ran.
     auto refreshCase = [&](const QString& name, const std::function<void()>& refresh, bool ratio = true) {

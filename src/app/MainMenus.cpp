@@ -1,5 +1,6 @@
 // The main window's menu bar. Record commands are the items of the record menus; the dispatcher and the toolbar
 // reach them through the pointers kept here, and each command connects to its item.
+#include "app/BackupSettingsDialog.h"
 #include "app/MainWindow.h"
 #include "app/RecordLists.h"
 #include "app/SectionModel.h"
@@ -53,6 +54,13 @@ void MainWindow::buildMenus() {
     mnuFileRecent->setToolTipsVisible(true);
     // A file may have gone since the menu was filled: it is looked at again each time the menu opens.
     connect(mnuFileRecent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
+    mnuFile->addSeparator();
+    mnuFileBackup = addItem(mnuFile, "mnuFileBackup", QStringLiteral("Резервная копия…"));
+    mnuFileRestore = addItem(mnuFile, "mnuFileRestore", QStringLiteral("Восстановить из копии…"));
+    mnuFile->setToolTipsVisible(true);
+    connect(mnuFileBackup, &QAction::triggered, this, &MainWindow::backupCopy);
+    connect(mnuFileRestore, &QAction::triggered, this, &MainWindow::restoreFromCopy);
+    connect(mnuFile, &QMenu::aboutToShow, this, &MainWindow::enableBackupItems);
     mnuFile->addSeparator();
     mnuFileClose = addItem(mnuFile, "mnuFileClose", QStringLiteral("Закрыть"));
     mnuFile->addSeparator();
@@ -141,6 +149,9 @@ void MainWindow::buildMenus() {
     mnuSettings->setToolTipsVisible(true);
     mnuSettingsFirm = addItem(mnuSettings, "mnuSettingsFirm", QStringLiteral("Информация о фирме..."));
     mnuSettingsCurrency = addItem(mnuSettings, "mnuSettingsCurrency", QStringLiteral("Валюта..."));
+    mnuSettings->addSeparator();
+    QAction* backups = addItem(mnuSettings, "mnuSettingsBackup", QStringLiteral("Резервные копии…"));
+    connect(backups, &QAction::triggered, this, [this] { mnuSettingsBackup(this); });
 
     mnuHelp = addMenu(bar, "mnuHelp", QStringLiteral("?"));
     mnuHelpContents = addItem(mnuHelp, "mnuHelpContents", QStringLiteral("Справка..."), QKeySequence(Qt::Key_F1));

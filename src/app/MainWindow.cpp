@@ -289,6 +289,7 @@ void MainWindow::startUp(const QString& file) {
         openfile(file);
     } else {
         QString path = Settings::get(Settings::Key::DatabaseFile);
+        lastFile_ = path; // a file gone since may come back from its copies
         if (!path.isEmpty() && !QFileInfo::exists(path)) path.clear();
         DbError why;
         if (!path.isEmpty() && !openfile(path, &why) && !why.fileRefused()) keptFile_ = path;
@@ -338,6 +339,7 @@ void MainWindow::fileChecked(const QString& path, const DbError& result) {
     if (result.kind != DbError::Kind::Corrupt || !db_ || path != basename_) return;
     QString text =
         QStringLiteral("Файл базы данных «%1» повреждён: %2.").arg(QDir::toNativeSeparators(path), result.reason);
+    if (offerSoundCopy(path, text)) return;
     const QString backup = path + QStringLiteral(".bak");
     if (!QFileInfo(backup).isFile()) {
         Modal::message(this, text, QStringLiteral("Kamora"), QMessageBox::Critical);
@@ -358,6 +360,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // The program ends: the file's check has nothing left to tell, and the settings go to the disk in one write,
     // not one for each value.
     integrity_->abandon();
+    // The copy runs on while the window is gone; the program's end waits for it.
+    copyAtClose();
     const Settings::Batch once;
     const int state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
     Settings::setInt(Settings::Key::MainWindowState, state);
@@ -422,6 +426,7 @@ bool MainWindow::openLocked(const QString& path, std::unique_ptr<FileLock> lock,
         Modal::message(this, next->openFailureMessage(), QStringLiteral("Kamora"), QMessageBox::Critical);
         return false;
     }
+    if (db_ && db_->path() != path) copyAtClose();
     integrity_->stop();
     db_ = std::move(next);
     // The lock of the file open before goes only now: a file refused leaves the open one as it was.
@@ -440,6 +445,8 @@ bool MainWindow::openLocked(const QString& path, std::unique_ptr<FileLock> lock,
     showHomeState();
     // Opened from a window already on screen, the file is worked on now: its full check starts at once.
     if (isVisible()) startIntegrityCheck();
+    lastFile_ = path;
+    copyAtOpen();
     recent::opened(path);
     fillRecentMenu();
     return true;
@@ -607,6 +614,7 @@ void MainWindow::closeFile() {
     basename_.clear();
     showNoFileState();
     dashboard_->mainrep(nullptr);
+    copyAtClose();
     dropDatabase();
     lock_.reset();
     readOnly_.clear();

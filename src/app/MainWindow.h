@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 
+class BackupJob;
 class Database;
 class FileLock;
 class HeaderBar;
@@ -104,6 +105,21 @@ public slots:
     void prihRefresh() override;
     void colsave();
     void chooseOrderFilter(int item);
+    // "Резервная копия…" and "Восстановить из копии…"
+    void backupCopy();
+    void restoreFromCopy();
+
+public:
+    // Puts the copy in the place of the file at path, the open one or the last one worked on: checks the copy, keeps a
+    // copy of the file to undo it (a damaged file is kept as its .bak instead), replaces it and opens it. False, with
+    // the user told why, when the file stays as it was.
+    bool restoreCopy(const QString& copy, const QString& path, bool damaged);
+    // The file "Восстановить из копии…" works on: the open one, else the last one opened (gone since, say).
+    QString restoreTarget() const;
+
+signals:
+    // An automatic copy of the open file has ended: made at target, or not for the reason given.
+    void autoCopyFinished(const QString& target, const DbError& result);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -111,6 +127,17 @@ protected:
 
 private:
     void buildMenus();
+    // The automatic copies: one a day when a file is opened for writing, one when it is left after changes.
+    void copyAtOpen();
+    void copyAtClose();
+    void startAutoCopy(const QString& source);
+    void autoCopyEnded(const QString& target, const DbError& result);
+    // Copies source to target while the user waits, with a progress window after half a second; cancelled says whether
+    // the user stopped it there.
+    DbError copyWhileWaiting(const QString& source, const QString& target, const QString& caption, bool* cancelled);
+    void enableBackupItems();
+    // The damage message with the offer of the newest sound copy, restored when accepted; false when there is none.
+    bool offerSoundCopy(const QString& path, const QString& damage);
     void buildCentral();
     void buildToolbar();
     void showHomeState();
@@ -157,6 +184,10 @@ private:
     QString basename_;
     QString keptFile_;    // "bdname" that did not open at start but may next time (busy, unreadable)
     QString outsideFile_; // handed over while a dialog was open: opened when it closes
+    // The file open last, kept when closed or gone: its copies may bring it back.
+    QString lastFile_;
+    // The open file's count of changes when it was opened.
+    qint64 openedChanges_ = -1;
     QString edt_ = QStringLiteral("0");
     Qt::WindowState startState_ = Qt::WindowMaximized;
     bool searching_ = false;
@@ -204,6 +235,8 @@ private:
     QAction* mnuFileNew = nullptr;
     QAction* mnuFileOpen = nullptr;
     QAction* mnuFileClose = nullptr;
+    QAction* mnuFileBackup = nullptr;
+    QAction* mnuFileRestore = nullptr;
     QAction* mnuFileExit = nullptr;
     QAction* mnuViewAutoView = nullptr;
     QAction* mnuViewGrid = nullptr;

@@ -10,3 +10,6 @@ QDate Clock::today() {
 void Clock::setToday(const QDate& d) {
     fixedToday = d;
 }
+QDateTime Clock::now() {
+    return QDateTime(today(), QTime::currentTime());
+}

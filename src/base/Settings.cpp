@@ -79,6 +79,10 @@ constexpr Row rows[] = {
     {Key::PriceByProducts, {I, "PriceProduct", "False"}},
     {Key::VatRate, {V, "NDS", "22"}}, // the rate in force since 1 January 2026
     {Key::RecentFile, {I, "RecentFile%1", ""}},
+    {Key::BackupFolder, {I, "BackupFolder", ""}},
+    {Key::BackupDays, {I, "BackupDays", "7"}},
+    {Key::BackupWeeks, {I, "BackupWeeks", "8"}},
+    {Key::BackupMonths, {I, "BackupMonths", "12"}},
 };
 static_assert(std::size(rows) == size_t(Key::Count), "every key has its row");
 

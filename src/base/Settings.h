@@ -71,6 +71,12 @@ enum class Key {
     PriceByProducts,
     VatRate,
     RecentFile, // the "Недавние файлы" menu, newest first: {RecentFile, 1} to {RecentFile, 8}
+    // The backup copies' folder ("" for the per-user data folder's backups/<file name>), and the copies kept: all of
+    // the last days, one a week of the last weeks, one a month of the last months.
+    BackupFolder,
+    BackupDays,
+    BackupWeeks,
+    BackupMonths,
     Count
 };
 

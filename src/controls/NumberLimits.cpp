@@ -51,6 +51,10 @@ NumberLimits NumberLimits::discount() {
     return {0, true, 100, 2, QStringLiteral("Скидка должна быть от 0 до 100 %.")};
 }
 
+NumberLimits NumberLimits::keptPeriods() {
+    return {0, true, 999, 0, QStringLiteral("Укажите целое число от 0 до 999.")};
+}
+
 NumberLimits NumberLimits::vatRate() {
     return {0, true, 100, 2, QStringLiteral("Ставка НДС должна быть от 0 до 100 %.")};
 }

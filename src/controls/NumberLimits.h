@@ -29,4 +29,6 @@ struct NumberLimits {
     // Percentages.
     static NumberLimits discount();
     static NumberLimits vatRate();
+    // How many days, weeks or months of backup copies are kept.
+    static NumberLimits keptPeriods();
 };

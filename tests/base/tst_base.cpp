@@ -268,6 +268,7 @@ private slots:
     void clock() {
         Clock::setToday(QDate(2024, 2, 29));
         QCOMPARE(Clock::today(), QDate(2024, 2, 29));
+        QCOMPARE(Clock::now().date(), QDate(2024, 2, 29)); // a backup copy made "now" is named by the day set
         Clock::setToday(QDate());
         QCOMPARE(Clock::today(), QDate::currentDate());
     }
@@ -393,6 +394,10 @@ private slots:
             {K::PriceByProducts, "Interface", "PriceProduct", "False"},
             {K::VatRate, "Values", "NDS", "22"},
             {K::RecentFile, "Interface", "RecentFile%1", ""},
+            {K::BackupFolder, "Interface", "BackupFolder", ""},
+            {K::BackupDays, "Interface", "BackupDays", "7"},
+            {K::BackupWeeks, "Interface", "BackupWeeks", "8"},
+            {K::BackupMonths, "Interface", "BackupMonths", "12"},
         };
         QCOMPARE(int(std::size(rows)), int(K::Count)); // a key added to the program is added here too
         for (const auto& r : rows)
