@@ -32,9 +32,9 @@ BackupSettingsDialog::BackupSettingsDialog(QWidget* owner) : MarkerDialog(owner,
     folder_->setPlaceholderText(QDir::toNativeSeparators(QDir(Paths::workDir()).filePath(QStringLiteral("backups"))));
     folder_->setMinimumWidth(420);
     form->addRow(QStringLiteral("Папка для копий:"), folder_);
-    auto* hint = new QLabel(QStringLiteral("Пустое поле — папка программы. Копии каждого файла лежат в папке с его "
-                                           "именем. Лучше выбрать другой диск или папку, которая копируется в "
-                                           "облако."),
+    auto* hint = new QLabel(QStringLiteral("Пустое поле — папка, показанная в нём серым, в рабочей папке программы. "
+                                           "Копии каждого файла лежат в папке с его именем. Лучше выбрать другой "
+                                           "диск или папку, которая копируется в облако."),
                             this);
     hint->setWordWrap(true);
     form->addRow(QString(), hint);
