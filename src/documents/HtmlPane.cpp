@@ -75,6 +75,7 @@ struct HtmlPane::Stream {
     QString text;
     std::vector<PagePart> parts;
     size_t next = 0;
+    bool writing = false; // a part is with the renderer
     bool paused = false;
 };
 
@@ -130,6 +131,7 @@ HtmlPane::HtmlPane(QWidget* parent, bool separatorLine) : QWidget(parent) {
     auto* progress = new QHBoxLayout(progressRow_);
     progress->setContentsMargins(0, 0, 0, 0);
     progressText_ = new QLabel(progressRow_);
+    progressText_->setObjectName(QStringLiteral("progressText"));
     progressBar_ = new QProgressBar(progressRow_);
     progressBar_->setObjectName(QStringLiteral("progress"));
     progressBar_->setTextVisible(false);
@@ -206,6 +208,8 @@ bool HtmlPane::startStream(const QString& path, QString text) {
 
 void HtmlPane::writeNextPart() {
     Stream& s = *stream_;
+    if (s.writing || s.next >= s.parts.size()) return;
+    s.writing = true;
     const qsizetype from = s.next == 0 ? 0 : s.parts[s.next - 1].end;
     const PagePart part = s.parts[s.next];
     const bool last = s.next + 1 == s.parts.size();
@@ -219,6 +223,7 @@ void HtmlPane::writeNextPart() {
     view_->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [this, generation](const QVariant&) {
         if (closing_ || generation != pageGeneration_ || !stream_) return;
         Stream& s = *stream_;
+        s.writing = false;
         const bool first = s.next == 0;
         rowsShown_ = s.parts[s.next].rows;
         ++s.next;
@@ -321,6 +326,7 @@ void HtmlPane::endJob() {
 // What the renderer still does for the job is thrown away when it answers; nothing is written.
 void HtmlPane::cancelJob() {
     ++jobGeneration_;
+    nextRender_ = nullptr;
     if (printing_) printing_->abort();
     pending_ = nullptr;
     endJob();
@@ -359,13 +365,31 @@ void HtmlPane::print() {
     // drop the margins of the page set-up.
     runJob(QStringLiteral("Подготовка к печати"), [this] {
         const quint64 generation = jobGeneration_;
-        view_->page()->printToPdf(
+        renderPdf(
             [this, generation](const QByteArray& pdf) {
-                if (closing_ || generation != jobGeneration_) return;
-                printPages(pdf);
+                if (generation == jobGeneration_) printPages(pdf);
             },
             printer_->pageLayout(), printer_->pageRanges());
     });
+}
+
+// The renderer makes one PDF at a time and drops a request made while it makes another, even one whose answer will
+// be thrown away: a request waits for the answer before it.
+void HtmlPane::renderPdf(std::function<void(const QByteArray&)> done, const QPageLayout& layout,
+                         const QPageRanges& ranges) {
+    if (rendering_) {
+        nextRender_ = [this, done, layout, ranges] { renderPdf(done, layout, ranges); };
+        return;
+    }
+    rendering_ = true;
+    view_->page()->printToPdf(
+        [this, done](const QByteArray& pdf) {
+            if (closing_) return;
+            rendering_ = false;
+            done(pdf);
+            if (auto next = std::exchange(nextRender_, nullptr)) next();
+        },
+        layout, ranges);
 }
 
 // One page at a time, each in a turn of its own, so the window goes on answering between them.
@@ -428,9 +452,9 @@ void HtmlPane::saveAsPdf() {
     // The PDF comes back whole and is written in one piece, so a PDF stopped or failed on the way leaves no file.
     runJob(QStringLiteral("Подготовка PDF"), [this, path] {
         const quint64 generation = jobGeneration_;
-        view_->page()->printToPdf(
+        renderPdf(
             [this, path, generation](const QByteArray& pdf) {
-                if (closing_ || generation != jobGeneration_) return;
+                if (generation != jobGeneration_) return;
                 QString failure = pdf.isEmpty() ? cannotWriteMessage(path) : writeTextFile(path, pdf, false);
                 if (failure.isEmpty() && !giveUsualMode(path)) failure = cannotWriteMessage(path);
                 if (!failure.isEmpty()) tell(failure);

@@ -4,6 +4,8 @@
 // view: a command given while the page loads waits for it, and a page that failed to load prints nothing. A long page
 // arrives in parts (PageParts.h) under a progress row with "Отмена"; so does any print or save that may take a while.
 
+#include <QPageLayout>
+#include <QPageRanges>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -68,6 +70,8 @@ private:
     void cancelJob();
     void showProgress(const QString& text, qsizetype done, qsizetype total);
     void hideProgress();
+    void renderPdf(std::function<void(const QByteArray&)> done, const QPageLayout& layout,
+                   const QPageRanges& ranges = {});
     void printPages(const QByteArray& pdf);
     void printNextPage(quint64 generation);
     void tell(const QString& message);
@@ -94,6 +98,8 @@ private:
     bool loading_ = false;
     bool loaded_ = false;
     bool busy_ = false;
+    bool rendering_ = false; // the renderer makes a PDF
+    std::function<void()> nextRender_;
     bool closing_ = false;
 };
 
