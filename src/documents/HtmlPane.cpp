@@ -139,9 +139,14 @@ HtmlPane::HtmlPane(QWidget* parent, bool separatorLine) : QWidget(parent) {
     cancel_->setObjectName(QStringLiteral("cmdCancel"));
     cancel_->setAutoDefault(false);
     connect(cancel_, &QPushButton::clicked, this, [this] { busy_ ? cancelJob() : pauseStream(); });
+    resume_ = new QPushButton(QStringLiteral("Показать все"), progressRow_);
+    resume_->setObjectName(QStringLiteral("cmdResume"));
+    resume_->setAutoDefault(false);
+    connect(resume_, &QPushButton::clicked, this, &HtmlPane::resumeStream);
     progress->addWidget(progressText_);
     progress->addWidget(progressBar_, 1);
     progress->addWidget(cancel_);
+    progress->addWidget(resume_);
     progressRow_->hide();
     progressDelay_ = new QTimer(this);
     progressDelay_->setSingleShot(true);
@@ -250,7 +255,14 @@ void HtmlPane::writeNextPart() {
 void HtmlPane::pauseStream() {
     if (!stream_ || stream_->next >= stream_->parts.size()) return;
     stream_->paused = true;
-    hideProgress();
+    showRows();
+}
+
+void HtmlPane::resumeStream() {
+    if (!stream_ || !stream_->paused) return;
+    stream_->paused = false;
+    showRows();
+    if (stream_->next > 0) writeNextPart();
 }
 
 void HtmlPane::loadFinished(bool ok) {
@@ -278,11 +290,7 @@ void HtmlPane::whenLoaded(std::function<void()> job) {
     if (loading_) {
         pending_ = std::move(job);
         // The rest of a page the user stopped comes now: a print or save takes the whole page.
-        if (stream_ && stream_->paused) {
-            stream_->paused = false;
-            showRows();
-            if (stream_->next > 0) writeNextPart();
-        }
+        resumeStream();
     } else if (loaded_) {
         job();
     }
@@ -294,11 +302,8 @@ bool HtmlPane::runJob(const QString& text, std::function<void()> job) {
     jobText_ = text;
     for (QPushButton* b : buttons_)
         b->setEnabled(false);
-    if (loaded_) {
-        progressText_->setText(text);
-        progressBar_->setRange(0, 0);
-        progressDelay_->start();
-    }
+    // While a long page arrives its rows are the progress; the job's own comes after them.
+    if (!stream_ || !loading_) showJob();
     whenLoaded(std::move(job));
     return true;
 }
@@ -306,10 +311,16 @@ bool HtmlPane::runJob(const QString& text, std::function<void()> job) {
 void HtmlPane::showJob() {
     progressText_->setText(jobText_);
     progressBar_->setRange(0, 0);
+    cancel_->show();
+    resume_->hide();
     if (!progressRow_->isVisible()) progressDelay_->start();
 }
 
+// The rows of a long page shown so far; stopped, the row stays to say so and offers the rest.
 void HtmlPane::showRows() {
+    const bool paused = stream_ && stream_->paused;
+    cancel_->setVisible(!paused);
+    resume_->setVisible(paused);
     showProgress(QStringLiteral("Показано строк: %1 из %2").arg(count(rowsShown_), count(rowsTotal_)), rowsShown_,
                  rowsTotal_);
 }
@@ -329,11 +340,10 @@ void HtmlPane::cancelJob() {
     nextRender_ = nullptr;
     if (printing_) printing_->abort();
     pending_ = nullptr;
+    const bool partShown = stream_ && stream_->next < stream_->parts.size();
+    if (partShown) stream_->paused = true;
     endJob();
-    if (stream_ && stream_->next < stream_->parts.size()) {
-        loading_ = true;
-        stream_->paused = true;
-    }
+    if (partShown && stream_) showRows();
 }
 
 void HtmlPane::showProgress(const QString& text, qsizetype done, qsizetype total) {

@@ -60,7 +60,8 @@ private:
     void loadFinished(bool ok);
     bool startStream(const QString& path, QString text);
     void writeNextPart();
-    void pauseStream(); // "Отмена" while a long page arrives: what is shown stays, the rest comes when needed
+    void pauseStream();  // "Отмена" while a long page arrives: what is shown stays, the rest comes when needed
+    void resumeStream(); // "Показать все", or a print or save that needs the whole page
     void whenLoaded(std::function<void()> job);
     // Starts a print or save once the whole page is in the view; false when there is no page to work on.
     bool runJob(const QString& text, std::function<void()> job);
@@ -82,6 +83,7 @@ private:
     QLabel* progressText_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QPushButton* resume_ = nullptr;
     QTimer* progressDelay_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<PdfPrinting> printing_;

@@ -30,7 +30,7 @@ using documents::ReportWindow;
 namespace {
 
 constexpr int patience = 120000;
-constexpr int orders = 1500;
+constexpr int orders = 1200;
 
 // What the viewer saved of the page before it showed long pages in parts: the page loaded whole into a view, and
 // the PDF made of it.
@@ -186,7 +186,8 @@ private slots:
         QVERIFY(user.messages.empty());
     }
 
-    // "Отмена" while the rows arrive keeps those shown and stops the rest; a save then takes the whole page.
+    // "Отмена" while the rows arrive keeps those shown and stops the rest, and the row says so; a save then takes the
+    // whole page.
     void stoppedPageSavesWhole() {
         auto window = shown();
         QVERIFY(window);
@@ -196,8 +197,10 @@ private slots:
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("progressText"))->text(),
                  QStringLiteral("Показано строк: 500 из ") + QLocale(QLocale::Russian).toString(orders));
         button(window.get(), "cmdCancel")->click();
-        QVERIFY(!row->isVisible());
-        QVERIFY(pane->rowsShown() < pane->rowsTotal());
+        QVERIFY(row->isVisible());
+        QVERIFY(!button(window.get(), "cmdCancel")->isVisible());
+        QVERIFY(button(window.get(), "cmdResume")->isVisible());
+        QCOMPARE(pane->rowsShown(), qsizetype(500));
 
         ScriptedUser user;
         QSignalSpy saved(pane, &HtmlPane::saved);
@@ -232,13 +235,14 @@ private slots:
         QVERIFY(QFile::exists(next));
         QVERIFY(!QFile::exists(stopped));
 
-        // A print is stopped at its first page on paper: the file it was printing into goes.
+        // A print of two pages is stopped at its first on paper: the file it was printing into goes.
         const QString printed = env_->file(QStringLiteral("printed.pdf"));
         user.dialogActions.push_back([&](QDialog* d) {
             auto* dialog = qobject_cast<QPrintDialog*>(d);
             if (!dialog) return int(QDialog::Rejected);
             dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
             dialog->printer()->setOutputFileName(printed);
+            dialog->printer()->setPageRanges(QPageRanges::fromString(QStringLiteral("1-2")));
             return int(QDialog::Accepted);
         });
         auto* text = window->findChild<QLabel*>(QStringLiteral("progressText"));
@@ -253,7 +257,7 @@ private slots:
         QSignalSpy printedSpy(pane, &HtmlPane::printed);
         button(window.get(), "cmdPrint")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty(), patience);
-        QVERIFY2(seen.startsWith(QStringLiteral("Печать: страница 1 из ")), qPrintable(seen));
+        QCOMPARE(seen, QStringLiteral("Печать: страница 1 из 2"));
         QVERIFY(!pane->busy());
         QVERIFY(!QFile::exists(printed));
         QVERIFY(printedSpy.isEmpty());
