@@ -36,9 +36,10 @@ namespace {
 constexpr double screenZoom = 0.8;
 
 // A page of up to this many rows is on screen within a second when loaded whole (2,000 rows: 0.8-1.2 s); a longer
-// one arrives in parts, the first of them this size (500 rows: 0.6-0.7 s).
+// one arrives in parts. The first holds a few screenfuls: written and laid out, 500 rows of the journal took the
+// renderer 0.34 s and of the VAT invoice up to 1.4 s on a busy machine, which the first screenful waits for.
 constexpr qsizetype wholePageRows = 1000;
-constexpr qsizetype firstPartRows = 500;
+constexpr qsizetype firstPartRows = 200;
 // Time for the web view to draw the first part before the next one keeps it busy.
 constexpr int firstPartDrawMs = 100;
 // A print or save shorter than this shows no progress row: it would only flicker.

@@ -195,12 +195,12 @@ private slots:
         auto* row = window->findChild<QWidget*>(QStringLiteral("progressRow"));
         QVERIFY(row->isVisible());
         QCOMPARE(window->findChild<QLabel*>(QStringLiteral("progressText"))->text(),
-                 QStringLiteral("Показано строк: 500 из ") + QLocale(QLocale::Russian).toString(orders));
+                 QStringLiteral("Показано строк: 200 из ") + QLocale(QLocale::Russian).toString(orders));
         button(window.get(), "cmdCancel")->click();
         QVERIFY(row->isVisible());
         QVERIFY(!button(window.get(), "cmdCancel")->isVisible());
         QVERIFY(button(window.get(), "cmdResume")->isVisible());
-        QCOMPARE(pane->rowsShown(), qsizetype(500));
+        QCOMPARE(pane->rowsShown(), qsizetype(200));
 
         ScriptedUser user;
         QSignalSpy saved(pane, &HtmlPane::saved);
