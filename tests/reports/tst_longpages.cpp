@@ -211,6 +211,19 @@ private slots:
         QCOMPARE(readSaved(html), expected_);
     }
 
+    // "Показать все" brings the rest of a stopped page, and the progress row goes once it is all there.
+    void stoppedPageResumed() {
+        auto window = shown();
+        QVERIFY(window);
+        HtmlPane* pane = window->pane();
+        button(window.get(), "cmdCancel")->click();
+        QSignalSpy done(pane, &HtmlPane::pageComplete);
+        button(window.get(), "cmdResume")->click();
+        QVERIFY(done.wait(patience));
+        QCOMPARE(pane->rowsShown(), pane->rowsTotal());
+        QVERIFY(!window->findChild<QWidget*>(QStringLiteral("progressRow"))->isVisible());
+    }
+
     // A PDF or a print stopped on the way leaves no file, not even once the renderer has answered.
     void stoppedPdfAndPrintLeaveNoFile() {
         auto window = shown();
