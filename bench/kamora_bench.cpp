@@ -20,8 +20,14 @@
 // QT_QUICK_BACKEND is kept, so the web view's GPU work, done in the main process on Linux, can be measured too. The
 // whole bench may run under xvfb-run too; its memory line is graded only on the X platform. --sql prints what each
 // floor replays.
+//
+// The viewer's timings ("viewer": command to first screenful, to whole page, to PDF) read the screen back, which the
+// offscreen platform cannot give; run them under Xvfb the same way:
+//   QTWEBENGINE_DISABLE_SANDBOX=1 xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/kamora_bench /tmp/large.hbd
+//       --only viewer --runs 1
 #include "Processes.h"
 #include "RawFloor.h"
+#include "ViewerTimes.h"
 #include "app/Application.h"
 #include "app/Dashboard.h"
 #include "app/HelpWindows.h"
@@ -39,6 +45,7 @@
 #include "data/Database.h"
 #include "data/Dialect.h"
 #include "data/IntegrityCheck.h"
+#include "documents/DocumentCommands.h"
 #include "documents/HtmlPane.h"
 #include "documents/RepPreview.h"
 #include "documents/ReportWindow.h"
@@ -386,7 +393,7 @@ public:
         if (auto* viewer = qobject_cast<documents::ReportWindow*>(d)) {
             bool loaded = false;
             QEventLoop loop;
-            QObject::connect(viewer->pane()->view(), &QWebEngineView::loadFinished, &loop, [&] {
+            QObject::connect(viewer->pane(), &documents::HtmlPane::pageComplete, &loop, [&] {
                 loaded = true;
                 loop.quit();
             });
@@ -410,6 +417,33 @@ public:
         written = timer.ms();
         return d->result();
     }
+};
+
+// The user of a command that ends in the viewer: "OK" (or "Печать") in its dialog once it is drawn, the moment the
+// clock starts; then the viewer watched until its whole page is in, and saved as PDF when a file is named.
+class ViewerUser : public ConfirmingUser {
+public:
+    QElapsedTimer since;
+    QString pdf;
+    bench::ViewerTimes times;
+    int rows = 0; // of the page, when it came in parts
+    int dialog(QDialog* d) override {
+        if (auto* viewer = qobject_cast<documents::ReportWindow*>(d)) {
+            times = bench::watchViewer(viewer, viewer->pane(), since, pdf);
+            rows = int(viewer->pane()->rowsTotal());
+            viewer->reject();
+            return QDialog::Rejected;
+        }
+        d->show();
+        settle();
+        QPushButton* ok = d->findChild<QPushButton*>(QStringLiteral("Command1"));
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (!ok && b->text() == QLatin1String("OK")) ok = b;
+        since.start();
+        if (ok) ok->click();
+        return d->result();
+    }
+    QString file(const Modal::FileRequest&) override { return pdf; }
 };
 
 // Drops the harmless complaint of the offscreen and minimal platforms about the web view's size hints.
@@ -963,14 +997,14 @@ int main(int argc, char** argv) {
     }
 
     // Journals and reports: "OK" in the dialog until the page is written, against the statements it ran replayed;
-    // then, for information, the viewer until its page has loaded (Chromium's layout of the table).
+    // then, for information, the viewer until the whole page is in (a long one arrives in parts; see "viewer").
     if (wanted(QStringLiteral("report"))) {
         Database& db = *w.database();
         const int lastYear = today.year() - 1;
-        const auto pageLoaded = [](QWebEngineView* view, const std::function<void()>& show) {
+        const auto pageLoaded = [](documents::HtmlPane* pane, const std::function<void()>& show) {
             // Wall-clock time, always: the page is laid out by the web view's own processes.
             QEventLoop loop;
-            QObject::connect(view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+            QObject::connect(pane, &documents::HtmlPane::pageComplete, &loop, &QEventLoop::quit);
             QElapsedTimer timer;
             timer.start();
             show();
@@ -1013,7 +1047,7 @@ int main(int argc, char** argv) {
         journal.findChild<QDateEdit*>(QStringLiteral("DTPicker2"))->setDate(QDate(lastYear, 12, 31));
         reportCase(QStringLiteral("report: sales journal, a year"), journal, "Command1", reports::journalPath(), [&] {
             documents::ReportWindow viewer(&w);
-            return pageLoaded(viewer.pane()->view(), [&] { viewer.show(); });
+            return pageLoaded(viewer.pane(), [&] { viewer.show(); });
         });
 
         reports::SalesReport year(db, reports::Kind::Sales, &w);
@@ -1022,7 +1056,7 @@ int main(int argc, char** argv) {
         reportCase(QStringLiteral("report: sales by month, a year"), year, "Command1", reports::reportPath(), [&] {
             documents::RepPreview viewer(&w);
             reports::showBars(viewer.chart(), year.chartData());
-            return pageLoaded(viewer.reportPage()->view(), [&] {
+            return pageLoaded(viewer.reportPage(), [&] {
                 viewer.navigate(reports::reportPath());
                 viewer.show();
             });
@@ -1038,7 +1072,7 @@ int main(int argc, char** argv) {
             [&] {
                 documents::RepPreview viewer(&w);
                 viewer.removeChartTab();
-                return pageLoaded(viewer.reportPage()->view(), [&] {
+                return pageLoaded(viewer.reportPage(), [&] {
                     viewer.navigate(reports::reportPath());
                     viewer.show();
                 });
@@ -1111,6 +1145,78 @@ int main(int argc, char** argv) {
         view.ours = median(shown);
         view.note = QStringLiteral("wall clock, for information: the viewer's page laid out by its own process");
         add(view);
+    }
+
+    // The viewer as the user sees it, by the wall clock in a real window (run under Xvfb: the offscreen platform draws
+    // no page to read back): from the command to the first screenful, to the whole page in the view, and for the
+    // price list and a VAT invoice of 1,000 lines the PDF saved from it. One run each: a run is many seconds long.
+    if (wanted(QStringLiteral("viewer"))) {
+        Database& db = *w.database();
+        const int lastYear = today.year() - 1;
+        const QString pdf = tmp.filePath(QStringLiteral("viewer.pdf"));
+        const auto viewerCase = [&](const QString& name, const bench::ViewerTimes& t, int rows) {
+            Result r(name, rows);
+            r.ours = t.first;
+            r.target = verdict(bench::goalsHeld(t), QStringLiteral("first <1 s, nothing >0.5 s without progress"));
+            r.note = bench::describe(t);
+            add(r);
+        };
+        const auto okOf = [](QDialog& d, const char* name) { return d.findChild<QPushButton*>(QLatin1String(name)); };
+        {
+            reports::OrderList journal(db, reports::Kind::Sales, &w);
+            journal.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(QDate(lastYear, 1, 1));
+            journal.findChild<QDateEdit*>(QStringLiteral("DTPicker2"))->setDate(QDate(lastYear, 12, 31));
+            QElapsedTimer since;
+            since.start();
+            okOf(journal, "Command1")->click();
+            documents::ReportWindow viewer(&w);
+            const bench::ViewerTimes t = bench::watchViewer(&viewer, viewer.pane(), since);
+            viewerCase(QStringLiteral("viewer: sales journal, a year"), t, int(viewer.pane()->rowsTotal()));
+        }
+        {
+            reports::PartiesReport buyers(db, reports::Kind::Sales, &w);
+            buyers.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(today.addYears(-5));
+            QElapsedTimer since;
+            since.start();
+            okOf(buyers, "Command2")->click();
+            documents::RepPreview viewer(&w);
+            viewer.removeChartTab();
+            viewer.navigate(reports::reportPath());
+            const bench::ViewerTimes t = bench::watchViewer(&viewer, viewer.reportPage(), since);
+            viewerCase(QStringLiteral("viewer: buyers, five years"), t, int(viewer.reportPage()->rowsTotal()));
+        }
+        {
+            w.goToSection(sections::products);
+            settle();
+            ViewerUser user;
+            user.pdf = pdf;
+            catalogue::mnuProductsPrintPriceList(w);
+            settle();
+            viewerCase(QStringLiteral("viewer: price list (Печать)"), user.times, user.rows);
+        }
+        {
+            // A sales order of 1,000 lines, its VAT invoice printed from the list, and the order deleted again.
+            w.goToSection(sections::sales);
+            settle();
+            orders::Order order;
+            order.number = QStringLiteral("999998");
+            order.date = Clock::today();
+            order.counterparty = raw.column("SELECT \"Наименование\" FROM \"Покупатели\" LIMIT 1").value(0);
+            order.discount = QStringLiteral("0");
+            for (const QString& name : raw.column("SELECT \"Наименование\" FROM \"Товары\" LIMIT 1000"))
+                order.lines.push_back({name, QStringLiteral("шт."), QStringLiteral("2"), QStringLiteral("10.50")});
+            order.total = QString::number(order.lines.size() * 21) + QStringLiteral(".00");
+            ViewerUser user;
+            orders::saveOrder(w, orders::Kind::Sales, order, std::nullopt);
+            settle();
+            user.pdf = pdf;
+            documents::mnuSalesPrintShFact(w);
+            settle();
+            viewerCase(QStringLiteral("viewer: VAT invoice, %1 lines").arg(order.lines.size()), user.times, user.rows);
+            user.pdf.clear();
+            orders::mnuSalesDel(w);
+            settle();
+        }
     }
 
     // The floor of the cold start: the opening's statements replayed with the file dropped from the cache again.

@@ -5,26 +5,54 @@
 #include "controls/PrintDialogs.h"
 #include "documents/Html.h"
 #include "documents/LocalView.h"
+#include "documents/PageParts.h"
 #include "documents/PdfPrint.h"
 #include "documents/PrintSetup.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace documents {
 
 namespace {
 
-// The pages are laid out for print; on screen they read best a step smaller than the view's normal size.
+// The pages are laid out for print; on screen they read best a step smaller than the view's normal size. It is set
+// before anything loads: set on a loaded page, it lays a long table out a second time (5.0-6.2 s against 8.8-11.5 s
+// for a year's journal).
 constexpr double screenZoom = 0.8;
+
+// A page of up to this many rows is on screen within a second when loaded whole (2,000 rows: 0.8-1.2 s); a longer
+// one arrives in parts. The first holds a few screenfuls: written and laid out, 500 rows of the journal took the
+// renderer 0.34 s and of the VAT invoice up to 1.4 s on a busy machine, which the first screenful waits for.
+constexpr qsizetype wholePageRows = 1000;
+constexpr qsizetype firstPartRows = 200;
+// Time for the web view to draw the first part before the next one keeps it busy.
+constexpr int firstPartDrawMs = 100;
+// A print or save shorter than this shows no progress row: it would only flicker.
+constexpr int progressDelayMs = 300;
+
+// The page a long page is written into: empty, beside the page, so that its links and pictures resolve as the page's.
+QString framePath(const QString& page) {
+    return QFileInfo(page).dir().filePath(QStringLiteral("view.htm"));
+}
+
+QString count(qsizetype n) {
+    return QLocale(QLocale::Russian).toString(n);
+}
 
 QString withSuffix(const QString& path, const QString& suffix) {
     return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + suffix : path;
@@ -41,6 +69,16 @@ QString saveTo(QWidget* parent, const QString& title, const QString& filter) {
 }
 
 } // namespace
+
+// A long page held while it arrives, and the parts it is written in.
+struct HtmlPane::Stream {
+    QString path;
+    QString text;
+    std::vector<PagePart> parts;
+    size_t next = 0;
+    bool writing = false; // a part is with the renderer
+    bool paused = false;
+};
 
 void setUpViewer(QDialog* window, const QString& name, const QString& title, QWidget* content) {
     window->setObjectName(name);
@@ -89,23 +127,44 @@ HtmlPane::HtmlPane(QWidget* parent, bool separatorLine) : QWidget(parent) {
     buttons_[3]->setObjectName(QStringLiteral("cmdSavePdf"));
     row->addStretch(1);
 
+    progressRow_ = new QWidget(this);
+    progressRow_->setObjectName(QStringLiteral("progressRow"));
+    auto* progress = new QHBoxLayout(progressRow_);
+    progress->setContentsMargins(0, 0, 0, 0);
+    progressText_ = new QLabel(progressRow_);
+    progressText_->setObjectName(QStringLiteral("progressText"));
+    progressBar_ = new QProgressBar(progressRow_);
+    progressBar_->setObjectName(QStringLiteral("progress"));
+    progressBar_->setTextVisible(false);
+    cancel_ = new QPushButton(QStringLiteral("Отмена"), progressRow_);
+    cancel_->setObjectName(QStringLiteral("cmdCancel"));
+    cancel_->setAutoDefault(false);
+    connect(cancel_, &QPushButton::clicked, this, [this] { busy_ ? cancelJob() : pauseStream(); });
+    resume_ = new QPushButton(QStringLiteral("Показать все"), progressRow_);
+    resume_->setObjectName(QStringLiteral("cmdResume"));
+    resume_->setAutoDefault(false);
+    connect(resume_, &QPushButton::clicked, this, &HtmlPane::resumeStream);
+    progress->addWidget(progressText_);
+    progress->addWidget(progressBar_, 1);
+    progress->addWidget(cancel_);
+    progress->addWidget(resume_);
+    progressRow_->hide();
+    progressDelay_ = new QTimer(this);
+    progressDelay_->setSingleShot(true);
+    progressDelay_->setInterval(progressDelayMs);
+    connect(progressDelay_, &QTimer::timeout, progressRow_, &QWidget::show);
+
     view_ = new QWebEngineView(this);
     view_->setObjectName(QStringLiteral("WebBrowser1"));
     makeLocalView(view_);
+    view_->setZoomFactor(screenZoom);
     connect(view_, &QWebEngineView::loadStarted, this, [this] { loading_ = true; });
     connect(view_, &QWebEngineView::loadFinished, this, &HtmlPane::loadFinished);
-    connect(view_, &QWebEngineView::pdfPrintingFinished, this, [this](const QString& path, bool ok) {
-        if (closing_) return;
-        // The page's process writes the file for its own user alone.
-        if (ok) giveUsualMode(path);
-        if (!ok) tell(cannotWriteMessage(path));
-        emit saved(path, ok);
-        endJob();
-    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buttonRow);
+    layout->addWidget(progressRow_);
     if (separatorLine) layout->addWidget(separator(this));
     layout->addWidget(view_, 1);
 }
@@ -121,38 +180,184 @@ void HtmlPane::navigate(const QString& path) {
         deferredPath_ = path;
         return;
     }
+    QString text;
+    const bool read = readTextFile(path, &text);
+    // A window coming back to the front finds the long page it shows, or is still writing, unchanged.
+    if (read && stream_ && stream_->path == path && stream_->text == text) return;
+    ++pageGeneration_;
     loading_ = true;
     loaded_ = false;
+    if (read && startStream(path, std::move(text))) return;
+    stream_.reset();
+    rowsShown_ = rowsTotal_ = 0;
+    hideProgress();
     view_->setUrl(QUrl::fromLocalFile(path));
 }
 
+// A long page goes into the view through the parser of an empty page, part after part: the page the view ends with
+// is the one the whole file would have given, and so is what is printed and saved from it.
+bool HtmlPane::startStream(const QString& path, QString text) {
+    const std::vector<qsizetype> rows = rowStarts(text);
+    if (qsizetype(rows.size()) <= wholePageRows) return false;
+    const QString frame = framePath(path);
+    if (!writeTextFile(frame, QByteArray(), true).isEmpty()) return false;
+    stream_ = std::make_unique<Stream>();
+    stream_->path = path;
+    stream_->parts = pageParts(rows, text.size(), firstPartRows);
+    stream_->text = std::move(text);
+    rowsShown_ = 0;
+    rowsTotal_ = qsizetype(rows.size());
+    showRows();
+    view_->setUrl(QUrl::fromLocalFile(frame));
+    return true;
+}
+
+void HtmlPane::writeNextPart() {
+    Stream& s = *stream_;
+    if (s.writing || s.next >= s.parts.size()) return;
+    s.writing = true;
+    const qsizetype from = s.next == 0 ? 0 : s.parts[s.next - 1].end;
+    const PagePart part = s.parts[s.next];
+    const bool last = s.next + 1 == s.parts.size();
+    // Asking for the body's height waits for the rows to be laid out, so what is counted is what can be seen.
+    QString script = s.next == 0 ? QStringLiteral("document.open();") : QString();
+    script += QStringLiteral("document.write(") + scriptString(QStringView(s.text).mid(from, part.end - from)) +
+              QStringLiteral(");");
+    if (last) script += QStringLiteral("document.close();");
+    script += QStringLiteral("document.body ? document.body.offsetHeight : 0");
+    const quint64 generation = pageGeneration_;
+    view_->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [this, generation](const QVariant&) {
+        if (closing_ || generation != pageGeneration_ || !stream_) return;
+        Stream& s = *stream_;
+        s.writing = false;
+        const bool first = s.next == 0;
+        rowsShown_ = s.parts[s.next].rows;
+        ++s.next;
+        if (first) emit firstPartShown();
+        if (s.next == s.parts.size()) {
+            loading_ = false;
+            loaded_ = true;
+            busy_ ? showJob() : hideProgress();
+            emit pageComplete();
+            auto job = std::move(pending_);
+            pending_ = nullptr;
+            if (job) job();
+            return;
+        }
+        if (!s.paused) {
+            showRows();
+            QTimer::singleShot(first ? firstPartDrawMs : 0, this, [this, generation] {
+                if (generation == pageGeneration_ && stream_ && !stream_->paused) writeNextPart();
+            });
+        }
+    });
+}
+
+void HtmlPane::pauseStream() {
+    if (!stream_ || stream_->next >= stream_->parts.size()) return;
+    stream_->paused = true;
+    showRows();
+}
+
+void HtmlPane::resumeStream() {
+    if (!stream_ || !stream_->paused) return;
+    stream_->paused = false;
+    showRows();
+    if (stream_->next > 0) writeNextPart();
+}
+
 void HtmlPane::loadFinished(bool ok) {
+    if (stream_ && loading_ && stream_->next == 0 && ok) {
+        writeNextPart();
+        return;
+    }
+    if (stream_ && ok) return; // the view's own answer to the parts written into it
+    stream_.reset();
     loading_ = false;
     loaded_ = ok;
-    if (ok) view_->setZoomFactor(screenZoom);
     auto job = std::move(pending_);
     pending_ = nullptr;
-    if (ok && job) job();
+    if (ok && job) {
+        job();
+    } else if (busy_) {
+        endJob(); // nothing to print or save
+    } else {
+        hideProgress();
+    }
+    emit pageComplete();
 }
 
 void HtmlPane::whenLoaded(std::function<void()> job) {
-    if (loading_)
+    if (loading_) {
         pending_ = std::move(job);
-    else if (loaded_)
+        // The rest of a page the user stopped comes now: a print or save takes the whole page.
+        resumeStream();
+    } else if (loaded_) {
         job();
+    }
 }
 
-void HtmlPane::startJob() {
+bool HtmlPane::runJob(const QString& text, std::function<void()> job) {
+    if (!loading_ && !loaded_) return false;
     busy_ = true;
+    jobText_ = text;
     for (QPushButton* b : buttons_)
         b->setEnabled(false);
+    // While a long page arrives its rows are the progress; the job's own comes after them.
+    if (!stream_ || !loading_) showJob();
+    whenLoaded(std::move(job));
+    return true;
+}
+
+void HtmlPane::showJob() {
+    progressText_->setText(jobText_);
+    progressBar_->setRange(0, 0);
+    cancel_->show();
+    resume_->hide();
+    if (!progressRow_->isVisible()) progressDelay_->start();
+}
+
+// The rows of a long page shown so far; stopped, the row stays to say so and offers the rest.
+void HtmlPane::showRows() {
+    const bool paused = stream_ && stream_->paused;
+    cancel_->setVisible(!paused);
+    resume_->setVisible(paused);
+    showProgress(QStringLiteral("Показано строк: %1 из %2").arg(count(rowsShown_), count(rowsTotal_)), rowsShown_,
+                 rowsTotal_);
 }
 
 void HtmlPane::endJob() {
     busy_ = false;
+    printing_.reset();
+    hideProgress();
     for (QPushButton* b : buttons_)
         b->setEnabled(true);
     if (!deferredPath_.isEmpty()) navigate(std::exchange(deferredPath_, QString()));
+}
+
+// What the renderer still does for the job is thrown away when it answers; nothing is written.
+void HtmlPane::cancelJob() {
+    ++jobGeneration_;
+    nextRender_ = nullptr;
+    if (printing_) printing_->abort();
+    pending_ = nullptr;
+    const bool partShown = stream_ && stream_->next < stream_->parts.size();
+    if (partShown) stream_->paused = true;
+    endJob();
+    if (partShown && stream_) showRows();
+}
+
+void HtmlPane::showProgress(const QString& text, qsizetype done, qsizetype total) {
+    progressText_->setText(text);
+    progressBar_->setRange(0, int(total));
+    progressBar_->setValue(int(done));
+    progressDelay_->stop();
+    progressRow_->show();
+}
+
+void HtmlPane::hideProgress() {
+    progressDelay_->stop();
+    progressRow_->hide();
 }
 
 void HtmlPane::tell(const QString& message) {
@@ -169,17 +374,61 @@ void HtmlPane::print() {
     printer_ = std::move(printer);
     // The page goes to paper as the PDF that would be saved with the same layout: the view's own printing would
     // drop the margins of the page set-up.
-    whenLoaded([this] {
-        startJob();
-        view_->printToPdf(
-            [this](const QByteArray& pdf) {
-                if (closing_) return;
-                const bool ok = printPdf(pdf, printer_.get());
-                emit printed(ok);
-                endJob();
+    runJob(QStringLiteral("Подготовка к печати"), [this] {
+        const quint64 generation = jobGeneration_;
+        renderPdf(
+            [this, generation](const QByteArray& pdf) {
+                if (generation == jobGeneration_) printPages(pdf);
             },
             printer_->pageLayout(), printer_->pageRanges());
     });
+}
+
+// The renderer makes one PDF at a time and drops a request made while it makes another, even one whose answer will
+// be thrown away: a request waits for the answer before it.
+void HtmlPane::renderPdf(std::function<void(const QByteArray&)> done, const QPageLayout& layout,
+                         const QPageRanges& ranges) {
+    if (rendering_) {
+        nextRender_ = [this, done, layout, ranges] { renderPdf(done, layout, ranges); };
+        return;
+    }
+    rendering_ = true;
+    view_->page()->printToPdf(
+        [this, done](const QByteArray& pdf) {
+            if (closing_) return;
+            rendering_ = false;
+            done(pdf);
+            if (auto next = std::exchange(nextRender_, nullptr)) next();
+        },
+        layout, ranges);
+}
+
+// One page at a time, each in a turn of its own, so the window goes on answering between them.
+void HtmlPane::printPages(const QByteArray& pdf) {
+    printing_ = std::make_unique<PdfPrinting>(pdf, printer_.get());
+    if (!printing_->ok()) {
+        printing_->abort();
+        emit printed(false);
+        endJob();
+        return;
+    }
+    printNextPage(jobGeneration_);
+}
+
+void HtmlPane::printNextPage(quint64 generation) {
+    if (generation != jobGeneration_ || !printing_) return;
+    if (printing_->printed() < printing_->pages() && printing_->printNext()) {
+        if (printing_->pages() > 1)
+            showProgress(
+                QStringLiteral("Печать: страница %1 из %2").arg(count(printing_->printed()), count(printing_->pages())),
+                printing_->printed(), printing_->pages());
+        QTimer::singleShot(0, this, [this, generation] { printNextPage(generation); });
+        return;
+    }
+    const bool ok = printing_->printed() == printing_->pages() && printing_->finish();
+    if (!ok) printing_->abort();
+    emit printed(ok);
+    endJob();
 }
 
 void HtmlPane::pageSetup() {
@@ -194,10 +443,10 @@ void HtmlPane::saveAsHtml() {
                           QStringLiteral("Веб-страница, только HTML (*.htm *.html)"));
     if (path.isEmpty()) return;
     path = withSuffix(path, QStringLiteral("htm"));
-    whenLoaded([this, path] {
-        startJob();
-        view_->page()->toHtml([this, path](const QString& html) {
-            if (closing_) return;
+    runJob(QStringLiteral("Сохранение страницы"), [this, path] {
+        const quint64 generation = jobGeneration_;
+        view_->page()->toHtml([this, path, generation](const QString& html) {
+            if (closing_ || generation != jobGeneration_) return;
             const QString failure = writeTextFile(path, html, true);
             if (!failure.isEmpty()) tell(failure);
             emit saved(path, failure.isEmpty());
@@ -211,9 +460,19 @@ void HtmlPane::saveAsPdf() {
     QString path = saveTo(this, QStringLiteral("Сохранить как PDF"), QStringLiteral("Документ PDF (*.pdf)"));
     if (path.isEmpty()) return;
     path = withSuffix(path, QStringLiteral("pdf"));
-    whenLoaded([this, path] {
-        startJob();
-        view_->printToPdf(path, pdfLayout());
+    // The PDF comes back whole and is written in one piece, so a PDF stopped or failed on the way leaves no file.
+    runJob(QStringLiteral("Подготовка PDF"), [this, path] {
+        const quint64 generation = jobGeneration_;
+        renderPdf(
+            [this, path, generation](const QByteArray& pdf) {
+                if (generation != jobGeneration_) return;
+                QString failure = pdf.isEmpty() ? cannotWriteMessage(path) : writeTextFile(path, pdf, false);
+                if (failure.isEmpty() && !giveUsualMode(path)) failure = cannotWriteMessage(path);
+                if (!failure.isEmpty()) tell(failure);
+                emit saved(path, failure.isEmpty());
+                endJob();
+            },
+            pdfLayout());
     });
 }
 

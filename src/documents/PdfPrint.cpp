@@ -1,8 +1,6 @@
 #include "documents/PdfPrint.h"
 
-#include <QBuffer>
-#include <QPainter>
-#include <QPdfDocument>
+#include <QFile>
 #include <QPrinter>
 #include <algorithm>
 
@@ -13,37 +11,52 @@ namespace {
 constexpr int renderDpi = 300;
 } // namespace
 
-bool printPdf(const QByteArray& pdf, QPrinter* printer) {
-    QBuffer buffer;
-    buffer.setData(pdf);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() == 0) return false;
-
+PdfPrinting::PdfPrinting(const QByteArray& pdf, QPrinter* printer) : printer_(printer) {
+    buffer_.setData(pdf);
+    buffer_.open(QIODevice::ReadOnly);
+    document_.load(&buffer_);
+    if (document_.status() != QPdfDocument::Status::Ready || document_.pageCount() == 0) return;
     // The margins are in the PDF's pages already.
-    printer->setFullPage(true);
-    const int copies = printer->supportsMultipleCopies() ? 1 : std::max(1, printer->copyCount());
-    const int dpi = std::min(printer->resolution(), renderDpi);
-    QPainter painter;
-    if (!painter.begin(printer)) return false;
-    const QRectF paper = printer->pageLayout().fullRectPixels(printer->resolution());
-    bool first = true;
-    for (int copy = 0; copy < copies; ++copy) {
-        for (int page = 0; page < document.pageCount(); ++page) {
-            if (!first) printer->newPage();
-            first = false;
-            const QSizeF points = document.pagePointSize(page);
-            const QImage rendered = document.render(page, (points * dpi / 72).toSize());
-            if (rendered.isNull()) return false;
-            // The page's margins come out transparent: on paper they are white, with no seam where they meet.
-            QImage image(rendered.size(), QImage::Format_RGB32);
-            image.fill(Qt::white);
-            QPainter(&image).drawImage(0, 0, rendered);
-            painter.drawImage(QRectF(paper.topLeft(), points.scaled(paper.size(), Qt::KeepAspectRatio)), image);
-        }
-    }
-    return painter.end();
+    printer_->setFullPage(true);
+    const int copies = printer_->supportsMultipleCopies() ? 1 : std::max(1, printer_->copyCount());
+    total_ = copies * document_.pageCount();
+    dpi_ = std::min(printer_->resolution(), renderDpi);
+    ok_ = painter_.begin(printer_);
+}
+
+PdfPrinting::~PdfPrinting() {
+    if (painter_.isActive()) abort();
+}
+
+bool PdfPrinting::printNext() {
+    if (!ok_ || done_ >= total_) return false;
+    if (done_ > 0) printer_->newPage();
+    const int page = done_ % document_.pageCount();
+    const QRectF paper = printer_->pageLayout().fullRectPixels(printer_->resolution());
+    const QSizeF points = document_.pagePointSize(page);
+    const QImage rendered = document_.render(page, (points * dpi_ / 72).toSize());
+    if (rendered.isNull()) return ok_ = false;
+    // The page's margins come out transparent: on paper they are white, with no seam where they meet.
+    QImage image(rendered.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter(&image).drawImage(0, 0, rendered);
+    painter_.drawImage(QRectF(paper.topLeft(), points.scaled(paper.size(), Qt::KeepAspectRatio)), image);
+    ++done_;
+    return true;
+}
+
+bool PdfPrinting::finish() {
+    const bool ended = painter_.isActive() && painter_.end();
+    return ok_ && done_ == total_ && ended;
+}
+
+void PdfPrinting::abort() {
+    // A printer into a file writes it as it goes: what it has written is no document.
+    const QString file = printer_->outputFileName();
+    printer_->abort();
+    if (painter_.isActive()) painter_.end();
+    if (!file.isEmpty()) QFile::remove(file);
+    ok_ = false;
 }
 
 } // namespace documents

@@ -5,6 +5,7 @@
 #include "documents/Html.h"
 #include "documents/HtmlPane.h"
 #include "documents/LocalView.h"
+#include "documents/PageParts.h"
 #include "documents/PrintSetup.h"
 #include "documents/RepPreview.h"
 #include "documents/ReportWindow.h"
@@ -15,6 +16,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -27,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <sys/stat.h>
 
@@ -187,6 +190,77 @@ private slots:
         documents::resetPrintLayout();
     }
     void cleanup() { env.reset(); }
+
+    // A part ends where a row begins: "<tr" in any case before a blank, "/" or ">", never another tag that starts
+    // with those letters.
+    void rowsBeginAtRowTags_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QList<qsizetype>>("starts");
+        QTest::newRow("none") << QStringLiteral("<table><td>x</td></table>") << QList<qsizetype>{};
+        QTest::newRow("cases and endings")
+            << QStringLiteral("<table><tr><TD>a<TR bgcolor=1><td>b<Tr/><tR\n>") << QList<qsizetype>{7, 16, 35, 40};
+        QTest::newRow("lookalikes") << QStringLiteral("<track><trx><tr") << QList<qsizetype>{};
+        QTest::newRow("text between") << QStringLiteral("a < b <tr>") << QList<qsizetype>{6};
+    }
+    void rowsBeginAtRowTags() {
+        QFETCH(QString, page);
+        QFETCH(QList<qsizetype>, starts);
+        const std::vector<qsizetype> found = documents::rowStarts(page);
+        QCOMPARE(QList<qsizetype>(found.begin(), found.end()), starts);
+    }
+
+    // The first part holds the first rows, each later part twice the rows of the one before, the last the rest and
+    // the end of the page; every part ends where a row begins.
+    void partsDoubleToTheEnd_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<QList<int>>("rowsAfter"); // rows begun by the end of each part
+        QTest::newRow("fewer than the first part") << 3 << 5 << QList<int>{3};
+        QTest::newRow("exactly the first part") << 5 << 5 << QList<int>{5};
+        QTest::newRow("one row more") << 6 << 5 << QList<int>{5, 6};
+        QTest::newRow("doubling") << 40 << 5 << QList<int>{5, 15, 35, 40};
+        QTest::newRow("doubling to the row") << 35 << 5 << QList<int>{5, 15, 35};
+        QTest::newRow("no rows") << 0 << 5 << QList<int>{0};
+    }
+    void partsDoubleToTheEnd() {
+        QFETCH(int, rows);
+        QFETCH(int, first);
+        QFETCH(QList<int>, rowsAfter);
+        QString page = QStringLiteral("<table>");
+        for (int r = 0; r < rows; ++r)
+            page += QStringLiteral("<tr><td>%1</td>").arg(r);
+        page += QStringLiteral("</table>");
+        const std::vector<qsizetype> starts = documents::rowStarts(page);
+        QCOMPARE(starts.size(), size_t(rows));
+        const std::vector<documents::PagePart> parts = documents::pageParts(starts, page.size(), first);
+        QList<int> seen;
+        for (const documents::PagePart& p : parts) {
+            seen << int(p.rows);
+            if (&p != &parts.back()) QCOMPARE(p.end, starts[size_t(p.rows)]);
+        }
+        QCOMPARE(seen, rowsAfter);
+        QCOMPARE(parts.back().end, page.size());
+    }
+
+    // Any text, the page's line ends and the characters that end a script's line among them, comes through a
+    // script literal as it was.
+    void scriptStringsKeepTheText() {
+        const QString text = QStringLiteral("a\"b\\c\r\nd\ne</script>\u2028\u2029ё'«»");
+        QWebEngineView view;
+        documents::makeLocalView(&view);
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+        view.setHtml(QStringLiteral("<html></html>"));
+        QVERIFY(loaded.wait(patience));
+        QVariant back;
+        QEventLoop answered;
+        view.page()->runJavaScript(documents::scriptString(text), QWebEngineScript::ApplicationWorld,
+                                   [&](const QVariant& v) {
+                                       back = v;
+                                       answered.quit();
+                                   });
+        answered.exec();
+        QCOMPARE(back.toString(), text);
+    }
 
     // A long order card saved as PDF: A4 pages, the table's head on each, every row whole on one page. Its rows are
     // two lines high, so the first page, below the card's title, takes 25 of them and a full page 28.
