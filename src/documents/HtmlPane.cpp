@@ -393,14 +393,31 @@ void HtmlPane::renderPdf(std::function<void(const QByteArray&)> done, const QPag
         return;
     }
     rendering_ = true;
-    view_->page()->printToPdf(
-        [this, done](const QByteArray& pdf) {
+    // A long table's heading row goes to the top of every printed page: for the PDF only, the first row of a table
+    // whose cells are all bold becomes the table's head, and goes back once the PDF is made, so the page saved as
+    // HTML stays the page the program wrote.
+    static const QString headsUp =
+        QStringLiteral("(function(){for(const t of document.querySelectorAll('table')){"
+                       "if(t.tHead||t.rows.length<3||!t.rows[0].cells.length)continue;const r=t.rows[0];"
+                       "if(![...r.cells].every(c=>c.tagName==='TH'||c.querySelector('b')))continue;"
+                       "const h=t.createTHead();h.setAttribute('data-print-head','');h.appendChild(r);}})()");
+    static const QString headsBack = QStringLiteral(
+        "(function(){for(const h of document.querySelectorAll('thead[data-print-head]')){const t=h.parentNode;"
+        "const b=t.tBodies[0];for(const r of [...h.rows].reverse())b?b.insertBefore(r,b.firstChild):t.appendChild(r);"
+        "h.remove();}})()");
+    view_->page()->runJavaScript(
+        headsUp, QWebEngineScript::ApplicationWorld, [this, done, layout, ranges](const QVariant&) {
             if (closing_) return;
-            rendering_ = false;
-            done(pdf);
-            if (auto next = std::exchange(nextRender_, nullptr)) next();
-        },
-        layout, ranges);
+            view_->page()->printToPdf(
+                [this, done](const QByteArray& pdf) {
+                    if (closing_) return;
+                    view_->page()->runJavaScript(headsBack, QWebEngineScript::ApplicationWorld);
+                    rendering_ = false;
+                    done(pdf);
+                    if (auto next = std::exchange(nextRender_, nullptr)) next();
+                },
+                layout, ranges);
+        });
 }
 
 // One page at a time, each in a turn of its own, so the window goes on answering between them.

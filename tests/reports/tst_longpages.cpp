@@ -180,8 +180,10 @@ private slots:
         for (const QString& page : pages)
             dates += page.count(rowDate);
         QCOMPARE(dates, qsizetype(orders + 2)); // and the period's two dates in the heading
-        QVERIFY(pages.first().contains(QStringLiteral("Номер")) &&
-                pages.first().contains(QStringLiteral("Покупатель")));
+        // The heading row on top of every page, as the table goes on.
+        for (const QString& page : pages)
+            QVERIFY2(page.contains(QStringLiteral("Номер")) && page.contains(QStringLiteral("Сумма")),
+                     qPrintable(page.left(200)));
         QVERIFY(pages.last().contains(total_));
         QVERIFY(user.messages.empty());
     }
