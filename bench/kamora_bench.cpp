@@ -862,13 +862,13 @@ int main(int argc, char** argv) {
             add(r);
         };
         orderCase(QStringLiteral("order save, new, 20 lines"),
-                  [&] { orders::saveOrder(w, orders::Kind::Sales, order, std::nullopt); });
+                  [&] { orders::saveOrder(w, OrderKind::Sales, order, std::nullopt); });
         if (selected() != order.number) results.back().note = QStringLiteral("new order not selected");
         orderCase(QStringLiteral("order edit, 20 lines (mnuSalesEdit)"), [&] { orders::mnuSalesEdit(w); });
         if (selected() != order.number) results.back().note = QStringLiteral("edited order not selected");
         orderCase(
             QStringLiteral("order delete, 20 lines (mnuSalesDel)"), [&] { orders::mnuSalesDel(w); },
-            [&] { orders::saveOrder(w, orders::Kind::Sales, order, std::nullopt); });
+            [&] { orders::saveOrder(w, OrderKind::Sales, order, std::nullopt); });
         Result all(QStringLiteral("order create, whole command (mnuSalesAdd)"));
         all.ours = timeRuns(runs, [&] {
             user.fill = [&](OrderDialog& d) { d.setFields(order, false); };
@@ -950,7 +950,7 @@ int main(int argc, char** argv) {
             add(r);
         };
 
-        reports::OrderList journal(db, reports::Kind::Sales, &w);
+        reports::OrderList journal(db, OrderKind::Sales, &w);
         journal.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(QDate(lastYear, 1, 1));
         journal.findChild<QDateEdit*>(QStringLiteral("DTPicker2"))->setDate(QDate(lastYear, 12, 31));
         reportCase(QStringLiteral("report: sales journal, a year"), journal, "Command1", reports::journalPath(), [&] {
@@ -958,7 +958,7 @@ int main(int argc, char** argv) {
             return pageLoaded(viewer.pane()->view(), [&] { viewer.show(); });
         });
 
-        reports::SalesReport year(db, reports::Kind::Sales, &w);
+        reports::SalesReport year(db, OrderKind::Sales, &w);
         year.findChild<QRadioButton*>(QStringLiteral("Option2"))->setChecked(true);
         year.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QString::number(lastYear));
         reportCase(QStringLiteral("report: sales by month, a year"), year, "Command1", reports::reportPath(), [&] {
@@ -970,7 +970,7 @@ int main(int argc, char** argv) {
             });
         });
 
-        reports::PartiesReport buyers(db, reports::Kind::Sales, &w);
+        reports::PartiesReport buyers(db, OrderKind::Sales, &w);
         buyers.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(today.addYears(-5));
         const reports::PartiesRequest asked = buyers.request();
         const QByteArray grouped =

@@ -1,7 +1,7 @@
 #pragma once
 // The home section's dashboard: sales volumes, order counts and the sales chart.
 
-#include "app/DashboardFigures.h"
+#include "app/DashboardRecords.h"
 
 #include <QStringList>
 #include <QWidget>

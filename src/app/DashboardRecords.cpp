@@ -1,4 +1,4 @@
-#include "app/DashboardFigures.h"
+#include "app/DashboardRecords.h"
 
 #include "base/Conventions.h"
 #include "data/Database.h"
