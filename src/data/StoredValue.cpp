@@ -8,18 +8,6 @@
 
 namespace stored {
 
-qint64 whole(const StoredValue& v) {
-    qint64 n = 0;
-    if (v.bytes.size() == sizeof n) std::memcpy(&n, v.bytes.data(), sizeof n);
-    return n;
-}
-
-double fraction(const StoredValue& v) {
-    double d = 0;
-    if (v.bytes.size() == sizeof d) std::memcpy(&d, v.bytes.data(), sizeof d);
-    return d;
-}
-
 QVariant valueOf(int kind, const StoredValue& v) {
     const std::string_view b = v.bytes;
     const auto utf16 = [&] { return QString::fromUtf8(b.data(), qsizetype(b.size())); };

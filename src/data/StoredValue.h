@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // What a stored value is. Dates are texts here: a field's schema kind says which texts are dates.
@@ -31,8 +32,16 @@ QString textOf(const QVariant& value);
 // The two at once: how every reader writes a stored value.
 QString textOf(int kind, const StoredValue& v);
 
-// A number's value as it is stored.
-qint64 whole(const StoredValue& v);
-double fraction(const StoredValue& v);
+// A number's value as it is stored; 0 for any other value.
+inline qint64 whole(const StoredValue& v) {
+    qint64 n = 0;
+    if (v.bytes.size() == sizeof n) std::memcpy(&n, v.bytes.data(), sizeof n);
+    return n;
+}
+inline double fraction(const StoredValue& v) {
+    double d = 0;
+    if (v.bytes.size() == sizeof d) std::memcpy(&d, v.bytes.data(), sizeof d);
+    return d;
+}
 
 } // namespace stored
