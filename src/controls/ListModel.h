@@ -3,9 +3,9 @@
 // about the view.
 //
 // Cells are kept column by column, in the least room that keeps them. A column filled from a statement keeps each
-// value as the engine stored it and writes it as text only when it is shown, read or sorted; a number column keeps
-// its numbers the same way. A column of texts given as texts holds each distinct one once, rows holding the place of
-// theirs, until it proves to be nearly all different texts and keeps them row by row. A key column keeps nothing of
+// value as it is stored (a StoredValue) and writes it as text only when it is shown, read or sorted; a number column
+// keeps its numbers the same way. A column of texts given as texts holds each distinct one once, rows holding the place
+// of theirs, until it proves to be nearly all different texts and keeps them row by row. A key column keeps nothing of
 // its own: its text is the key of another column's cell. Rows stay where they were stored; sorting reorders the list
 // of them that the views see.
 

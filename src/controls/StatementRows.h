@@ -1,5 +1,5 @@
 #pragma once
-// Rows of a statement straight into a list: each text kept as the engine stored it and written only when the list
+// Rows of a statement straight into a list: each text kept as it is stored and written only when the list
 // shows it, money and record keys kept as numbers. Nothing is made of a row but what the list keeps.
 
 #include "controls/ListCells.h"
