@@ -954,13 +954,13 @@ int main(int argc, char** argv) {
             add(r);
         };
         orderCase(QStringLiteral("order save, new, 20 lines"),
-                  [&] { orders::saveOrder(w, orders::Kind::Sales, order, std::nullopt); });
+                  [&] { orders::saveOrder(w, OrderKind::Sales, order, std::nullopt); });
         if (selected() != order.number) results.back().note = QStringLiteral("new order not selected");
         orderCase(QStringLiteral("order edit, 20 lines (mnuSalesEdit)"), [&] { orders::mnuSalesEdit(w); });
         if (selected() != order.number) results.back().note = QStringLiteral("edited order not selected");
         orderCase(
             QStringLiteral("order delete, 20 lines (mnuSalesDel)"), [&] { orders::mnuSalesDel(w); },
-            [&] { orders::saveOrder(w, orders::Kind::Sales, order, std::nullopt); });
+            [&] { orders::saveOrder(w, OrderKind::Sales, order, std::nullopt); });
         Result all(QStringLiteral("order create, whole command (mnuSalesAdd)"));
         all.ours = timeRuns(runs, [&] {
             user.fill = [&](OrderDialog& d) { d.setFields(order, false); };
@@ -1042,7 +1042,7 @@ int main(int argc, char** argv) {
             add(r);
         };
 
-        reports::OrderList journal(db, reports::Kind::Sales, &w);
+        reports::OrderList journal(db, OrderKind::Sales, &w);
         journal.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(QDate(lastYear, 1, 1));
         journal.findChild<QDateEdit*>(QStringLiteral("DTPicker2"))->setDate(QDate(lastYear, 12, 31));
         reportCase(QStringLiteral("report: sales journal, a year"), journal, "Command1", reports::journalPath(), [&] {
@@ -1050,7 +1050,7 @@ int main(int argc, char** argv) {
             return pageLoaded(viewer.pane(), [&] { viewer.show(); });
         });
 
-        reports::SalesReport year(db, reports::Kind::Sales, &w);
+        reports::SalesReport year(db, OrderKind::Sales, &w);
         year.findChild<QRadioButton*>(QStringLiteral("Option2"))->setChecked(true);
         year.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QString::number(lastYear));
         reportCase(QStringLiteral("report: sales by month, a year"), year, "Command1", reports::reportPath(), [&] {
@@ -1062,7 +1062,7 @@ int main(int argc, char** argv) {
             });
         });
 
-        reports::PartiesReport buyers(db, reports::Kind::Sales, &w);
+        reports::PartiesReport buyers(db, OrderKind::Sales, &w);
         buyers.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(today.addYears(-5));
         const reports::PartiesRequest asked = buyers.request();
         const QByteArray grouped =
@@ -1163,7 +1163,7 @@ int main(int argc, char** argv) {
         };
         const auto okOf = [](QDialog& d, const char* name) { return d.findChild<QPushButton*>(QLatin1String(name)); };
         {
-            reports::OrderList journal(db, reports::Kind::Sales, &w);
+            reports::OrderList journal(db, OrderKind::Sales, &w);
             journal.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(QDate(lastYear, 1, 1));
             journal.findChild<QDateEdit*>(QStringLiteral("DTPicker2"))->setDate(QDate(lastYear, 12, 31));
             QElapsedTimer since;
@@ -1174,7 +1174,7 @@ int main(int argc, char** argv) {
             viewerCase(QStringLiteral("viewer: sales journal, a year"), t, int(viewer.pane()->rowsTotal()));
         }
         {
-            reports::PartiesReport buyers(db, reports::Kind::Sales, &w);
+            reports::PartiesReport buyers(db, OrderKind::Sales, &w);
             buyers.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(today.addYears(-5));
             QElapsedTimer since;
             since.start();
@@ -1207,7 +1207,7 @@ int main(int argc, char** argv) {
                 order.lines.push_back({name, QStringLiteral("шт."), QStringLiteral("2"), QStringLiteral("10.50")});
             order.total = QString::number(order.lines.size() * 21) + QStringLiteral(".00");
             ViewerUser user;
-            orders::saveOrder(w, orders::Kind::Sales, order, std::nullopt);
+            orders::saveOrder(w, OrderKind::Sales, order, std::nullopt);
             settle();
             user.pdf = pdf;
             documents::mnuSalesPrintShFact(w);

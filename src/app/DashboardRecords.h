@@ -1,5 +1,5 @@
 #pragma once
-// The home dashboard's queries and the figures computed from them over the sales orders, without any widget.
+// The home dashboard's figures: the statements over the sales orders and the reading of their rows, without any widget.
 
 #include <QDate>
 #include <QString>

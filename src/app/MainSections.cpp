@@ -112,10 +112,10 @@ void MainWindow::postRefresh() {
     setCount(lists::counterpartyRefresh(*listView1_, *sorter_, db_.get(), true));
 }
 void MainWindow::OrderRefresh() {
-    setCount(lists::orderRefresh(*listView1_, *sorter_, db_.get(), true, orderFilter()));
+    setCount(lists::orderRefresh(*listView1_, *sorter_, db_.get(), OrderKind::Sales, orderFilter()));
 }
 void MainWindow::prihRefresh() {
-    setCount(lists::orderRefresh(*listView1_, *sorter_, db_.get(), false, orderFilter()));
+    setCount(lists::orderRefresh(*listView1_, *sorter_, db_.get(), OrderKind::Purchase, orderFilter()));
 }
 
 void MainWindow::setCount(const QString& text) {
@@ -224,8 +224,8 @@ void MainWindow::preview() {
     else if (s == sections::buyers || s == sections::suppliers)
         card = reports::selectedClientCard(*db_, *listView1_, s == sections::suppliers);
     else if (s == sections::sales || s == sections::purchases)
-        card = orders::selectedOrderCard(*db_, *listView1_,
-                                         s == sections::sales ? orders::Kind::Sales : orders::Kind::Purchase);
+        card =
+            orders::selectedOrderCard(*db_, *listView1_, s == sections::sales ? OrderKind::Sales : OrderKind::Purchase);
     if (card) showPage(documents::cardPage(*card));
 }
 

@@ -9,6 +9,7 @@
 #include "controls/StatementRows.h"
 #include "data/Database.h"
 #include "data/RowReader.h"
+#include "data/Tables.h"
 #include "orders/OrderRecords.h"
 #include "parties/ClientRecords.h"
 
@@ -159,6 +160,25 @@ private:
     QString reason_;
 };
 
+// The order list's columns: number, date, counterparty, the discount of a sale, sum, the two flags, comment and key.
+Fields orderFields(OrderKind kind) {
+    const tables::OrderFields& f = tables::of(kind).fields;
+    Fields fields;
+    const auto show = [&fields](int field, bool number = false) {
+        fields.push_back({int(fields.size()), field, number});
+    };
+    show(f.number);
+    show(f.date);
+    show(f.party);
+    if (f.discount >= 0) show(f.discount);
+    show(f.total, true);
+    show(f.paid);
+    show(f.shipped);
+    show(f.comment);
+    show(f.id, true);
+    return fields;
+}
+
 // The stored sort, then the first row selected, all before the list is shown again.
 void applySavedSort(ListView& list, uSc_ListView_Xtended_Sort& sorter, const QString& section) {
     const SortKeys keys = *sortKeys(section); // only the counterparty and order lists come here
@@ -181,10 +201,12 @@ QString productsRefresh(ListView& list, Database* db) {
         std::vector<Group> groups;
         RowReader g(*db, catalogue::groupsQuery());
         while (g.next())
-            groups.push_back(
-                {g.number(0), statementrows::KeptValue(g.stored(1)), statementrows::KeptValue(g.stored(2))});
+            groups.push_back({g.number(tables::group::id), statementrows::KeptValue(g.stored(tables::group::name)),
+                              statementrows::KeptValue(g.stored(tables::group::comment))});
         report.check(!g.failed(), *db);
-        const Fields fields = {{0, 2}, {1, 5}, {2, 6, true}, {3, 7, true}, {4, 8}, {5, 9}, {6, 0, true}};
+        namespace p = tables::product;
+        const Fields fields = {{0, p::name},  {1, p::unit},    {2, p::buyPrice, true}, {3, p::sellPrice, true},
+                               {4, p::stock}, {5, p::comment}, {6, p::id, true}};
         // One statement for the products of every group, each group's name bound in turn: preparing a text for each
         // of hundreds of groups took longer than reading their products.
         RowReader products(*db, catalogue::groupProductsQuery());
@@ -214,27 +236,26 @@ QString counterpartyRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, D
     int rows = 0;
     if (db) {
         RowReader rs(*db, parties::clientTable(suppliers));
-        rows = fillRows(list, rs, {{0, 1}, {1, 7}, {2, 8}, {3, 9}, {4, 14}, {5, 0, true}}, 0);
+        namespace p = tables::party;
+        rows =
+            fillRows(list, rs,
+                     {{0, p::name}, {1, p::address}, {2, p::phone}, {3, p::fax}, {4, p::comment}, {5, p::id, true}}, 0);
         report.check(!rs.failed(), *db);
     }
     applySavedSort(list, sorter, section);
     return QStringLiteral("Всего клиентов: ") + QString::number(rows);
 }
 
-QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, bool sales, int filterItem) {
-    const QString section = sales ? sections::sales : sections::purchases;
+QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, OrderKind kind, int filterItem) {
+    const QString section = kind == OrderKind::Sales ? sections::sales : sections::purchases;
     const auto [paid, shipped] = filterConditions(filterItem);
     ReadReport report(list);
     ListView::Rebuild rebuild(list);
     setColumns(list, section);
     int rows = 0;
     if (db) {
-        RowReader rs(*db, orders::listQuery(sales ? orders::Kind::Sales : orders::Kind::Purchase, paid, shipped));
-        if (sales)
-            rows = fillRows(list, rs,
-                            {{0, 1}, {1, 2}, {2, 3}, {3, 5}, {4, 4, true}, {5, 6}, {6, 7}, {7, 8}, {8, 0, true}});
-        else
-            rows = fillRows(list, rs, {{0, 1}, {1, 2}, {2, 3}, {3, 4, true}, {4, 5}, {5, 6}, {6, 7}, {7, 0, true}});
+        RowReader rs(*db, orders::listQuery(kind, paid, shipped));
+        rows = fillRows(list, rs, orderFields(kind));
         report.check(!rs.failed(), *db);
     }
     applySavedSort(list, sorter, section);

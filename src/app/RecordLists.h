@@ -4,6 +4,7 @@
 
 #include "base/Settings.h"
 #include "controls/ListCells.h"
+#include "data/Tables.h"
 
 #include <QString>
 #include <optional>
@@ -42,6 +43,6 @@ QString filterCaption(int item);
 // Each refresh rebuilds the list in one go and returns the text of the status bar's first pane.
 QString productsRefresh(ListView& list, Database* db);
 QString counterpartyRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, bool suppliers);
-QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, bool sales, int filterItem);
+QString orderRefresh(ListView& list, uSc_ListView_Xtended_Sort& sorter, Database* db, OrderKind kind, int filterItem);
 
 } // namespace lists

@@ -128,8 +128,8 @@ std::vector<PriceRow> priceListRows(Database& db, bool byGroups) {
     // groups, and preparing a text of each took longer than reading its products.
     RowReader products(db, groupProductsQuery());
     while (groups.next()) {
-        const QString name = groups.text(1);
-        rows.push_back({true, {name, QString(), QString(), groups.text(2), QString(), QString()}});
+        const QString name = groups.text(tables::group::name);
+        rows.push_back({true, {name, QString(), QString(), groups.text(tables::group::comment), QString(), QString()}});
         if (products.restart({name})) addProducts(products, &rows);
     }
     return rows;
@@ -156,9 +156,9 @@ void fillPriceList(ListView& list, Database& db, bool byGroups) {
     while (groups.next()) {
         // A group's name, and its comment in the unit column.
         const int row = list.appendRow(true);
-        statementrows::putKept(list, row, PriceName, statementrows::KeptValue(groups.stored(1)));
-        statementrows::putKept(list, row, PriceUnit, statementrows::KeptValue(groups.stored(2)));
-        if (products.restart({groups.text(1)}))
+        statementrows::putKept(list, row, PriceName, statementrows::KeptValue(groups.stored(tables::group::name)));
+        statementrows::putKept(list, row, PriceUnit, statementrows::KeptValue(groups.stored(tables::group::comment)));
+        if (products.restart({groups.text(tables::group::name)}))
             while (products.next())
                 filler.append();
     }

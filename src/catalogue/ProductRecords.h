@@ -4,6 +4,8 @@
 // Database::error(). A change or delete of a record another window changed or deleted since this one read it writes
 // nothing and fails with the error of kind Stale.
 
+#include "data/Tables.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -33,16 +35,16 @@ struct ProductFields {
 
 // Fields of a product record by position, in the table's order and in every product query here.
 enum ProductField {
-    ProductId,
-    ProductGroup,
-    ProductName,
-    ProductCountry,
-    ProductDeclaration,
-    ProductUnit,
-    ProductPurchasePrice,
-    ProductSalePrice,
-    ProductStock,
-    ProductComment
+    ProductId = tables::product::id,
+    ProductGroup = tables::product::group,
+    ProductName = tables::product::name,
+    ProductCountry = tables::product::country,
+    ProductDeclaration = tables::product::declaration,
+    ProductUnit = tables::product::unit,
+    ProductPurchasePrice = tables::product::buyPrice,
+    ProductSalePrice = tables::product::sellPrice,
+    ProductStock = tables::product::stock,
+    ProductComment = tables::product::comment
 };
 
 // Every group (ID, Наименование, Комментарий) in name order: the catalogue list and the picker.

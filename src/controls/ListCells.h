@@ -3,6 +3,8 @@
 // key once, the keys are put in order, and the rows follow the places of their cells' keys. No key is made or kept
 // row by row.
 
+#include "data/StoredValue.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -38,12 +40,10 @@ struct Keyer {
 };
 
 // A cell of a row appended with all its cells at once, as a statement gives them: a list filling thousands of rows
-// pays for one call a row. Type 0 leaves the cell empty, numberCell puts number into a number column, any other is
-// the engine's type of the stored bytes.
+// pays for one call a row. An empty value leaves the cell empty; isNumber puts number into a number column instead.
 struct StoredCell {
-    static constexpr int numberCell = -1;
     int col = -1;
-    int type = 0;
-    std::string_view bytes;
+    StoredValue value;
+    bool isNumber = false;
     double number = 0;
 };

@@ -46,10 +46,10 @@ std::size_t hashText(QStringView text) {
     return std::size_t(h);
 }
 
-// The same for the stored bytes of a value of the engine's type type, eight bytes at a step: names run to dozens of
-// bytes, and a byte at a step made hashing the most of a list's fill.
-std::size_t hashKey(int type, std::string_view key) {
-    std::uint64_t h = 0x9e3779b97f4a7c15 ^ (std::uint64_t(type) << 32) ^ key.size();
+// The same for stored bytes, told apart by salt (a stored value's type, a keyer's kind), eight bytes at a step: names
+// run to dozens of bytes, and a byte at a step made hashing the most of a list's fill.
+std::size_t hashKey(int salt, std::string_view key) {
+    std::uint64_t h = 0x9e3779b97f4a7c15 ^ (std::uint64_t(salt) << 32) ^ key.size();
     const char* p = key.data();
     std::size_t left = key.size();
     for (; left >= 8; p += 8, left -= 8) {
@@ -132,7 +132,7 @@ void ListModel::Store::clear() {
     from = -1;
     keyer = {};
     decode = {};
-    plainType = 0;
+    plain = StoredType::Empty;
     bytes.clear();
     raws.clear();
 }
@@ -352,7 +352,7 @@ void ListModel::setText(int row, int col, const QString& text) {
     if (!quiet_ && col < columns_.size()) emit dataChanged(index(row, col), index(row, col), {Qt::DisplayRole});
 }
 
-void ListModel::setDecoder(int col, const Decoder& decode, int plainType) {
+void ListModel::setDecoder(int col, const Decoder& decode, StoredType plain) {
     if (col < 0 || !decode) return;
     if (col >= int(stores_.size())) stores_.resize(col + 1);
     Store& s = stores_[col];
@@ -361,30 +361,31 @@ void ListModel::setDecoder(int col, const Decoder& decode, int plainType) {
         s.clear();
     }
     s.decode = decode;
-    s.plainType = plainType;
+    s.plain = plain;
     changed(col);
 }
 
-void ListModel::setStored(int row, int col, int type, std::string_view bytes) {
+void ListModel::setStored(int row, int col, const StoredValue& value) {
     if (!validRow(row) || col < 0 || col >= int(stores_.size())) return;
     Store& s = stores_[col];
     if (!s.decode) return;
-    putStored(s, order_[row], type, bytes);
+    putStored(s, order_[row], value);
     changed(col);
     if (!quiet_ && col < columns_.size()) emit dataChanged(index(row, col), index(row, col), {Qt::DisplayRole});
 }
 
-void ListModel::putStored(Store& s, int stored, int type, std::string_view bytes) {
+void ListModel::putStored(Store& s, int stored, const StoredValue& value) {
+    const std::string_view bytes = value.bytes;
     const std::size_t at = std::size_t(stored);
     if (s.raws.size() < at) s.raws.resize(at); // the empty cells before it
     // A value repeating the row before's (a day's orders, a run of flags) shares its bytes.
     Store::Raw raw;
     const Store::Raw* before = at > 0 ? &s.raws[at - 1] : nullptr;
-    if (before && before->type == type && before->size == bytes.size() &&
+    if (before && before->type == value.type && before->size == bytes.size() &&
         shortbytes::same(s.bytes.data() + before->at, bytes.data(), bytes.size())) {
         raw = *before;
     } else {
-        raw = {std::uint32_t(s.bytes.append(bytes)), std::uint32_t(bytes.size()), type};
+        raw = {std::uint32_t(s.bytes.append(bytes)), std::uint32_t(bytes.size()), value.type};
     }
     // Rows are filled in turn: the cell is mostly the column's next.
     if (s.raws.size() == at)
@@ -397,10 +398,10 @@ int ListModel::appendCells(const std::vector<StoredCell>& cells, bool group, int
     const int row = appendRow(group, icon);
     const int stored = order_[row];
     for (const StoredCell& c : cells) {
-        if (c.type == 0 || c.col < 0) continue;
+        if (c.col < 0 || (!c.isNumber && c.value.empty())) continue;
         // Cells the row's columns do not keep as stored go the way single cells do, which sorts them out.
         Store* s = c.col < int(stores_.size()) ? &stores_[c.col] : nullptr;
-        if (c.type == StoredCell::numberCell) {
+        if (c.isNumber) {
             if (!s || s->numbers == Numbers::None || s->from >= 0 || s->decode) {
                 setNumber(row, c.col, c.number);
                 continue;
@@ -408,7 +409,7 @@ int ListModel::appendCells(const std::vector<StoredCell>& cells, bool group, int
             if (s->values.size() <= std::size_t(stored)) s->values.resize(std::size_t(stored) + 1, noNumber);
             s->values[stored] = c.number;
         } else if (s && s->decode) {
-            putStored(*s, stored, c.type, c.bytes);
+            putStored(*s, stored, c.value);
         } else {
             continue;
         }
@@ -420,9 +421,9 @@ int ListModel::appendCells(const std::vector<StoredCell>& cells, bool group, int
 }
 
 QString ListModel::rawText(const Store& s, int stored) const {
-    if (std::size_t(stored) >= s.raws.size() || s.raws[stored].type == 0) return {};
+    if (std::size_t(stored) >= s.raws.size() || s.raws[stored].type == StoredType::Empty) return {};
     const Store::Raw& raw = s.raws[stored];
-    return s.decode(raw.type, s.bytes.view(raw.at, raw.size));
+    return s.decode(StoredValue{raw.type, s.bytes.view(raw.at, raw.size)});
 }
 
 void ListModel::toTexts(Store& s) {
@@ -537,7 +538,7 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
         constexpr int probe = 4096;
         bool lookUp = true;
         for (int r = 0; r < n; ++r) {
-            if (std::size_t(r) >= s.raws.size() || s.raws[r].type == 0) {
+            if (std::size_t(r) >= s.raws.size() || s.raws[r].type == StoredType::Empty) {
                 rankOf[r] = 0;
                 continue;
             }
@@ -547,9 +548,9 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
                 sample.push_back(r);
                 continue;
             }
-            const int type = s.raws[r].type;
+            const StoredType type = s.raws[r].type;
             const std::string_view b = bytesOf(r);
-            const std::size_t hash = hashKey(type, b);
+            const std::size_t hash = hashKey(int(type), b);
             const std::size_t mask = table.size() - 1;
             std::size_t slot = hash & mask;
             // The table holds units less one: unit 0 is in no table.
@@ -569,8 +570,8 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
         }
         reserveKeys(sample.size());
         // Texts that read as their own bytes are found among the kept keys by those bytes while all of them fit.
-        const bool byBytes =
-            s.plainType != 0 && collates && collated_.size() + sample.size() <= std::size_t(keptCollationKeys);
+        const bool byBytes = s.plain != StoredType::Empty && collates &&
+                             collated_.size() + sample.size() <= std::size_t(keptCollationKeys);
         if (byBytes) {
             known.assign(sample.size(), -1);
             unitBytes.assign(sample.size(), {});
@@ -580,7 +581,7 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
                 add(keyer.ofText(QString()));
                 continue;
             }
-            if (byBytes && s.raws[r].type == s.plainType) {
+            if (byBytes && s.raws[r].type == s.plain) {
                 const std::size_t unit = units();
                 unitBytes[unit] = bytesOf(r);
                 known[unit] = keyOfBytes(keyer.kind, unitBytes[unit], hashKey(keyer.kind, unitBytes[unit]));
@@ -590,7 +591,7 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
                 }
             }
             // A text of ASCII characters is keyed from its bytes where the keyer can: no text made for a key.
-            if (keyer.ofAscii && s.plainType != 0 && s.raws[r].type == s.plainType) {
+            if (keyer.ofAscii && s.plain != StoredType::Empty && s.raws[r].type == s.plain) {
                 const std::string_view b = bytesOf(r);
                 if (std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 128; }))
                     if (std::optional<SortKey> key = keyer.ofAscii(b)) {

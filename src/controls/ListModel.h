@@ -3,9 +3,9 @@
 // about the view.
 //
 // Cells are kept column by column, in the least room that keeps them. A column filled from a statement keeps each
-// value as the engine stored it and writes it as text only when it is shown, read or sorted; a number column keeps
-// its numbers the same way. A column of texts given as texts holds each distinct one once, rows holding the place of
-// theirs, until it proves to be nearly all different texts and keeps them row by row. A key column keeps nothing of
+// value as it is stored (a StoredValue) and writes it as text only when it is shown, read or sorted; a number column
+// keeps its numbers the same way. A column of texts given as texts holds each distinct one once, rows holding the place
+// of theirs, until it proves to be nearly all different texts and keeps them row by row. A key column keeps nothing of
 // its own: its text is the key of another column's cell. Rows stay where they were stored; sorting reorders the list
 // of them that the views see.
 
@@ -65,12 +65,12 @@ public:
     void removeRow(int row);
     QString text(int row, int col) const;
     void setText(int row, int col, const QString& text);
-    // A column of cells kept as the engine stored them (its type and bytes), written as text by decode only when
-    // they are shown, read or sorted: filling the list costs a copy of the bytes.
-    using Decoder = std::function<QString(int type, std::string_view bytes)>;
-    // Cells of plainType (0 for none) are texts of their own characters, whatever decode makes of them.
-    void setDecoder(int col, const Decoder& decode, int plainType = 0);
-    void setStored(int row, int col, int type, std::string_view bytes);
+    // A column of cells kept as they are stored (their type and bytes), written as text by decode only when they
+    // are shown, read or sorted: filling the list costs a copy of the bytes.
+    using Decoder = std::function<QString(const StoredValue& value)>;
+    // Cells stored as plain (Empty for none) are texts of their own characters, whatever decode makes of them.
+    void setDecoder(int col, const Decoder& decode, StoredType plain = StoredType::Empty);
+    void setStored(int row, int col, const StoredValue& value);
     // Into a number column; NaN leaves the cell empty. Into a text column the number goes in as it would be shown
     // in a money column.
     void setNumber(int row, int col, double value);
@@ -121,10 +121,10 @@ private:
         struct Raw {
             std::uint32_t at = 0;
             std::uint32_t size = 0;
-            int type = 0; // 0 for an empty cell
+            StoredType type = StoredType::Empty;
         };
         Decoder decode;
-        int plainType = 0;
+        StoredType plain = StoredType::Empty;
         shortbytes::Arena bytes;
         std::vector<Raw> raws;
         // Once the column has proved to be nearly all different texts: its texts row by row.
@@ -149,7 +149,7 @@ private:
     bool validRow(int row) const { return row >= 0 && row < int(order_.size()); }
     QString storedText(int stored, int col) const;
     void put(Store& store, int stored, const QString& text);
-    static void putStored(Store& store, int stored, int type, std::string_view bytes);
+    static void putStored(Store& store, int stored, const StoredValue& value);
     void putId(Store& store, int stored, std::uint32_t id);
     // A column of numbers or stored values becomes one of texts, written as they were shown.
     void toTexts(Store& store);

@@ -153,13 +153,12 @@ void ListView::setText(int row, int col, const QString& text) {
     model_->setText(row, col, text);
 }
 
-void ListView::setDecoder(int col, const std::function<QString(int type, std::string_view bytes)>& decode,
-                          int plainType) {
-    model_->setDecoder(col, decode, plainType);
+void ListView::setDecoder(int col, const std::function<QString(const StoredValue& value)>& decode, StoredType plain) {
+    model_->setDecoder(col, decode, plain);
 }
 
-void ListView::setStored(int row, int col, int type, std::string_view bytes) {
-    model_->setStored(row, col, type, bytes);
+void ListView::setStored(int row, int col, const StoredValue& value) {
+    model_->setStored(row, col, value);
 }
 
 int ListView::appendCells(const std::vector<StoredCell>& cells, bool group, int icon) {

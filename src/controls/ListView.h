@@ -83,11 +83,12 @@ public:
     // The record key of a row: the hidden column before the sort keys. None for a row without a numeric key.
     std::optional<qlonglong> keyOf(int row) const;
     void setText(int row, int col, const QString& text);
-    // A column of cells kept as the engine stored them (type and bytes), written as text by decode only when shown,
-    // read or sorted. setDecoder makes col such a column while it holds nothing else.
-    // Cells of plainType (0 for none) are texts of their own characters, whatever decode makes of them.
-    void setDecoder(int col, const std::function<QString(int type, std::string_view bytes)>& decode, int plainType = 0);
-    void setStored(int row, int col, int type, std::string_view bytes);
+    // A column of cells kept as they are stored (type and bytes), written as text by decode only when shown, read or
+    // sorted. setDecoder makes col such a column while it holds nothing else.
+    // Cells stored as plain (Empty for none) are texts of their own characters, whatever decode makes of them.
+    void setDecoder(int col, const std::function<QString(const StoredValue& value)>& decode,
+                    StoredType plain = StoredType::Empty);
+    void setStored(int row, int col, const StoredValue& value);
     // A row with its stored cells and numbers at once; its place.
     int appendCells(const std::vector<StoredCell>& cells, bool group = false, int icon = -1);
     // Into a number column; NaN leaves the cell empty.

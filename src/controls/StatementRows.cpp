@@ -12,11 +12,8 @@ RowFiller::RowFiller(ListView& list, const RowReader& rs, const Fields& fields)
         if (f.number) continue;
         const int kind = rs.kind(f.field);
         list.setDecoder(
-            f.col,
-            [kind](int type, std::string_view bytes) {
-                return RowReader::textOf(kind, RowReader::Stored{type, bytes, false});
-            },
-            RowReader::textReadsAsStored(kind) ? RowReader::storedText : 0);
+            f.col, [kind](const StoredValue& value) { return RowReader::textOf(kind, value); },
+            RowReader::textReadsAsStored(kind) ? StoredType::Text : StoredType::Empty);
     }
 }
 
@@ -25,9 +22,9 @@ int RowFiller::append(int icon) {
         const Field& f = fields_[i];
         StoredCell& c = cells_[i];
         if (f.number)
-            c.type = rs_.numberInto(f.field, c.number) ? StoredCell::numberCell : 0;
+            c.isNumber = rs_.numberInto(f.field, c.number);
         else
-            rs_.storedInto(f.field, c.type, c.bytes);
+            rs_.storedInto(f.field, c.value);
     }
     return list_.appendCells(cells_, false, icon);
 }
@@ -41,7 +38,7 @@ int fillRows(ListView& list, RowReader& rs, const Fields& fields, int icon) {
 }
 
 void putKept(ListView& list, int row, int col, const KeptValue& value) {
-    if (!value.null) list.setStored(row, col, value.type, value.bytes);
+    if (value.type != StoredType::Empty) list.setStored(row, col, value.stored());
 }
 
 } // namespace statementrows

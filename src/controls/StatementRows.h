@@ -1,5 +1,5 @@
 #pragma once
-// Rows of a statement straight into a list: each text kept as the engine stored it and written only when the list
+// Rows of a statement straight into a list: each text kept as it is stored and written only when the list
 // shows it, money and record keys kept as numbers. Nothing is made of a row but what the list keeps.
 
 #include "controls/ListCells.h"
@@ -38,11 +38,10 @@ int fillRows(ListView& list, RowReader& rs, const Fields& fields, int icon = -1)
 
 // A stored value kept beyond its row, to go into a list later.
 struct KeptValue {
-    int type = 0;
+    StoredType type = StoredType::Empty;
     std::string bytes;
-    bool null = true;
-    explicit KeptValue(const RowReader::Stored& v = {}) : type(v.type), bytes(v.bytes), null(v.null) {}
-    RowReader::Stored stored() const { return {type, bytes, null}; }
+    explicit KeptValue(const StoredValue& v = {}) : type(v.type), bytes(v.bytes) {}
+    StoredValue stored() const { return {type, bytes}; }
 };
 void putKept(ListView& list, int row, int col, const KeptValue& value);
 

@@ -3,11 +3,13 @@
 #include "base/Conventions.h"
 #include "data/Database.h"
 #include "data/Dialect.h"
+#include "data/EngineValue.h"
 #include "data/Schema.h"
 #include "data/SqlText.h"
 #include "data/Statement.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <sqlite3.h>
 
@@ -17,36 +19,11 @@ template <typename T> const T& held(const QVariant& v) {
     return *static_cast<const T*>(v.constData());
 }
 
-QString columnText(sqlite3_stmt* st, int i) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-}
-
-// A stored value as the program sees it, by the field's kind.
+// A stored value as the program sees it, by the field's kind: as the row reader reads it.
 QVariant readCell(sqlite3_stmt* st, int i, int kind) {
-    const int type = sqlite3_column_type(st, i);
-    if (type == SQLITE_NULL) return {};
-    switch (kind) {
-    case int(schema::Kind::Number): {
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_column_double(st, i);
-        const QString s = columnText(st, i);
-        if (auto v = conv::toNumber(s)) return *v;
-        return s;
-    }
-    case int(schema::Kind::Date): {
-        const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        const int n = sqlite3_column_bytes(st, i);
-        const QDate d = conv::storedDate(s, n);
-        return d.isValid() ? QVariant(d) : QVariant(QString::fromUtf8(s, n));
-    }
-    case int(schema::Kind::Text):
-    case int(schema::Kind::Flag):
-        return columnText(st, i);
-    default:
-        break;
-    }
-    if (type == SQLITE_INTEGER) return static_cast<qlonglong>(sqlite3_column_int64(st, i));
-    if (type == SQLITE_FLOAT) return sqlite3_column_double(st, i);
-    return columnText(st, i);
+    std::array<char, 8> number;
+    sqlite3_value* v = sqlite3_column_value(st, i);
+    return stored::valueOf(kind, engine::storedOf(v, sqlite3_value_type(v), kind, number));
 }
 
 void bind(sqlite3_stmt* st, int i, const QVariant& v) {
@@ -172,21 +149,7 @@ QVariant Recordset::value(int field) const {
 
 QString Recordset::text(int field) const {
     const QVariant* c = cell(field);
-    if (!c) return {};
-    switch (c->typeId()) {
-    case QMetaType::UnknownType:
-        return {};
-    case QMetaType::QString:
-        return held<QString>(*c);
-    case QMetaType::Double:
-        return conv::plain(held<double>(*c));
-    case QMetaType::QDate:
-        return conv::date(held<QDate>(*c));
-    case QMetaType::LongLong:
-        return QString::number(held<qlonglong>(*c));
-    default:
-        return c->toString();
-    }
+    return c ? stored::textOf(*c) : QString();
 }
 
 double Recordset::number(int field) const {

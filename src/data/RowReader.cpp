@@ -3,6 +3,7 @@
 #include "base/Conventions.h"
 #include "data/Database.h"
 #include "data/Dialect.h"
+#include "data/EngineValue.h"
 #include "data/Schema.h"
 
 #include <QtNumeric>
@@ -38,6 +39,7 @@ RowReader::RowReader(Database& db, const QString& source) : db_(&db) {
     skip_ = q.rowidFirst ? 1 : 0;
     kinds_.assign(size_t(sqlite3_column_count(st_.get()) - skip_), notLooked);
     last_.resize(kinds_.size());
+    numbers_.resize(kinds_.size());
 }
 
 bool RowReader::next() {
@@ -151,44 +153,20 @@ QString RowReader::converted(int field, int) const {
 
 RowReader::Stored RowReader::stored(int field) const {
     Stored s;
-    storedInto(field, s.type, s.bytes);
-    s.null = s.type == 0;
+    storedInto(field, s);
     return s;
 }
 
-void RowReader::storedInto(int field, int& type, std::string_view& bytes) const {
-    type = 0;
-    if (!readable(field)) return;
-    // One call to the statement per field: the value is read while the row stands, by this thread alone.
-    sqlite3_value* v = sqlite3_column_value(st_.get(), field + skip_);
-    const int t = sqlite3_value_type(v);
-    if (t == SQLITE_NULL) return;
-    if (t == SQLITE_FLOAT) {
-        const int kind = kindOf(field);
-        if (kind == int(schema::Kind::Text) || kind == int(schema::Kind::Flag) || kind == int(schema::Kind::Date)) {
-            type = SQLITE_TEXT;
-            bytes =
-                std::string_view(reinterpret_cast<const char*>(sqlite3_value_text(v)), size_t(sqlite3_value_bytes(v)));
-            return;
-        }
-    }
-    type = t;
-    if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
-        const char* b = t == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_value_text(v))
-                                         : static_cast<const char*>(sqlite3_value_blob(v));
-        bytes = std::string_view(b, size_t(sqlite3_value_bytes(v)));
+void RowReader::storedInto(int field, StoredValue& into) const {
+    if (!readable(field)) {
+        into = {};
         return;
     }
-    if (numbers_.size() != kinds_.size()) numbers_.resize(kinds_.size());
-    std::array<char, 8>& buffer = numbers_[size_t(field)];
-    if (t == SQLITE_INTEGER) {
-        const sqlite3_int64 n = sqlite3_value_int64(v);
-        std::memcpy(buffer.data(), &n, sizeof n);
-    } else {
-        const double d = sqlite3_value_double(v);
-        std::memcpy(buffer.data(), &d, sizeof d);
-    }
-    bytes = std::string_view(buffer.data(), buffer.size());
+    // One call to the statement per field: the value is read while the row stands, by this thread alone.
+    sqlite3_value* v = sqlite3_column_value(st_.get(), field + skip_);
+    const int type = sqlite3_value_type(v);
+    // Only a fraction asks what the field is: a list reads every cell of thousands of rows through here.
+    into = engine::storedOf(v, type, type == SQLITE_FLOAT ? kindOf(field) : -1, numbers_[size_t(field)]);
 }
 
 bool RowReader::numberInto(int field, double& value) const {
@@ -217,63 +195,20 @@ bool RowReader::numberInto(int field, double& value) const {
 }
 
 QString RowReader::textOf(int kind, const Stored& value) {
-    if (value.null) return {};
-    const std::string_view b = value.bytes;
-    const auto utf16 = [&] { return QString::fromUtf8(b.data(), qsizetype(b.size())); };
-    const auto whole = [&] {
-        qint64 v = 0;
-        std::memcpy(&v, b.data(), sizeof v);
-        return v;
-    };
-    const auto fraction = [&] {
-        double v = 0;
-        std::memcpy(&v, b.data(), sizeof v);
-        return v;
-    };
-    const bool isText = value.type == SQLITE_TEXT || value.type == SQLITE_BLOB;
-    switch (kind) {
-    case int(schema::Kind::Number): {
-        if (value.type == SQLITE_INTEGER) return conv::plain(double(whole()));
-        if (value.type == SQLITE_FLOAT) return conv::plain(fraction());
-        const QString s = utf16();
-        if (auto v = conv::toNumber(s)) return conv::plain(*v);
-        return s;
-    }
-    case int(schema::Kind::Date): {
-        if (!isText) {
-            const QByteArray s = QByteArray::number(whole());
-            const QDate d = conv::storedDate(s.constData(), int(s.size()));
-            return d.isValid() ? conv::date(d) : QString::fromLatin1(s);
-        }
-        const QDate d = conv::storedDate(b.data(), int(b.size()));
-        return d.isValid() ? conv::date(d) : utf16();
-    }
-    default:
-        break;
-    }
-    // A whole number in a text field (order numbers are often stored so) reads as the engine writes it.
-    if (value.type == SQLITE_INTEGER) return QString::number(whole());
-    if (value.type == SQLITE_FLOAT) return conv::plain(fraction());
-    return utf16();
+    return stored::textOf(kind, value);
 }
 
-static_assert(RowReader::storedInteger == SQLITE_INTEGER && RowReader::storedReal == SQLITE_FLOAT &&
-              RowReader::storedText == SQLITE_TEXT && RowReader::storedBlob == SQLITE_BLOB);
-
 void EngineSum::add(const RowReader& rs, int field) {
-    const RowReader::Stored v = rs.stored(field);
-    if (v.null) return;
-    if (v.type == RowReader::storedInteger) {
-        qint64 n = 0;
-        std::memcpy(&n, v.bytes.data(), sizeof n);
+    const StoredValue v = rs.stored(field);
+    if (v.empty()) return;
+    if (v.type == StoredType::Whole) {
+        const qint64 n = stored::whole(v);
         real += double(n);
         if (!fraction && qAddOverflow(whole, n, &whole)) fraction = true;
         return;
     }
-    if (v.type == RowReader::storedReal) {
-        double d = 0;
-        std::memcpy(&d, v.bytes.data(), sizeof d);
-        real += d;
+    if (v.type == StoredType::Fraction) {
+        real += stored::fraction(v);
     } else {
         real += rs.arithmetic(field);
     }

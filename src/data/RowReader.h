@@ -3,6 +3,7 @@
 // next one is read, and a field is converted only when it is asked for. Fields read as a record set's do.
 
 #include "data/Statement.h"
+#include "data/StoredValue.h"
 
 #include <QByteArrayView>
 #include <QDate>
@@ -38,25 +39,16 @@ public:
     double number(int field) const; // 0 when empty or no number
     QDate date(int field) const;
     bool isNull(int field) const;
-    // The field's value as the engine holds it: its type (SQLITE_TEXT, ...) and bytes, valid until the next row. A
-    // number's bytes are those of its value; a fraction in a field of texts or dates comes as the text the engine
-    // writes of it, which only the engine knows. A list keeps these and writes them as text when it shows them.
-    struct Stored {
-        int type = 0;
-        std::string_view bytes;
-        bool null = true;
-    };
-    // The types of stored values (the engine's own codes).
-    static constexpr int storedInteger = 1;
-    static constexpr int storedReal = 2;
-    static constexpr int storedText = 3;
-    static constexpr int storedBlob = 4;
+    // The field's value as it is stored, valid until the next row. A number's bytes are those of its value; a
+    // fraction in a field of texts or dates comes as the text the engine writes of it, which only the engine knows.
+    // A list keeps these and writes them as text when it shows them.
+    using Stored = StoredValue;
     // Whether every value of a field of kind kind stored as text reads as its own characters.
     static bool textReadsAsStored(int kind);
     Stored stored(int field) const;
-    // The same written straight into the caller's cell (type 0 for an empty value), and number() written into value
+    // The same written straight into the caller's cell (empty for an empty value), and number() written into value
     // (false for an empty value): a list filling thousands of rows keeps them where they land, with no copy between.
-    void storedInto(int field, int& type, std::string_view& bytes) const;
+    void storedInto(int field, StoredValue& into) const;
     bool numberInto(int field, double& value) const;
     // The field as the engine's own arithmetic (sum(), +) reads it: a number as it is, a text or blob by the number
     // it starts with, 0 when it starts with none.

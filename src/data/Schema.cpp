@@ -1,5 +1,7 @@
 #include "data/Schema.h"
 
+#include "data/Tables.h"
+
 namespace schema {
 namespace {
 
@@ -131,8 +133,8 @@ QString createTable(const Table& t) {
 }
 
 const std::vector<OrderLines>& orderLines() {
-    static const std::vector<OrderLines> all = {{QStringLiteral("Расход_Т"), QStringLiteral("Расход")},
-                                                {QStringLiteral("Приход_Т"), QStringLiteral("Приход")}};
+    static const std::vector<OrderLines> all = {{tables::salesLines, tables::sales},
+                                                {tables::purchaseLines, tables::purchases}};
     return all;
 }
 

@@ -1,6 +1,7 @@
 #include "documents/AmountInWords.h"
 
 #include "base/Conventions.h"
+#include "data/OwnRecords.h"
 
 #include <algorithm>
 #include <array>
@@ -114,7 +115,9 @@ QString numberPrefix(const QString& amount) {
 } // namespace
 
 CurrencyWords CurrencyWords::fromFields(const QStringList& fields) {
-    return {fields.value(1), fields.value(2), fields.value(3), fields.value(5), fields.value(6), fields.value(7)};
+    using F = ownrecords::CurrencyForms;
+    return {fields.value(F::MajorNominative), fields.value(F::MajorGenitive), fields.value(F::MajorGenitivePlural),
+            fields.value(F::MinorNominative), fields.value(F::MinorGenitive), fields.value(F::MinorGenitivePlural)};
 }
 
 QString Num3(const QString& trojka, int group, const CurrencyWords& currency) {

@@ -2,6 +2,7 @@
 
 #include "base/Conventions.h"
 #include "base/Decimal.h"
+#include "data/Tables.h"
 #include "documents/Html.h"
 
 #include <cmath>
@@ -31,18 +32,19 @@ const char* const columnWidths[] = {"12%", "5%", "5%", "6%", "6%"};
 } // namespace
 
 QStringList productCard(const QStringList& f) {
+    namespace p = tables::product;
     const QString w = QStringLiteral("20%");
     return {pageStart,
-            nameLine(f.value(2)),
+            nameLine(f.value(p::name)),
             QStringLiteral("<table border=0 width=100%>"),
-            detailRow(w, QStringLiteral("Группа товара:"), f.value(1)),
-            detailRow(w, QStringLiteral("Страна:"), f.value(3)),
-            detailRow(w, QStringLiteral("N декларации:"), f.value(4)),
-            detailRow(w, QStringLiteral("Ед.изм.:"), f.value(5)),
-            detailRow(w, QStringLiteral("Цена_закупа:"), conv::money(f.value(6))),
-            detailRow(w, QStringLiteral("Цена_продажи:"), conv::money(f.value(7))),
-            detailRow(w, QStringLiteral("Кол-во на складе:"), f.value(8)),
-            detailRow(w, QStringLiteral("Комментарий:"), f.value(9)),
+            detailRow(w, QStringLiteral("Группа товара:"), f.value(p::group)),
+            detailRow(w, QStringLiteral("Страна:"), f.value(p::country)),
+            detailRow(w, QStringLiteral("N декларации:"), f.value(p::declaration)),
+            detailRow(w, QStringLiteral("Ед.изм.:"), f.value(p::unit)),
+            detailRow(w, QStringLiteral("Цена_закупа:"), conv::money(f.value(p::buyPrice))),
+            detailRow(w, QStringLiteral("Цена_продажи:"), conv::money(f.value(p::sellPrice))),
+            detailRow(w, QStringLiteral("Кол-во на складе:"), f.value(p::stock)),
+            detailRow(w, QStringLiteral("Комментарий:"), f.value(p::comment)),
             pageEnd};
 }
 
@@ -54,8 +56,10 @@ QStringList counterpartyCard(const QStringList& f) {
     static const char* const captions[] = {
         "ИНН:",  "КПП:",       "ОКПО:",     "ОКВЭД:", "Юр. адрес:", "Физ. адрес:", "Телефон:",
         "Факс:", "Расч.счет:", "Кор.счет:", "Банк:",  "БИК:",       "Комментарий:"};
-    QStringList lines = {pageStart, nameLine(f.value(1)), QStringLiteral("<table border=0 width=100%>")};
-    int position = 2;
+    // The details stand in the table's order, from ИНН on.
+    QStringList lines = {pageStart, nameLine(f.value(tables::party::name)),
+                         QStringLiteral("<table border=0 width=100%>")};
+    int position = tables::party::inn;
     for (const char* caption : captions)
         lines.append(detailRow(QStringLiteral("1%"), QString::fromUtf8(caption), f.value(position++)));
     lines.append(pageEnd);

@@ -2,6 +2,7 @@
 
 #include "data/Recordset.h"
 #include "data/SqlText.h"
+#include "data/Tables.h"
 
 namespace documents {
 
@@ -27,19 +28,19 @@ QString salesLinesQuery(qlonglong id) {
 }
 
 QString salesOriginLinesQuery(qlonglong id) {
-    return originLinesQuery(QStringLiteral("Расход_Т"), id);
+    return originLinesQuery(tables::salesLines, id);
 }
 
 QString purchaseOriginLinesQuery(qlonglong id) {
-    return originLinesQuery(QStringLiteral("Приход_Т"), id);
+    return originLinesQuery(tables::purchaseLines, id);
 }
 
 QString salesOrderQuery(qlonglong id) {
-    return orderQuery(QStringLiteral("Расход"), id);
+    return orderQuery(tables::sales, id);
 }
 
 QString purchaseOrderQuery(qlonglong id) {
-    return orderQuery(QStringLiteral("Приход"), id);
+    return orderQuery(tables::purchases, id);
 }
 
 QString buyerQuery(const QString& name) {
@@ -54,24 +55,12 @@ QString productOriginQuery(const QString& name) {
 }
 
 std::optional<BuyerDetails> readBuyer(Database& db, const QString& name) {
-    enum BuyerField {
-        bInn = 2,
-        bKpp = 3,
-        bOkpo = 4,
-        bLegalAddress = 6,
-        bAddress = 7,
-        bPhone = 8,
-        bFax = 9,
-        bAccount = 10,
-        bCorrAccount = 11,
-        bBank = 12,
-        bBik = 13
-    };
+    namespace f = tables::party;
     const std::optional<QStringList> b = firstRecord(db, buyerQuery(name));
     if (!b) return std::nullopt;
-    return BuyerDetails{b->value(bInn),         b->value(bKpp),   b->value(bLegalAddress), b->value(bAddress),
-                        b->value(bOkpo),        b->value(bPhone), b->value(bFax),          b->value(bAccount),
-                        b->value(bCorrAccount), b->value(bBank),  b->value(bBik)};
+    return BuyerDetails{b->value(f::inn),         b->value(f::kpp),   b->value(f::legalAddress), b->value(f::address),
+                        b->value(f::okpo),        b->value(f::phone), b->value(f::fax),          b->value(f::account),
+                        b->value(f::corrAccount), b->value(f::bank),  b->value(f::bik)};
 }
 
 BuyerDetails firmParty(const ownrecords::FirmDetails& firm) {
@@ -139,6 +128,24 @@ std::vector<DocumentLine> readLines(Database& db, const QString& query, int name
         lines.push_back(line);
     }
     return lines;
+}
+
+std::optional<StoredOrder> readOrder(Database& db, OrderKind kind, qlonglong id) {
+    const tables::OrderFields& f = tables::of(kind).fields;
+    const std::optional<QStringList> o =
+        firstRecord(db, kind == OrderKind::Sales ? salesOrderQuery(id) : purchaseOrderQuery(id));
+    if (!o) return std::nullopt;
+    return StoredOrder{o->value(f.number), o->value(f.date), o->value(f.party), o->value(f.total),
+                       f.discount < 0 ? QStringLiteral("0") : o->value(f.discount)};
+}
+
+std::vector<DocumentLine> readSalesLines(Database& db, qlonglong id) {
+    return readLines(db, salesLinesQuery(id), tables::line::name, false);
+}
+
+std::vector<DocumentLine> readOriginLines(Database& db, OrderKind kind, qlonglong id) {
+    // The origin query gives the line's fields from its name on in the place after the order's key.
+    return readLines(db, kind == OrderKind::Sales ? salesOriginLinesQuery(id) : purchaseOriginLinesQuery(id), 1, true);
 }
 
 QStringList productOrigin(Database& db, const QString& name) {

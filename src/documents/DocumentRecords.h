@@ -3,6 +3,7 @@
 // product's origin. Names go in escaped, so a name with an apostrophe finds its own record only.
 
 #include "data/OwnRecords.h"
+#include "data/Tables.h"
 #include "documents/DocumentRows.h"
 
 #include <QString>
@@ -62,6 +63,20 @@ std::optional<QStringList> firstRecord(Database& db, const QString& query);
 // Every record of a query as order lines: name, unit, quantity and price in the fields from namePos on, then the
 // country and the declaration number when withOrigin.
 std::vector<DocumentLine> readLines(Database& db, const QString& query, int namePos, bool withOrigin);
+// An order as the documents print it, every text as stored (date dd.MM.yyyy); a purchase's discount is "0".
+struct StoredOrder {
+    QString number;
+    QString date;
+    QString counterparty;
+    QString total;
+    QString discount;
+};
+// The order of that key; nothing when there is none or it cannot be read.
+std::optional<StoredOrder> readOrder(Database& db, OrderKind kind, qlonglong id);
+// A sales order's lines as stored, without their origin.
+std::vector<DocumentLine> readSalesLines(Database& db, qlonglong id);
+// An order's lines with the country and declaration of their products; a line whose product is gone has none.
+std::vector<DocumentLine> readOriginLines(Database& db, OrderKind kind, qlonglong id);
 // Country and declaration number of the product of that name; two empty texts when there is none.
 QStringList productOrigin(Database& db, const QString& name);
 

@@ -8,7 +8,6 @@
 namespace documents {
 
 namespace {
-enum OrderField { oNumber = 1, oDate = 2, oTotal = 4 };
 const QString titlePrefix = QStringLiteral("Приходная накладная № ");
 } // namespace
 
@@ -25,12 +24,12 @@ Printpr_Nakl::Printpr_Nakl(Workspace& ws, const DocumentOrder& order, QWidget* o
 }
 
 bool Printpr_Nakl::loadFromList() {
-    const std::vector<DocumentLine> lines = readLines(db(), purchaseOriginLinesQuery(listOrder().id), 1, true);
-    const std::optional<QStringList> stored = firstRecord(db(), purchaseOrderQuery(listOrder().id));
+    const std::vector<DocumentLine> lines = readOriginLines(db(), OrderKind::Purchase, listOrder().id);
+    const std::optional<StoredOrder> stored = readOrder(db(), OrderKind::Purchase, listOrder().id);
     if (!stored) return false;
-    setTitle(titlePrefix, stored->value(oNumber), stored->value(oDate));
+    setTitle(titlePrefix, stored->number, stored->date);
     setField(keys::seller, listOrder().counterparty);
-    fill(lines, stored->value(oTotal));
+    fill(lines, stored->total);
     return true;
 }
 

@@ -13,18 +13,13 @@ namespace documents {
 
 using ownrecords::FirmDetails;
 
-namespace {
-// Fields of an order read by its key, and of a buyer read by name.
-enum OrderField { oNumber = 1, oDate = 2, oBuyer = 3, oTotal = 4, oDiscount = 5 };
-} // namespace
-
 bool PlainSalesDialog::loadFromList() {
-    const std::vector<DocumentLine> lines = readLines(db(), salesLinesQuery(listOrder().id), 2, false);
-    const std::optional<QStringList> order = firstRecord(db(), salesOrderQuery(listOrder().id));
+    const std::vector<DocumentLine> lines = readSalesLines(db(), listOrder().id);
+    const std::optional<StoredOrder> order = readOrder(db(), OrderKind::Sales, listOrder().id);
     if (!order) return false;
-    number_ = order->value(oNumber);
-    date_ = order->value(oDate);
-    fill(lines, order->value(oBuyer), order->value(oDiscount), money::of(order->value(oTotal)));
+    number_ = order->number;
+    date_ = order->date;
+    fill(lines, order->counterparty, order->discount, money::of(order->total));
     return true;
 }
 

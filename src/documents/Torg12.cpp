@@ -14,7 +14,6 @@ namespace documents {
 using ownrecords::FirmDetails;
 
 namespace {
-enum OrderField { oNumber = 1, oDate = 2, oBuyer = 3, oTotal = 4, oDiscount = 5 };
 // The cells of a VAT row that the form takes (DocumentRows' order).
 enum VatRowCell { vName = 0, vUnit = 1, vQuantity = 2, vPrice = 3, vCost = 4, vWithTax = 8 };
 // The form's column 10, the quantity.
@@ -88,12 +87,12 @@ QString Print_Torg12::countInWords(int count) {
 }
 
 bool Print_Torg12::loadFromList() {
-    const std::vector<DocumentLine> lines = readLines(db(), salesLinesQuery(listOrder().id), 2, false);
-    const std::optional<QStringList> order = firstRecord(db(), salesOrderQuery(listOrder().id));
+    const std::vector<DocumentLine> lines = readSalesLines(db(), listOrder().id);
+    const std::optional<StoredOrder> order = readOrder(db(), OrderKind::Sales, listOrder().id);
     if (!order) return false;
-    setField(keys::documentNumber, order->value(oNumber));
-    setField(keys::documentDate, order->value(oDate));
-    fill(lines, order->value(oBuyer), order->value(oDiscount), order->value(oTotal));
+    setField(keys::documentNumber, order->number);
+    setField(keys::documentDate, order->date);
+    fill(lines, order->counterparty, order->discount, order->total);
     return true;
 }
 

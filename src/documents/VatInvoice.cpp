@@ -13,7 +13,6 @@ namespace documents {
 using ownrecords::FirmDetails;
 
 namespace {
-enum OrderField { oNumber = 1, oDate = 2, oTotal = 4 };
 const QString sameParty = QStringLiteral("он же");
 const QString dash = QStringLiteral("—");
 // The payment date box shows nothing at this date: a payment document is the exception, so the box starts empty.
@@ -78,13 +77,13 @@ QString Print_Sh_fact::paymentDate() const {
 
 bool Print_Sh_fact::loadFromList() {
     const ListOrder& order = listOrder();
-    const std::vector<DocumentLine> lines = readLines(db(), salesOriginLinesQuery(order.id), 1, true);
-    const std::optional<QStringList> stored = firstRecord(db(), salesOrderQuery(order.id));
+    const std::vector<DocumentLine> lines = readOriginLines(db(), OrderKind::Sales, order.id);
+    const std::optional<StoredOrder> stored = readOrder(db(), OrderKind::Sales, order.id);
     if (!stored) return false;
-    number_ = stored->value(oNumber);
-    date_ = stored->value(oDate);
+    number_ = stored->number;
+    date_ = stored->date;
     setField(keys::buyer, order.counterparty);
-    fill(lines, order.discount, stored->value(oTotal));
+    fill(lines, order.discount, stored->total);
     setField(keys::consignor, withAddress(field(keys::seller), ownrecords::readFirm(db())[FirmDetails::Address]));
     return true;
 }

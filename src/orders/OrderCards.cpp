@@ -9,9 +9,9 @@ namespace orders {
 
 namespace {
 
-documents::OrderCard card(Kind kind, const Order& order) {
+documents::OrderCard card(OrderKind kind, const Order& order) {
     documents::OrderCard c;
-    c.purchase = kind == Kind::Purchase;
+    c.purchase = kind == OrderKind::Purchase;
     c.number = order.number;
     c.counterparty = order.counterparty;
     c.comment = order.comment;
@@ -22,7 +22,7 @@ documents::OrderCard card(Kind kind, const Order& order) {
     return c;
 }
 
-void printSelected(Workspace& ws, Kind kind) {
+void printSelected(Workspace& ws, OrderKind kind) {
     ListView* list = ws.recordList();
     if (!ws.database() || !list) return;
     if (list->rowCount() == 0) return documents::printCard(ws.window(), documents::emptyListPage());
@@ -32,18 +32,18 @@ void printSelected(Workspace& ws, Kind kind) {
 
 } // namespace
 
-documents::OrderCard listCard(Kind kind, const std::optional<Order>& order) {
+documents::OrderCard listCard(OrderKind kind, const std::optional<Order>& order) {
     documents::OrderCard c = card(kind, order.value_or(Order{}));
     if (order) c.date = conv::date(order->date);
-    c.withTotals = kind == Kind::Sales;
+    c.withTotals = kind == OrderKind::Sales;
     return c;
 }
 
-documents::OrderCard dialogCard(Kind kind, const Order& order) {
+documents::OrderCard dialogCard(OrderKind kind, const Order& order) {
     return card(kind, order);
 }
 
-std::optional<QStringList> selectedOrderCard(Database& db, const ListView& list, Kind kind) {
+std::optional<QStringList> selectedOrderCard(Database& db, const ListView& list, OrderKind kind) {
     const int row = list.currentRow();
     if (row < 0) return std::nullopt;
     const std::optional<qlonglong> id = list.keyOf(row);
@@ -51,11 +51,11 @@ std::optional<QStringList> selectedOrderCard(Database& db, const ListView& list,
 }
 
 void mnuSalesPrintCard(Workspace& ws) {
-    printSelected(ws, Kind::Sales);
+    printSelected(ws, OrderKind::Sales);
 }
 
 void mnuPrihPrintCard(Workspace& ws) {
-    printSelected(ws, Kind::Purchase);
+    printSelected(ws, OrderKind::Purchase);
 }
 
 } // namespace orders

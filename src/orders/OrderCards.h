@@ -14,12 +14,12 @@ namespace orders {
 
 // The stored order's card: with its date; a purchase order's card from the list has no discount and no total to
 // pay. An order that cannot be read gives a card of empty values.
-documents::OrderCard listCard(Kind kind, const std::optional<Order>& order);
+documents::OrderCard listCard(OrderKind kind, const std::optional<Order>& order);
 // The dialog's card: without a date, and with the discount and total to pay for purchases too.
-documents::OrderCard dialogCard(Kind kind, const Order& order);
+documents::OrderCard dialogCard(OrderKind kind, const Order& order);
 
 // The card of the list's selected order read afresh from the file; nothing while no row is selected.
-std::optional<QStringList> selectedOrderCard(Database& db, const ListView& list, Kind kind);
+std::optional<QStringList> selectedOrderCard(Database& db, const ListView& list, OrderKind kind);
 
 // "Карточка заказа..." of the sales section and "Карточка заказа" of the purchase section: the selected order's
 // card in the viewer; a list without rows prints an empty page.

@@ -14,13 +14,13 @@
 namespace orders {
 namespace {
 
-std::unique_ptr<OrderDialog> makeDialog(Workspace& ws, Kind kind) {
-    if (kind == Kind::Sales) return std::make_unique<OrderDialog>(ws, ws.window());
+std::unique_ptr<OrderDialog> makeDialog(Workspace& ws, OrderKind kind) {
+    if (kind == OrderKind::Sales) return std::make_unique<OrderDialog>(ws, ws.window());
     return std::make_unique<PrihDialog>(ws, ws.window());
 }
 
-void refresh(Workspace& ws, Kind kind) {
-    if (kind == Kind::Sales)
+void refresh(Workspace& ws, OrderKind kind) {
+    if (kind == OrderKind::Sales)
         ws.OrderRefresh();
     else
         ws.prihRefresh();
@@ -37,9 +37,9 @@ bool haveProducts(Workspace& ws, Database& db) {
 // Whether to add the order's counterparty to its list: asked only when it is typed and not listed yet. The order
 // is saved with the name as typed either way; nothing when the user goes back to the order ("Отмена"), to mend a
 // mistyped name.
-std::optional<bool> addUnlisted(Workspace& ws, Database& db, Kind kind, const QString& name) {
+std::optional<bool> addUnlisted(Workspace& ws, Database& db, OrderKind kind, const QString& name) {
     if (name.isEmpty() || counterpartyListed(db, kind, name)) return false;
-    const bool sales = kind == Kind::Sales;
+    const bool sales = kind == OrderKind::Sales;
     const QString text = (sales ? QStringLiteral("Указанный в заказе покупатель не найден в списке покупателей.")
                                 : QStringLiteral("Указанный в заказе поставщик не найден в списке поставщиков.")) +
                          QStringLiteral("\nЖелаете добавить его в список?");
@@ -58,7 +58,7 @@ std::optional<bool> addUnlisted(Workspace& ws, Database& db, Kind kind, const QS
 
 // A shipped sale may take a product below zero (a business may sell before it receives): the user is told once,
 // naming the products, and "Нет" goes back to the order.
-bool stockAllows(Workspace& ws, Database& db, Kind kind, const Order& order, std::optional<qlonglong> replacing) {
+bool stockAllows(Workspace& ws, Database& db, OrderKind kind, const Order& order, std::optional<qlonglong> replacing) {
     const std::vector<Shortfall> shortfalls = stockShortfalls(db, kind, order, replacing);
     if (shortfalls.empty()) return true;
     QString text;
@@ -76,7 +76,8 @@ QString staleText(const QString& number) {
 
 } // namespace
 
-MarkerDialog::Saved saveOrder(Workspace& ws, Kind kind, const Order& order, const std::optional<Replacing>& replacing) {
+MarkerDialog::Saved saveOrder(Workspace& ws, OrderKind kind, const Order& order,
+                              const std::optional<Replacing>& replacing) {
     using Saved = MarkerDialog::Saved;
     Database* db = ws.database();
     if (!db || !ws.recordList()) return Saved::Stay;
@@ -97,7 +98,7 @@ MarkerDialog::Saved saveOrder(Workspace& ws, Kind kind, const Order& order, cons
 
 namespace {
 
-void add(Workspace& ws, Kind kind) {
+void add(Workspace& ws, OrderKind kind) {
     Database* db = ws.database();
     if (!db || !ws.recordList() || !haveProducts(ws, *db)) return;
     const std::unique_ptr<OrderDialog> dlg = makeDialog(ws, kind);
@@ -108,7 +109,7 @@ void add(Workspace& ws, Kind kind) {
     dlg->unload();
 }
 
-void edit(Workspace& ws, Kind kind) {
+void edit(Workspace& ws, OrderKind kind) {
     const std::optional<command::Selection> sel = command::selected(ws);
     if (!sel || !haveProducts(ws, *sel->db)) return;
     Database* db = sel->db;
@@ -131,7 +132,7 @@ void edit(Workspace& ws, Kind kind) {
     dlg->unload();
 }
 
-void remove(Workspace& ws, Kind kind) {
+void remove(Workspace& ws, OrderKind kind) {
     const std::optional<command::Selection> sel = command::selected(ws);
     if (!sel) return;
     if (Modal::message(ws.window(), QStringLiteral("Вы уверены что хотите удалить выбранный заказ?"),
@@ -146,22 +147,22 @@ void remove(Workspace& ws, Kind kind) {
 } // namespace
 
 void mnuSalesAdd(Workspace& ws) {
-    add(ws, Kind::Sales);
+    add(ws, OrderKind::Sales);
 }
 void mnuSalesEdit(Workspace& ws) {
-    edit(ws, Kind::Sales);
+    edit(ws, OrderKind::Sales);
 }
 void mnuSalesDel(Workspace& ws) {
-    remove(ws, Kind::Sales);
+    remove(ws, OrderKind::Sales);
 }
 void mnuPrihAdd(Workspace& ws) {
-    add(ws, Kind::Purchase);
+    add(ws, OrderKind::Purchase);
 }
 void mnuPrihEdit(Workspace& ws) {
-    edit(ws, Kind::Purchase);
+    edit(ws, OrderKind::Purchase);
 }
 void mnuPrihDel(Workspace& ws) {
-    remove(ws, Kind::Purchase);
+    remove(ws, OrderKind::Purchase);
 }
 
 } // namespace orders

@@ -24,7 +24,8 @@ struct Replacing {
 // keeps the dialog open with everything typed: the user declined to sell below the stock, or the write failed, which
 // is explained before the list shows what the file really holds. An order another window changed or deleted since
 // the dialog opened it is not written over: the user is told, the list shows the file, and Cancel closes the dialog.
-MarkerDialog::Saved saveOrder(Workspace& ws, Kind kind, const Order& order, const std::optional<Replacing>& replacing);
+MarkerDialog::Saved saveOrder(Workspace& ws, OrderKind kind, const Order& order,
+                              const std::optional<Replacing>& replacing);
 
 void mnuSalesAdd(Workspace& ws);
 void mnuSalesEdit(Workspace& ws);

@@ -31,8 +31,6 @@
 #include <QVBoxLayout>
 #include <array>
 
-using orders::Kind;
-
 namespace {
 
 struct Column {
@@ -48,8 +46,8 @@ const std::array<Column, 6> columns{{{"Наименование", 3390, ListView
                                      {"", 0, ListView::SortText}}};
 enum LineColumn { cName, cUnit, cQuantity, cPrice, cSum, cKey };
 
-QString caption(Kind kind, const char* sales, const char* purchase) {
-    return QString::fromUtf8(kind == Kind::Sales ? sales : purchase);
+QString caption(OrderKind kind, const char* sales, const char* purchase) {
+    return QString::fromUtf8(kind == OrderKind::Sales ? sales : purchase);
 }
 
 QAction* item(QMenu* menu, const QString& text, const char* name) {
@@ -60,11 +58,11 @@ QAction* item(QMenu* menu, const QString& text, const char* name) {
 
 } // namespace
 
-OrderDialog::OrderDialog(Workspace& ws, QWidget* owner) : OrderDialog(ws, owner, Kind::Sales) {}
+OrderDialog::OrderDialog(Workspace& ws, QWidget* owner) : OrderDialog(ws, owner, OrderKind::Sales) {}
 
-OrderDialog::OrderDialog(Workspace& ws, QWidget* owner, Kind kind)
+OrderDialog::OrderDialog(Workspace& ws, QWidget* owner, OrderKind kind)
     : MarkerDialog(owner, caption(kind, "Расход", "Приход")), ws_(ws), kind_(kind) {
-    setObjectName(kind == Kind::Sales ? QStringLiteral("OrderDialog") : QStringLiteral("PrihDialog"));
+    setObjectName(kind == OrderKind::Sales ? QStringLiteral("OrderDialog") : QStringLiteral("PrihDialog"));
 
     text1_ = new QLineEdit(QStringLiteral("0"), this);
     text1_->setObjectName(QStringLiteral("Text1"));
@@ -110,7 +108,7 @@ OrderDialog::OrderDialog(Workspace& ws, QWidget* owner, Kind kind)
     totals->addWidget(command4);
     totals->addWidget(command5);
     totals->addWidget(command6);
-    if (kind == Kind::Purchase) {
+    if (kind == OrderKind::Purchase) {
         discountLabel->hide();
         discount_->hide();
     }
@@ -204,8 +202,8 @@ void OrderDialog::buildMenus(QMenu* print, QMenu* product, QMenu* settings) {
                 [this, document] { documents::printFromOrder(ws_, document, *this, this); });
     };
     printing(item(print, QStringLiteral("Накладная (обычная)..."), "mnuPrintNakl"),
-             kind_ == Kind::Sales ? documents::Document::Waybill : documents::Document::PurchaseWaybill);
-    if (kind_ == Kind::Sales) {
+             kind_ == OrderKind::Sales ? documents::Document::Waybill : documents::Document::PurchaseWaybill);
+    if (kind_ == OrderKind::Sales) {
         printing(item(print, QStringLiteral("Счет..."), "mnuPrintShet"), documents::Document::Invoice);
         printing(item(print, QStringLiteral("Счет-фактура..."), "mnuPrintShFact"), documents::Document::VatInvoice);
         printing(item(print, QStringLiteral("Товарная накладная ТОРГ-12..."), "mnuPrintTorg12"),
@@ -237,7 +235,7 @@ void OrderDialog::buildMenus(QMenu* print, QMenu* product, QMenu* settings) {
 }
 
 Settings::Key OrderDialog::key(Settings::Key sales, Settings::Key purchase) const {
-    return kind_ == Kind::Sales ? sales : purchase;
+    return kind_ == OrderKind::Sales ? sales : purchase;
 }
 
 void OrderDialog::createColumns() {
@@ -270,7 +268,7 @@ void OrderDialog::setFields(const orders::Order& order, bool storedShipped) {
     text1_->setText(order.number);
     dtPicker1_->setDate(order.date);
     combo1_->setEditText(order.counterparty);
-    discount_->setText(kind_ == Kind::Sales ? order.discount : QStringLiteral("0"));
+    discount_->setText(kind_ == OrderKind::Sales ? order.discount : QStringLiteral("0"));
     check1_->setChecked(order.paid);
     check2_->setChecked(order.shipped);
     check3_->setChecked(storedShipped);
@@ -442,4 +440,4 @@ std::vector<documents::SourceLine> OrderDialog::sourceLines() const {
     return lines;
 }
 
-PrihDialog::PrihDialog(Workspace& ws, QWidget* owner) : OrderDialog(ws, owner, Kind::Purchase) {}
+PrihDialog::PrihDialog(Workspace& ws, QWidget* owner) : OrderDialog(ws, owner, OrderKind::Purchase) {}

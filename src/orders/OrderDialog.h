@@ -35,7 +35,7 @@ public:
     // A sales order.
     OrderDialog(Workspace& ws, QWidget* owner);
 
-    orders::Kind kind() const { return kind_; }
+    OrderKind kind() const { return kind_; }
 
     // The drop-down list of the counterparty box, in the order given.
     void setCounterparties(const QStringList& names);
@@ -80,7 +80,7 @@ public:
     void reject() override;
 
 protected:
-    OrderDialog(Workspace& ws, QWidget* owner, orders::Kind kind);
+    OrderDialog(Workspace& ws, QWidget* owner, OrderKind kind);
     void ok() override;
     void aboutToRun() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,7 +95,7 @@ private:
     Settings::Key key(Settings::Key sales, Settings::Key purchase) const;
 
     Workspace& ws_;
-    const orders::Kind kind_;
+    const OrderKind kind_;
     uSc_ListView_Xtended_Sort sorter_;
     orders::Order shown_; // the order as the dialog was shown, to tell whether it was changed
 

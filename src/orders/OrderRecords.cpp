@@ -5,6 +5,7 @@
 #include "data/Recordset.h"
 #include "data/RowStamp.h"
 #include "data/SqlText.h"
+#include "data/Tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,51 +16,29 @@ namespace {
 const QString yes = QStringLiteral("ДА");
 const QString no = QStringLiteral("НЕТ");
 
-// What differs between the two kinds: the tables and the counterparty's field.
-struct Tables {
-    QString orders;
-    QString lines;
-    QString parties;
-};
+using tables::of;
+namespace lineField = tables::line;
+constexpr int stockField = tables::product::stock;
 
-Tables tablesOf(Kind kind) {
-    if (kind == Kind::Sales)
-        return {QStringLiteral("Расход"), QStringLiteral("Расход_Т"), QStringLiteral("Покупатели")};
-    return {QStringLiteral("Приход"), QStringLiteral("Приход_Т"), QStringLiteral("Поставщики")};
-}
-
-// Fields of the order tables by position: sales keep a discount before the flags, purchases none.
-struct OrderFields {
-    int number = 1, date = 2, counterparty = 3, total = 4, discount, paid, shipped, comment;
-};
-OrderFields fieldsOf(Kind kind) {
-    if (kind == Kind::Sales) return {1, 2, 3, 4, 5, 6, 7, 8};
-    return {1, 2, 3, 4, -1, 5, 6, 7};
-}
-
-// Fields of the line tables.
-enum LineField { lOrder = 1, lName = 2, lUnit = 3, lQuantity = 4, lPrice = 5 };
-constexpr int stockField = 8; // Товары.Склад
-
-QString storedOrderQuery(Kind kind, qlonglong id) {
-    const QString t = tablesOf(kind).orders;
+QString storedOrderQuery(OrderKind kind, qlonglong id) {
+    const QString t = of(kind).orders;
     return QStringLiteral("SELECT * From %1 WHERE (((%1.ID)=").arg(t) + QString::number(id) + QStringLiteral("));");
 }
 
-QString storedLinesQuery(Kind kind, qlonglong id) {
+QString storedLinesQuery(OrderKind kind, qlonglong id) {
     return QStringLiteral("SELECT %1.ID, %1.ID_заказа, %1.Наименование, %1.Ед_изм, %1.Кол_во, %1.Цена From %1 Where "
                           "(((%1.ID_заказа) = ")
-               .arg(tablesOf(kind).lines) +
+               .arg(of(kind).lines) +
            QString::number(id) + QStringLiteral("));");
 }
 
 // What an order's stamp reads: the order row and its lines with their keys, so that lines changed in place count too.
-QStringList stampQueries(Kind kind, qlonglong id) {
+QStringList stampQueries(OrderKind kind, qlonglong id) {
     return {storedOrderQuery(kind, id), storedLinesQuery(kind, id)};
 }
 
-QString numberQuery(Kind kind, qlonglong id) {
-    return QStringLiteral("SELECT %1.N From %1 WHERE (((%1.ID)=").arg(tablesOf(kind).orders) + QString::number(id) +
+QString numberQuery(OrderKind kind, qlonglong id) {
+    return QStringLiteral("SELECT %1.N From %1 WHERE (((%1.ID)=").arg(of(kind).orders) + QString::number(id) +
            QStringLiteral("));");
 }
 
@@ -68,35 +47,35 @@ QString flag(bool on) {
 }
 
 // The stored lines' names and quantities, then the lines themselves removed.
-bool removeLines(Database& db, Kind kind, qlonglong id, std::vector<LineQuantity>* stored) {
+bool removeLines(Database& db, OrderKind kind, qlonglong id, std::vector<LineQuantity>* stored) {
     Recordset rs;
     if (!rs.open(db, storedLinesQuery(kind, id))) return false;
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
-        stored->push_back({rs.text(lName), rs.number(lQuantity)});
+        stored->push_back({rs.text(lineField::name), rs.number(lineField::quantity)});
     while (rs.rowCount() > 0)
         if (!(rs.moveFirst() && rs.remove())) return false;
     return true;
 }
 
 // The stored shipped (received) flag of the order, and the order row removed; false flag when it is gone.
-bool removeOrderRow(Database& db, Kind kind, qlonglong id, bool* storedShipped) {
+bool removeOrderRow(Database& db, OrderKind kind, qlonglong id, bool* storedShipped) {
     Recordset row;
     if (!row.open(db, storedOrderQuery(kind, id))) return false;
-    *storedShipped = row.rowCount() > 0 && row.text(fieldsOf(kind).shipped) == yes;
+    *storedShipped = row.rowCount() > 0 && row.text(of(kind).fields.shipped) == yes;
     return row.rowCount() == 0 || row.remove();
 }
 
-bool addCounterpartyRow(Database& db, Kind kind, const QString& name) {
+bool addCounterpartyRow(Database& db, OrderKind kind, const QString& name) {
     Recordset rs;
     return rs.open(db, counterpartyQuery(kind, name)) && rs.addNew() && rs.setField(0, name) && rs.update();
 }
 
 // The largest order key the kind's lines point to, orders of theirs gone or not. Only a whole number can be a key;
 // texts sort above every number and are left out.
-std::optional<qlonglong> largestLineKey(Database& db, Kind kind) {
+std::optional<qlonglong> largestLineKey(Database& db, OrderKind kind) {
     Recordset rs;
     if (!rs.open(db, QStringLiteral("SELECT Max(%1.ID_заказа) From %1 Where (((%1.ID_заказа)<=9223372036854775807));")
-                         .arg(tablesOf(kind).lines)))
+                         .arg(of(kind).lines)))
         return std::nullopt;
     const QVariant v = rs.value(0);
     if (v.typeId() == QMetaType::Double) return qlonglong(std::floor(std::min(v.toDouble(), 9.2e18)));
@@ -105,16 +84,16 @@ std::optional<qlonglong> largestLineKey(Database& db, Kind kind) {
 
 // The order row and its lines under a new key: above every order's key and above every key the kind's lines point to,
 // so that lines left behind by an order that is gone never pass for the new order's lines.
-std::optional<qlonglong> writeOrder(Database& db, Kind kind, const Order& order) {
-    const Tables t = tablesOf(kind);
-    const OrderFields f = fieldsOf(kind);
+std::optional<qlonglong> writeOrder(Database& db, OrderKind kind, const Order& order) {
+    const tables::OrderTables& t = of(kind);
+    const tables::OrderFields& f = of(kind).fields;
     const std::optional<qlonglong> taken = largestLineKey(db, kind);
     // An empty set of the table's fields: appending needs no read of the rows already there.
     Recordset rs;
     if (!taken || !rs.open(db, storedOrderQuery(kind, 0)) || !rs.addNew(*taken)) return std::nullopt;
     const qlonglong id = rs.value(0).toLongLong();
     bool ok = rs.setField(f.number, order.number) && rs.setField(f.date, conv::date(order.date)) &&
-              rs.setField(f.counterparty, order.counterparty) && rs.setField(f.total, order.total) &&
+              rs.setField(f.party, order.counterparty) && rs.setField(f.total, order.total) &&
               (f.discount < 0 || rs.setField(f.discount, order.discount)) && rs.setField(f.paid, flag(order.paid)) &&
               rs.setField(f.shipped, flag(order.shipped)) && rs.setField(f.comment, order.comment) && rs.update();
     if (!ok) return std::nullopt;
@@ -122,9 +101,10 @@ std::optional<qlonglong> writeOrder(Database& db, Kind kind, const Order& order)
     if (!lines.open(db, QStringLiteral("SELECT * From %1 WHERE (((%1.ID)=0));").arg(t.lines))) return std::nullopt;
     const QString orderId = QString::number(id);
     for (const Line& line : order.lines)
-        if (!(lines.addNew() && lines.setField(lOrder, orderId) && lines.setField(lName, line.name) &&
-              lines.setField(lUnit, line.unit) && lines.setField(lQuantity, line.quantity) &&
-              lines.setField(lPrice, line.price) && lines.update()))
+        if (!(lines.addNew() && lines.setField(lineField::order, orderId) &&
+              lines.setField(lineField::name, line.name) && lines.setField(lineField::unit, line.unit) &&
+              lines.setField(lineField::quantity, line.quantity) && lines.setField(lineField::price, line.price) &&
+              lines.update()))
             return std::nullopt;
     return id;
 }
@@ -153,8 +133,8 @@ std::vector<LineQuantity> quantities(const Order& order) {
 
 } // namespace
 
-QString listQuery(Kind kind, const QString& paid, const QString& shipped) {
-    if (kind == Kind::Sales)
+QString listQuery(OrderKind kind, const QString& paid, const QString& shipped) {
+    if (kind == OrderKind::Sales)
         return QStringLiteral(
                    "SELECT Расход.ID, Расход.N, Расход.Дата, Расход.Покупатель, Расход.Сумма, Расход.Скидка, "
                    "Расход.Оплачен, Расход.Отгружен, Расход.Комментарий From Расход Where "
@@ -165,19 +145,19 @@ QString listQuery(Kind kind, const QString& paid, const QString& shipped) {
            shipped + QStringLiteral(") And ((Приход.Оплачен) ") + paid + QStringLiteral("));");
 }
 
-QString nextNumberQuery(Kind kind) {
-    return QStringLiteral("SELECT %1.N From %1 ORDER BY cdbl(%1.N);").arg(tablesOf(kind).orders);
+QString nextNumberQuery(OrderKind kind) {
+    return QStringLiteral("SELECT %1.N From %1 ORDER BY cdbl(%1.N);").arg(of(kind).orders);
 }
 
-QString counterpartyQuery(Kind kind, const QString& name) {
-    return QStringLiteral("Select %1.Наименование From %1 Where (((%1.Наименование) = '").arg(tablesOf(kind).parties) +
+QString counterpartyQuery(OrderKind kind, const QString& name) {
+    return QStringLiteral("Select %1.Наименование From %1 Where (((%1.Наименование) = '").arg(of(kind).parties) +
            sql::escape(name) + QStringLiteral("'));");
 }
 
-QString linesQuery(Kind kind, qlonglong id) {
+QString linesQuery(OrderKind kind, qlonglong id) {
     return QStringLiteral("SELECT %1.ID_заказа, %1.Наименование, %1.Ед_изм, %1.Кол_во, %1.Цена From %1 WHERE "
                           "(((%1.ID_заказа)=")
-               .arg(tablesOf(kind).lines) +
+               .arg(of(kind).lines) +
            QString::number(id) + QStringLiteral("));");
 }
 
@@ -190,7 +170,7 @@ bool catalogueEmpty(Database& db) {
     return db.countRows(QStringLiteral("Товары")) == 0;
 }
 
-QString nextNumber(Database& db, Kind kind) {
+QString nextNumber(Database& db, OrderKind kind) {
     Recordset rs(db, nextNumberQuery(kind));
     // The largest number sorts last; texts that are no number sort first, and are passed over all the same.
     for (int row = rs.rowCount() - 1; row >= 0; --row) {
@@ -200,27 +180,27 @@ QString nextNumber(Database& db, Kind kind) {
     return QStringLiteral("1");
 }
 
-QStringList counterpartyNames(Database& db, Kind kind) {
+QStringList counterpartyNames(Database& db, OrderKind kind) {
     QStringList names;
-    Recordset rs(db, QStringLiteral("SELECT %1.Наименование From %1;").arg(tablesOf(kind).parties));
+    Recordset rs(db, QStringLiteral("SELECT %1.Наименование From %1;").arg(of(kind).parties));
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
         names << rs.text(0);
     return names;
 }
 
-bool counterpartyListed(Database& db, Kind kind, const QString& name) {
+bool counterpartyListed(Database& db, OrderKind kind, const QString& name) {
     Recordset rs;
     return rs.open(db, counterpartyQuery(kind, name)) && rs.rowCount() > 0;
 }
 
-std::optional<Order> storedOrder(Database& db, Kind kind, qlonglong id) {
+std::optional<Order> storedOrder(Database& db, OrderKind kind, qlonglong id) {
     Recordset rs;
     if (!rs.open(db, storedOrderQuery(kind, id)) || rs.rowCount() == 0) return std::nullopt;
-    const OrderFields f = fieldsOf(kind);
+    const tables::OrderFields& f = of(kind).fields;
     Order order;
     order.number = rs.text(f.number);
     order.date = rs.date(f.date);
-    order.counterparty = rs.text(f.counterparty);
+    order.counterparty = rs.text(f.party);
     order.total = conv::money(rs.number(f.total));
     order.discount = f.discount < 0 ? QStringLiteral("0") : rs.text(f.discount);
     order.paid = rs.text(f.paid) == yes;
@@ -232,7 +212,7 @@ std::optional<Order> storedOrder(Database& db, Kind kind, qlonglong id) {
     return order;
 }
 
-std::optional<qlonglong> createOrder(Database& db, Kind kind, const Order& order, bool addCounterparty) {
+std::optional<qlonglong> createOrder(Database& db, OrderKind kind, const Order& order, bool addCounterparty) {
     Transaction tx(db);
     if (!tx.ok()) return std::nullopt;
     if (addCounterparty && !addCounterpartyRow(db, kind, order.counterparty)) return std::nullopt;
@@ -243,12 +223,12 @@ std::optional<qlonglong> createOrder(Database& db, Kind kind, const Order& order
     return id;
 }
 
-QStringList orderStamp(Database& db, Kind kind, qlonglong id) {
+QStringList orderStamp(Database& db, OrderKind kind, qlonglong id) {
     return rowstamp::read(db, stampQueries(kind, id));
 }
 
-std::optional<qlonglong> changeOrder(Database& db, Kind kind, qlonglong id, const QStringList& seen, const Order& order,
-                                     bool addCounterparty) {
+std::optional<qlonglong> changeOrder(Database& db, OrderKind kind, qlonglong id, const QStringList& seen,
+                                     const Order& order, bool addCounterparty) {
     Transaction tx(db);
     // Written over an order another window changed, the order would be doubled (the other's change has a key of its
     // own) or a deleted one brought back.
@@ -265,7 +245,7 @@ std::optional<qlonglong> changeOrder(Database& db, Kind kind, qlonglong id, cons
     return newId;
 }
 
-bool deleteOrder(Database& db, Kind kind, qlonglong id, const QString& number) {
+bool deleteOrder(Database& db, OrderKind kind, qlonglong id, const QString& number) {
     Transaction tx(db);
     if (!tx.ok() || !rowstamp::stillReads(db, numberQuery(kind, id), number)) return false;
     std::vector<LineQuantity> stored;
@@ -274,10 +254,10 @@ bool deleteOrder(Database& db, Kind kind, qlonglong id, const QString& number) {
            moveStock(db, stockChanges(kind, Operation::Delete, storedShipped, false, stored, {})) && tx.commit();
 }
 
-std::vector<Shortfall> stockShortfalls(Database& db, Kind kind, const Order& order,
+std::vector<Shortfall> stockShortfalls(Database& db, OrderKind kind, const Order& order,
                                        std::optional<qlonglong> replacing) {
     std::vector<Shortfall> out;
-    if (kind != Kind::Sales || !order.shipped) return out;
+    if (kind != OrderKind::Sales || !order.shipped) return out;
     std::optional<Order> stored = replacing ? storedOrder(db, kind, *replacing) : std::nullopt;
     const std::vector<LineQuantity> storedLines = stored ? quantities(*stored) : std::vector<LineQuantity>{};
     const std::vector<LineQuantity> lines = quantities(order);

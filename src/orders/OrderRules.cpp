@@ -40,11 +40,11 @@ double number(const QString& text) {
 
 } // namespace
 
-std::vector<StockChange> stockChanges(Kind kind, Operation operation, bool storedShipped, bool shipped,
+std::vector<StockChange> stockChanges(OrderKind kind, Operation operation, bool storedShipped, bool shipped,
                                       const std::vector<LineQuantity>& storedLines,
                                       const std::vector<LineQuantity>& dialogLines) {
     // A sales line moves goods out of stock, a purchase line into it.
-    const double in = kind == Kind::Purchase ? 1 : -1;
+    const double in = kind == OrderKind::Purchase ? 1 : -1;
     std::vector<StockChange> changes;
     if (operation != Operation::Create && storedShipped)
         for (const LineQuantity& line : storedLines)

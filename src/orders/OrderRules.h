@@ -2,14 +2,14 @@
 // The arithmetic of orders, apart from any window or file: the total after the discount and how an order moves the
 // stock of its products. A line's sum is money::lineSum.
 
+#include "data/Tables.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 namespace orders {
 
-// Sales orders ship goods out (Расход), purchase orders take them in (Приход).
-enum class Kind { Sales, Purchase };
 enum class Operation { Create, Edit, Delete };
 
 struct LineQuantity {
@@ -28,7 +28,7 @@ struct StockChange {
 // when they were stored, dialog lines move what they say when the order leaves shipped: after any sequence of
 // commands Склад is what was entered by hand plus received purchases minus shipped sales. A product whose lines
 // cancel out appears with a change of 0.
-std::vector<StockChange> stockChanges(Kind kind, Operation operation, bool storedShipped, bool shipped,
+std::vector<StockChange> stockChanges(OrderKind kind, Operation operation, bool storedShipped, bool shipped,
                                       const std::vector<LineQuantity>& storedLines,
                                       const std::vector<LineQuantity>& dialogLines);
 

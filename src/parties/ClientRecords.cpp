@@ -4,6 +4,7 @@
 #include "data/Recordset.h"
 #include "data/RowStamp.h"
 #include "data/SqlText.h"
+#include "data/Tables.h"
 
 namespace parties {
 namespace {
@@ -18,7 +19,7 @@ bool setClient(Recordset& rs, const QStringList& fields) {
 } // namespace
 
 QString clientTable(bool suppliers) {
-    return suppliers ? QStringLiteral("Поставщики") : QStringLiteral("Покупатели");
+    return suppliers ? tables::suppliers : tables::buyers;
 }
 
 QString clientQuery(const QString& table, qlonglong id) {

@@ -12,10 +12,10 @@
 
 namespace reports {
 
-OrderList::OrderList(Database& db, Kind kind, QWidget* owner)
+OrderList::OrderList(Database& db, OrderKind kind, QWidget* owner)
     : MarkerDialog(owner, QStringLiteral("Журнал заказов")), db_(db), kind_(kind) {
     setObjectName(QStringLiteral("OrderList"));
-    const bool sales = kind == Kind::Sales;
+    const bool sales = kind == OrderKind::Sales;
 
     auto* filter = new QGroupBox(QStringLiteral("Фильтр"), this);
     from_ = datePicker(QStringLiteral("DTPicker1"), filter);

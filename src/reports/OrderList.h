@@ -20,7 +20,7 @@ class StatusBox;
 class OrderList : public MarkerDialog {
     Q_OBJECT
 public:
-    OrderList(Database& db, Kind kind, QWidget* owner);
+    OrderList(Database& db, OrderKind kind, QWidget* owner);
     JournalRequest request() const;
 
 protected:
@@ -28,7 +28,7 @@ protected:
 
 private:
     Database& db_;
-    Kind kind_;
+    OrderKind kind_;
     DateBox* from_ = nullptr;
     DateBox* to_ = nullptr;
     QComboBox* party_ = nullptr;

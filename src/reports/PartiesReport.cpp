@@ -8,7 +8,7 @@
 
 namespace reports {
 
-PartiesReport::PartiesReport(Database& db, Kind kind, QWidget* owner)
+PartiesReport::PartiesReport(Database& db, OrderKind kind, QWidget* owner)
     : MarkerDialog(owner, QStringLiteral("Отчет")), db_(db), kind_(kind) {
     setObjectName(QStringLiteral("rep_Clients"));
 
@@ -21,7 +21,7 @@ PartiesReport::PartiesReport(Database& db, Kind kind, QWidget* owner)
     periodLayout->addWidget(new QLabel(QStringLiteral("по"), period), 1, 0);
     periodLayout->addWidget(to_, 1, 1);
     status_ = new StatusBox(QStringLiteral("Статус заказов"), this);
-    auto* mode = new QLabel(kind == Kind::Purchases ? QStringLiteral("1") : QStringLiteral("0"), this);
+    auto* mode = new QLabel(kind == OrderKind::Purchase ? QStringLiteral("1") : QStringLiteral("0"), this);
     mode->setObjectName(QStringLiteral("Label1"));
     mode->hide();
 

@@ -16,7 +16,7 @@ class StatusBox;
 class PartiesReport : public MarkerDialog {
     Q_OBJECT
 public:
-    PartiesReport(Database& db, Kind kind, QWidget* owner);
+    PartiesReport(Database& db, OrderKind kind, QWidget* owner);
     PartiesRequest request() const;
 
 protected:
@@ -24,7 +24,7 @@ protected:
 
 private:
     Database& db_;
-    Kind kind_;
+    OrderKind kind_;
     DateBox* from_ = nullptr;
     DateBox* to_ = nullptr;
     StatusBox* status_ = nullptr;

@@ -21,13 +21,13 @@ template <typename Dialog, typename Show> void run(Dialog& dialog, Show show) {
     dialog.unload();
 }
 
-void journal(Workspace& ws, Kind kind) {
+void journal(Workspace& ws, OrderKind kind) {
     if (!command::listShowsRows(ws)) return;
     OrderList dialog(*ws.database(), kind, ws.window());
     run(dialog, [&ws](OrderList&) { documents::showReport(ws.window()); });
 }
 
-void periodReport(Workspace& ws, Kind kind) {
+void periodReport(Workspace& ws, OrderKind kind) {
     if (!ws.database()) return;
     SalesReport dialog(*ws.database(), kind, ws.window());
     run(dialog, [&ws](SalesReport& d) {
@@ -38,7 +38,7 @@ void periodReport(Workspace& ws, Kind kind) {
     });
 }
 
-void partiesReport(Workspace& ws, Kind kind) {
+void partiesReport(Workspace& ws, OrderKind kind) {
     if (!ws.database()) return;
     PartiesReport dialog(*ws.database(), kind, ws.window());
     run(dialog, [&ws](PartiesReport&) {
@@ -52,11 +52,11 @@ void partiesReport(Workspace& ws, Kind kind) {
 } // namespace
 
 void mnuSalesPrint1(Workspace& ws) {
-    journal(ws, Kind::Sales);
+    journal(ws, OrderKind::Sales);
 }
 
 void mnuPrihPrint1(Workspace& ws) {
-    journal(ws, Kind::Purchases);
+    journal(ws, OrderKind::Purchase);
 }
 
 void mnuClientPrint1(Workspace& ws) {
@@ -66,19 +66,19 @@ void mnuClientPrint1(Workspace& ws) {
 }
 
 void mnuReportsSales(Workspace& ws) {
-    periodReport(ws, Kind::Sales);
+    periodReport(ws, OrderKind::Sales);
 }
 
 void mnuReportsPrih(Workspace& ws) {
-    periodReport(ws, Kind::Purchases);
+    periodReport(ws, OrderKind::Purchase);
 }
 
 void mnuReportsClients(Workspace& ws) {
-    partiesReport(ws, Kind::Sales);
+    partiesReport(ws, OrderKind::Sales);
 }
 
 void mnuReportsPost(Workspace& ws) {
-    partiesReport(ws, Kind::Purchases);
+    partiesReport(ws, OrderKind::Purchase);
 }
 
 } // namespace reports

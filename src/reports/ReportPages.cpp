@@ -135,7 +135,7 @@ JournalColumns defaultJournalColumns() {
 namespace {
 
 void writeJournal(Page& page, const JournalHeading& heading, const JournalColumns& ticked, const JournalSource& next) {
-    const bool sales = heading.kind == Kind::Sales;
+    const bool sales = heading.kind == OrderKind::Sales;
     JournalColumns columns = ticked;
     if (!sales) columns[colDiscount] = false;
     const std::array<QString, journalColumnCount> headers = {
@@ -222,7 +222,7 @@ QByteArray journalPage(const JournalHeading& heading, const JournalColumns& colu
     });
 }
 
-QByteArray sumsPage(Kind kind, const QString& headingLine, const QString& periodLine, const QString& keyHeader,
+QByteArray sumsPage(OrderKind kind, const QString& headingLine, const QString& periodLine, const QString& keyHeader,
                     const std::vector<SumRow>& rows) {
     Page page(qsizetype(rows.size()) * 300 + 2048);
     page.text(headingLine).end();
@@ -230,7 +230,7 @@ QByteArray sumsPage(Kind kind, const QString& headingLine, const QString& period
     page.put("<br><br>").line(tableLine);
     headerCell(page, keyHeader);
     headerCell(page, QStringLiteral("Оплачен"));
-    headerCell(page, kind == Kind::Sales ? QStringLiteral("Отгружен") : QStringLiteral("Получен"));
+    headerCell(page, kind == OrderKind::Sales ? QStringLiteral("Отгружен") : QStringLiteral("Получен"));
     page.line(rightCell).put(boldFont).put("Сумма заказов").line(cellEnd);
     double total = 0;
     for (const SumRow& row : rows) {
@@ -249,14 +249,14 @@ QByteArray sumsPage(Kind kind, const QString& headingLine, const QString& period
     return page.take();
 }
 
-QString periodHeading(Kind kind) {
-    return kind == Kind::Sales ? QStringLiteral("<font face=Arial size=3><b>Отчет по расходу</b><HR>")
-                               : QStringLiteral("<font face=Arial size=3><b>Отчет по приходу</b><HR>");
+QString periodHeading(OrderKind kind) {
+    return kind == OrderKind::Sales ? QStringLiteral("<font face=Arial size=3><b>Отчет по расходу</b><HR>")
+                                    : QStringLiteral("<font face=Arial size=3><b>Отчет по приходу</b><HR>");
 }
 
-QString partiesHeading(Kind kind) {
-    return kind == Kind::Sales ? QStringLiteral("<font face=Arial size=3><b>Отчет по покупателям</b><HR>")
-                               : QStringLiteral("<font face=Arial size=3><b>Отчет по поставщикам</b><HR>");
+QString partiesHeading(OrderKind kind) {
+    return kind == OrderKind::Sales ? QStringLiteral("<font face=Arial size=3><b>Отчет по покупателям</b><HR>")
+                                    : QStringLiteral("<font face=Arial size=3><b>Отчет по поставщикам</b><HR>");
 }
 
 QString monthPeriod(int month, int year) {

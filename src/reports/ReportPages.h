@@ -21,7 +21,7 @@ using JournalColumns = std::array<bool, journalColumnCount>;
 JournalColumns defaultJournalColumns();
 
 struct JournalHeading {
-    Kind kind = Kind::Sales;
+    OrderKind kind = OrderKind::Sales;
     QDate from;
     QDate to;
     QString counterparty; // the chosen entry of the list, "Все" for every counterparty
@@ -39,11 +39,11 @@ QByteArray journalPage(const JournalHeading& heading, const JournalColumns& colu
 
 // A report of sums: its heading line and period line as the report gives them, the first column's header, then
 // one row per group with its flags ("Оплачен", and "Отгружен" or "Получен" by kind) and the total of all groups.
-QByteArray sumsPage(Kind kind, const QString& headingLine, const QString& periodLine, const QString& keyHeader,
+QByteArray sumsPage(OrderKind kind, const QString& headingLine, const QString& periodLine, const QString& keyHeader,
                     const std::vector<SumRow>& rows);
 // The heading and period lines of the month, year and counterparty reports.
-QString periodHeading(Kind kind);
-QString partiesHeading(Kind kind);
+QString periodHeading(OrderKind kind);
+QString partiesHeading(OrderKind kind);
 QString monthPeriod(int month, int year);
 QString yearPeriod(int year);
 QString rangePeriod(const QDate& from, const QDate& to);

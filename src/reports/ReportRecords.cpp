@@ -11,19 +11,6 @@
 namespace reports {
 namespace {
 
-// What differs between sales and purchases: the table, the counterparty's field and the shipped (received) flag.
-struct Names {
-    QString table;
-    QString party;
-    QString flag;
-};
-
-Names namesOf(Kind kind) {
-    if (kind == Kind::Sales)
-        return {QStringLiteral("Расход"), QStringLiteral("Покупатель"), QStringLiteral("Отгружен")};
-    return {QStringLiteral("Приход"), QStringLiteral("Поставщик"), QStringLiteral("Получен")};
-}
-
 const QString anyValue = QStringLiteral(" Like '*'");
 
 QString flagCondition(bool all, bool on) {
@@ -60,23 +47,16 @@ template <typename KeyOf> std::vector<SumRow> readSums(Database& db, const QStri
     return rows;
 }
 
-// A value of a grouped column as the engine holds it: its type (0 for null) and bytes. Two orders share a group
-// exactly when the engine's GROUP BY puts them together: the same type and bytes in each column, every null alike.
-struct Held {
-    int type = 0;
-    std::string_view bytes;
-};
-
-Held held(const RowReader::Stored& v) {
-    return v.null ? Held{} : Held{v.type, v.bytes};
-}
+// A value of a grouped column as it is stored: its type and bytes. Two orders share a group exactly when the engine's
+// GROUP BY puts them together: the same type and bytes in each column, every empty value alike.
+using Held = StoredValue;
 
 // The engine's order of values: nulls, then texts, then blobs, the texts of a name by the program's collation and
 // the rest byte by byte. The grouped columns hold nothing else: a number is stored in them as its text.
 int compareHeld(const Held& a, const Held& b, bool collated) {
-    const auto rank = [](int type) { return type == 0 ? 0 : type == RowReader::storedBlob ? 2 : 1; };
+    const auto rank = [](StoredType type) { return type == StoredType::Empty ? 0 : type == StoredType::Bytes ? 2 : 1; };
     if (rank(a.type) != rank(b.type)) return rank(a.type) < rank(b.type) ? -1 : 1;
-    if (collated && a.type == RowReader::storedText)
+    if (collated && a.type == StoredType::Text)
         return collation::compareUtf8(a.bytes.data(), int(a.bytes.size()), b.bytes.data(), int(b.bytes.size()));
     const int c = a.bytes.compare(b.bytes);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
@@ -90,7 +70,7 @@ public:
 
     // A value kept: where its bytes stand in the text of all.
     struct Kept {
-        int type = 0;
+        StoredType type = StoredType::Empty;
         quint32 at = 0;
         quint32 size = 0;
     };
@@ -211,72 +191,73 @@ QString repairYear(const QString& text, const QDate& today) {
     return QString::number(today.year());
 }
 
-QString journalQuery(Kind kind, const QDate& from, const QDate& to, const std::optional<QString>& counterparty,
+QString journalQuery(OrderKind kind, const QDate& from, const QDate& to, const std::optional<QString>& counterparty,
                      const StatusFilter& status) {
-    const Names n = namesOf(kind);
-    const QString t = n.table;
+    const tables::OrderTables& n = tables::of(kind);
+    const QString t = n.orders;
     const QString party =
         counterparty ? QStringLiteral("='") + sql::escape(*counterparty) + QLatin1Char('\'') : anyValue;
-    const QString discount = kind == Kind::Sales ? QStringLiteral("%1.Скидка, ").arg(t) : QString();
+    const QString discount = kind == OrderKind::Sales ? QStringLiteral("%1.Скидка, ").arg(t) : QString();
     return QStringLiteral("SELECT %1.N, %1.Дата, %1.%2, %1.Сумма, ").arg(t, n.party) + discount +
-           QStringLiteral("%1.%2, %1.Оплачен From %1 WHERE (").arg(t, n.flag) + period(t, from, to) +
-           QStringLiteral(" AND ((%1.%2)").arg(t, n.party) + party + QStringLiteral(") AND ((%1.%2)").arg(t, n.flag) +
-           shippedCondition(status) + QStringLiteral(") AND ((%1.Оплачен)").arg(t) + paidCondition(status) +
+           QStringLiteral("%1.%2, %1.Оплачен From %1 WHERE (").arg(t, n.shipped) + period(t, from, to) +
+           QStringLiteral(" AND ((%1.%2)").arg(t, n.party) + party +
+           QStringLiteral(") AND ((%1.%2)").arg(t, n.shipped) + shippedCondition(status) +
+           QStringLiteral(") AND ((%1.Оплачен)").arg(t) + paidCondition(status) +
            // Numbers are texts in the file: sorted as texts, 61 would stand between 7 and 6. A number that is no
            // number has no value and stands after the numbered orders.
            QStringLiteral(")) ORDER BY cdbl(%1.N) DESC, %1.N DESC;").arg(t);
 }
 
-QString monthQuery(Kind kind, int month, int year, const StatusFilter& status) {
-    const Names n = namesOf(kind);
-    const QString t = n.table;
+QString monthQuery(OrderKind kind, int month, int year, const StatusFilter& status) {
+    const tables::OrderTables& n = tables::of(kind);
+    const QString t = n.orders;
     const QString m = QString::number(month), y = QString::number(year);
     return QStringLiteral("SELECT %1.Дата, Sum(%1.Сумма) AS [Sum-Сумма], %1.%2, %1.Оплачен From %1 GROUP BY %1.Дата, "
                           "%1.%2, %1.Оплачен HAVING (((%1.Дата) Between DateValue('")
-               .arg(t, n.flag) +
+               .arg(t, n.shipped) +
            QString::number(monthDays(month, year)) + QLatin1Char('.') + m + QLatin1Char('.') + y +
            QStringLiteral("') And DateValue(('") + QStringLiteral("01.") + m + QLatin1Char('.') + y +
-           QStringLiteral("'))) AND ((%1.%2)").arg(t, n.flag) + shippedCondition(status) +
+           QStringLiteral("'))) AND ((%1.%2)").arg(t, n.shipped) + shippedCondition(status) +
            QStringLiteral(") AND ((%1.Оплачен)").arg(t) + paidCondition(status) + QStringLiteral("));");
 }
 
-QString yearQuery(Kind kind, int year, const StatusFilter& status) {
-    const Names n = namesOf(kind);
-    const QString t = n.table;
+QString yearQuery(OrderKind kind, int year, const StatusFilter& status) {
+    const tables::OrderTables& n = tables::of(kind);
+    const QString t = n.orders;
     return QStringLiteral("SELECT Month([Дата]) AS Месяц, Sum(%1.Сумма) AS [Sum-Сумма], %1.%2, %1.Оплачен From %1 "
                           "GROUP BY Month([Дата]), Year([Дата]), %1.%2, %1.Оплачен Having (((Year([Дата])) = ")
-               .arg(t, n.flag) +
-           QString::number(year) + QStringLiteral(") And ((%1.%2) ").arg(t, n.flag) + shippedCondition(status) +
+               .arg(t, n.shipped) +
+           QString::number(year) + QStringLiteral(") And ((%1.%2) ").arg(t, n.shipped) + shippedCondition(status) +
            QStringLiteral(") And ((%1.Оплачен) ").arg(t) + paidCondition(status) +
            QStringLiteral(")) ORDER BY Month([Дата]);");
 }
 
-QString partiesQuery(Kind kind, const QDate& from, const QDate& to, const StatusFilter& status) {
-    const Names n = namesOf(kind);
-    const QString t = n.table;
+QString partiesQuery(OrderKind kind, const QDate& from, const QDate& to, const StatusFilter& status) {
+    const tables::OrderTables& n = tables::of(kind);
+    const QString t = n.orders;
     return QStringLiteral("SELECT %1.%2, Sum(%1.Сумма) AS [Sum-Сумма] From %1 WHERE (").arg(t, n.party) +
            period(t, from, to) +
-           QStringLiteral(") GROUP BY %1.%2, %1.%3, %1.Оплачен HAVING (((%1.%3)").arg(t, n.party, n.flag) +
+           QStringLiteral(") GROUP BY %1.%2, %1.%3, %1.Оплачен HAVING (((%1.%3)").arg(t, n.party, n.shipped) +
            shippedCondition(status) + QStringLiteral(") AND ((%1.Оплачен)").arg(t) + paidCondition(status) +
            QStringLiteral(")) ORDER BY %1.%2;").arg(t, n.party);
 }
 
-QString partiesRowsQuery(Kind kind, const QDate& from, const QDate& to, const StatusFilter& status) {
-    const Names n = namesOf(kind);
-    const QString t = n.table;
+QString partiesRowsQuery(OrderKind kind, const QDate& from, const QDate& to, const StatusFilter& status) {
+    const tables::OrderTables& n = tables::of(kind);
+    const QString t = n.orders;
     // The report's HAVING names grouped columns only, so it keeps the same orders as a WHERE.
-    return QStringLiteral("SELECT %1.%2, %1.%3, %1.Оплачен, %1.Сумма From %1 WHERE (").arg(t, n.party, n.flag) +
-           period(t, from, to) + QStringLiteral(" AND ((%1.%2)").arg(t, n.flag) + shippedCondition(status) +
+    return QStringLiteral("SELECT %1.%2, %1.%3, %1.Оплачен, %1.Сумма From %1 WHERE (").arg(t, n.party, n.shipped) +
+           period(t, from, to) + QStringLiteral(" AND ((%1.%2)").arg(t, n.shipped) + shippedCondition(status) +
            QStringLiteral(") AND ((%1.Оплачен)").arg(t) + paidCondition(status) + QStringLiteral("));");
 }
 
 QString directoryQuery(bool suppliers) {
-    const QString t = suppliers ? QStringLiteral("Поставщики") : QStringLiteral("Покупатели");
+    const QString t = suppliers ? tables::suppliers : tables::buyers;
     return QStringLiteral("SELECT * FROM %1 ORDER BY %1.Наименование;").arg(t);
 }
 
-JournalReader::JournalReader(Database& db, Kind kind, const QString& sql)
-    : rs_(db, sql), flags_(kind == Kind::Sales ? 5 : 4), sales_(kind == Kind::Sales) {}
+JournalReader::JournalReader(Database& db, OrderKind kind, const QString& sql)
+    : rs_(db, sql), flags_(kind == OrderKind::Sales ? 5 : 4), sales_(kind == OrderKind::Sales) {}
 
 bool JournalReader::next() {
     return rs_.next();
@@ -294,7 +275,7 @@ JournalCells JournalReader::cells() const {
     return c;
 }
 
-std::vector<JournalRow> readJournal(Database& db, Kind kind, const QString& sql) {
+std::vector<JournalRow> readJournal(Database& db, OrderKind kind, const QString& sql) {
     std::vector<JournalRow> rows;
     JournalReader rs(db, kind, sql);
     while (rs.next()) {
@@ -343,7 +324,7 @@ std::vector<SumRow> groupParties(Database& db, const QString& sql) {
     RowReader rs(db, sql);
     PartyGroups groups;
     while (rs.next())
-        groups.of(held(rs.stored(0)), held(rs.stored(1)), held(rs.stored(2))).total.add(rs, 3);
+        groups.of(rs.stored(0), rs.stored(1), rs.stored(2)).total.add(rs, 3);
 
     std::vector<quint32> names(groups.names().size());
     for (quint32 n = 0; n < names.size(); ++n)
@@ -353,9 +334,9 @@ std::vector<SumRow> groupParties(Database& db, const QString& sql) {
     });
 
     const auto textOf = [&rs](int field, const Held& value) {
-        if (value.type == RowReader::storedText) return QByteArray(value.bytes.data(), qsizetype(value.bytes.size()));
-        if (value.type == 0) return QByteArray();
-        return RowReader::textOf(rs.kind(field), {value.type, value.bytes, false}).toUtf8();
+        if (value.type == StoredType::Text) return QByteArray(value.bytes.data(), qsizetype(value.bytes.size()));
+        if (value.empty()) return QByteArray();
+        return RowReader::textOf(rs.kind(field), value).toUtf8();
     };
     std::vector<SumRow> rows;
     rows.reserve(groups.size());
@@ -395,11 +376,11 @@ std::vector<DirectoryRow> readDirectory(Database& db, const QString& sql) {
     return rows;
 }
 
-QStringList counterpartyNames(Database& db, Kind kind) {
+QStringList counterpartyNames(Database& db, OrderKind kind) {
     QStringList names;
-    RowReader rs(db, kind == Kind::Sales ? QStringLiteral("Покупатели") : QStringLiteral("Поставщики"));
+    RowReader rs(db, tables::of(kind).parties);
     while (rs.next())
-        names << rs.text(1);
+        names << rs.text(tables::party::name);
     return names;
 }
 

@@ -4,6 +4,7 @@
 // the rows of that name. Nothing here needs a window.
 
 #include "data/RowReader.h"
+#include "data/Tables.h"
 
 #include <QByteArrayView>
 #include <QDate>
@@ -16,8 +17,6 @@
 class Database;
 
 namespace reports {
-
-enum class Kind { Sales, Purchases };
 
 // The "Статус" boxes: every order, or only the orders of one paid and one shipped (received) state.
 struct StatusFilter {
@@ -41,15 +40,15 @@ int monthDays(int month, int year);
 QString repairYear(const QString& text, const QDate& today);
 
 // The order journal. A counterparty of nullopt means every counterparty ("Все").
-QString journalQuery(Kind kind, const QDate& from, const QDate& to, const std::optional<QString>& counterparty,
+QString journalQuery(OrderKind kind, const QDate& from, const QDate& to, const std::optional<QString>& counterparty,
                      const StatusFilter& status);
 // The sums of the orders of one month per day and flags, and of one year per month and flags.
-QString monthQuery(Kind kind, int month, int year, const StatusFilter& status);
-QString yearQuery(Kind kind, int year, const StatusFilter& status);
+QString monthQuery(OrderKind kind, int month, int year, const StatusFilter& status);
+QString yearQuery(OrderKind kind, int year, const StatusFilter& status);
 // The sums of the orders of a period per counterparty and flags.
-QString partiesQuery(Kind kind, const QDate& from, const QDate& to, const StatusFilter& status);
+QString partiesQuery(OrderKind kind, const QDate& from, const QDate& to, const StatusFilter& status);
 // The orders of the same period and states, one row each: counterparty, shipped (received) flag, paid flag, sum.
-QString partiesRowsQuery(Kind kind, const QDate& from, const QDate& to, const StatusFilter& status);
+QString partiesRowsQuery(OrderKind kind, const QDate& from, const QDate& to, const StatusFilter& status);
 // Every buyer (supplier) by name.
 QString directoryQuery(bool suppliers);
 
@@ -74,7 +73,7 @@ struct JournalCells {
 // orders, and no text of them is made before the page is.
 class JournalReader {
 public:
-    JournalReader(Database& db, Kind kind, const QString& sql);
+    JournalReader(Database& db, OrderKind kind, const QString& sql);
     bool next(); // steps to the next order; false after the last and on a failure
     JournalCells cells() const;
 
@@ -96,7 +95,7 @@ struct SumRow {
 };
 
 // Reads of the statements above; a statement that fails gives no rows.
-std::vector<JournalRow> readJournal(Database& db, Kind kind, const QString& sql);
+std::vector<JournalRow> readJournal(Database& db, OrderKind kind, const QString& sql);
 // The groups of a month in date order, the text of each its date.
 std::vector<SumRow> readMonth(Database& db, const QString& sql);
 // The groups of a year in the statement's order, the text of each its month's name.
@@ -114,6 +113,6 @@ using DirectoryRow = std::array<QString, directoryFields>;
 std::vector<DirectoryRow> readDirectory(Database& db, const QString& sql);
 
 // Every buyer's (supplier's) name in the table's own order.
-QStringList counterpartyNames(Database& db, Kind kind);
+QStringList counterpartyNames(Database& db, OrderKind kind);
 
 } // namespace reports

@@ -80,8 +80,9 @@ Outcome writePeriodReport(Database& db, const PeriodRequest& r, const QString& p
         rows = readMonth(db, monthQuery(r.kind, r.month, r.year, r.status));
         period = monthPeriod(r.month, r.year);
         keyHeader = QStringLiteral("Дата");
-        title = (r.kind == Kind::Sales ? QStringLiteral("График: Расход за ") : QStringLiteral("График: Приход за ")) +
-                monthName(r.month) + QLatin1Char(' ') + y + QStringLiteral(" год");
+        title =
+            (r.kind == OrderKind::Sales ? QStringLiteral("График: Расход за ") : QStringLiteral("График: Приход за ")) +
+            monthName(r.month) + QLatin1Char(' ') + y + QStringLiteral(" год");
         bars = monthDays(r.month, r.year);
     }
     if (rows.empty()) return nothingFound();

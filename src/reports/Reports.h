@@ -28,7 +28,7 @@ QString journalPath();
 QString reportPath();
 
 struct JournalRequest {
-    Kind kind = Kind::Sales;
+    OrderKind kind = OrderKind::Sales;
     QDate from;
     QDate to;
     std::optional<QString> counterparty; // nullopt: every counterparty
@@ -45,7 +45,7 @@ struct BarChart {
 std::vector<double> chartBars(const std::vector<SumRow>& rows, int count);
 
 struct PeriodRequest {
-    Kind kind = Kind::Sales;
+    OrderKind kind = OrderKind::Sales;
     bool wholeYear = false; // else the month
     int month = 1;
     int year = 2000;
@@ -54,7 +54,7 @@ struct PeriodRequest {
 Outcome writePeriodReport(Database& db, const PeriodRequest& request, const QString& path, BarChart* chart);
 
 struct PartiesRequest {
-    Kind kind = Kind::Sales;
+    OrderKind kind = OrderKind::Sales;
     QDate from;
     QDate to;
     StatusFilter status;

@@ -30,7 +30,7 @@ QToolButton* arrow(Qt::ArrowType type, const QString& name, QWidget* parent) {
 
 } // namespace
 
-SalesReport::SalesReport(Database& db, Kind kind, QWidget* owner)
+SalesReport::SalesReport(Database& db, OrderKind kind, QWidget* owner)
     : MarkerDialog(owner, QStringLiteral("Отчет")), db_(db), kind_(kind) {
     setObjectName(QStringLiteral("rep_Sales"));
     const QDate today = Clock::today();
@@ -80,7 +80,7 @@ SalesReport::SalesReport(Database& db, Kind kind, QWidget* owner)
     connect(month_, &QRadioButton::toggled, months_, &QWidget::setEnabled);
 
     status_ = new StatusBox(QStringLiteral("Статус заказов"), this);
-    auto* mode = new QLabel(kind == Kind::Sales ? QStringLiteral("0") : QStringLiteral("1"), this);
+    auto* mode = new QLabel(kind == OrderKind::Sales ? QStringLiteral("0") : QStringLiteral("1"), this);
     mode->setObjectName(QStringLiteral("Label1"));
     mode->hide();
 

@@ -18,7 +18,7 @@ class StatusBox;
 class SalesReport : public MarkerDialog {
     Q_OBJECT
 public:
-    SalesReport(Database& db, Kind kind, QWidget* owner);
+    SalesReport(Database& db, OrderKind kind, QWidget* owner);
     PeriodRequest request() const;
     const BarChart& chartData() const { return chart_; }
 
@@ -31,7 +31,7 @@ private:
     void stepYear(int step);
 
     Database& db_;
-    Kind kind_;
+    OrderKind kind_;
     QRadioButton* month_ = nullptr;
     QRadioButton* year_ = nullptr;
     QLineEdit* yearBox_ = nullptr;

@@ -12,8 +12,6 @@
 #include <QTest>
 #include <QToolBar>
 
-using orders::Kind;
-
 namespace {
 
 OrderDialog* orderDialog(QDialog* d) {
@@ -33,10 +31,10 @@ class TestOrderCommands : public QObject {
     ListView* list() { return w->recordList(); }
     static void kinds() {
         QTest::addColumn<int>("kind");
-        QTest::newRow("sales") << int(Kind::Sales);
-        QTest::newRow("purchase") << int(Kind::Purchase);
+        QTest::newRow("sales") << int(OrderKind::Sales);
+        QTest::newRow("purchase") << int(OrderKind::Purchase);
     }
-    void section(Kind kind) { w->goToSection(kind == Kind::Sales ? sections::sales : sections::purchases); }
+    void section(OrderKind kind) { w->goToSection(kind == OrderKind::Sales ? sections::sales : sections::purchases); }
 
 private slots:
     void init() {
@@ -76,8 +74,8 @@ private slots:
     void keysMouseAndToolbar_data() { kinds(); }
     void keysMouseAndToolbar() {
         QFETCH(int, kind);
-        const QString dialogName = Kind(kind) == Kind::Sales ? "OrderDialog" : "PrihDialog";
-        section(Kind(kind));
+        const QString dialogName = OrderKind(kind) == OrderKind::Sales ? "OrderDialog" : "PrihDialog";
+        section(OrderKind(kind));
         ScriptedUser user;
         QStringList numbers;
         for (int i = 0; i < 4; ++i)
@@ -109,7 +107,7 @@ private slots:
     void countAfterDelete_data() { kinds(); }
     void countAfterDelete() {
         QFETCH(int, kind);
-        section(Kind(kind));
+        section(OrderKind(kind));
         QCOMPARE(w->statusText(), QString("Всего заказов: 3"));
         ScriptedUser user;
         user.messageAnswers = {QMessageBox::Yes};
@@ -118,12 +116,12 @@ private slots:
         QCOMPARE(user.messages.size(), size_t(1));
         QCOMPARE(list()->rowCount(), 2);
         QCOMPARE(w->statusText(), QString("Всего заказов: 2"));
-        QCOMPARE(w->database()->countRows(Kind(kind) == Kind::Sales ? "Расход" : "Приход"), 2);
+        QCOMPARE(w->database()->countRows(OrderKind(kind) == OrderKind::Sales ? "Расход" : "Приход"), 2);
     }
 
     // "Сетка в таблице" cleared in the menu: the next order dialog's lines have no grid.
     void gridFollowsTheMenu() {
-        section(Kind::Sales);
+        section(OrderKind::Sales);
         ScriptedUser user;
         bool grid = true;
         user.dialogActions.push_back([&](QDialog* d) {

@@ -21,8 +21,6 @@
 #include <QTest>
 #include <algorithm>
 
-using orders::Kind;
-
 namespace {
 
 const QString typedHere = QStringLiteral("из этого окна");
@@ -115,7 +113,7 @@ class TestStaleEdits : public QObject {
     // What the other copy of the program does to the record named name.
     void otherWindow(const QString& section, bool group, const QString& name, Other what) {
         if (section == sections::sales || section == sections::purchases) {
-            const Kind kind = section == sections::sales ? Kind::Sales : Kind::Purchase;
+            const OrderKind kind = section == sections::sales ? OrderKind::Sales : OrderKind::Purchase;
             Recordset key(*other, QStringLiteral("SELECT ID FROM %1 WHERE N = '%2'").arg(section, name));
             QCOMPARE(key.rowCount(), 1);
             const qlonglong id = key.value(0).toLongLong();

@@ -264,10 +264,10 @@ void TstListView::cellsKeptByColumn() {
     addColumns(list, {{"", 0, 0}, {"", 0, 0}});
     int written = 0;
     for (int col : {0, 1})
-        list.setDecoder(col, [&written](int type, std::string_view bytes) {
+        list.setDecoder(col, [&written](const StoredValue& value) {
             ++written;
-            const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-            return type == 1 ? QStringLiteral("Покупатель ") + text : text;
+            const QString text = QString::fromUtf8(value.bytes.data(), qsizetype(value.bytes.size()));
+            return value.type == StoredType::Bytes ? QStringLiteral("Покупатель ") + text : text;
         });
     constexpr int rows = 10000;
     {
@@ -276,13 +276,13 @@ void TstListView::cellsKeptByColumn() {
             const std::string number = std::to_string(r), buyer = std::to_string(r / 3 % 7);
             // Every third row as a statement's rows are appended, all its cells at once.
             if (r % 3 == 0) {
-                list.appendCells(
-                    {{0, 3, number}, {1, r % 5 ? 1 : 0, buyer}, {2, r % 2 ? StoredCell::numberCell : 0, {}, r / 4.0}});
+                const StoredValue buyerValue = r % 5 ? StoredValue{StoredType::Bytes, buyer} : StoredValue{};
+                list.appendCells({{0, {StoredType::Text, number}}, {1, buyerValue}, {2, {}, r % 2 == 1, r / 4.0}});
                 continue;
             }
             const int row = list.appendRow();
-            list.setStored(row, 0, 3, number);
-            if (r % 5) list.setStored(row, 1, 1, buyer);
+            list.setStored(row, 0, {StoredType::Text, number});
+            if (r % 5) list.setStored(row, 1, {StoredType::Bytes, buyer});
             if (r % 2) list.setNumber(row, 2, r / 4.0);
         }
     }
@@ -327,11 +327,12 @@ void fillBothWays(ListView& stored, ListView& written, const std::vector<std::st
         addColumns(*list, {{"Строка", 1000, 1}, {"Ячейка", 1000, sortType}, {"", 0, 0}});
     }
     stored.setDecoder(
-        1, [](int, std::string_view b) { return QString::fromUtf8(b.data(), qsizetype(b.size())); }, 3);
+        1, [](const StoredValue& v) { return QString::fromUtf8(v.bytes.data(), qsizetype(v.bytes.size())); },
+        StoredType::Text);
     for (size_t i = 0; i < texts.size(); ++i) {
         const int row = stored.appendRow();
         stored.setText(row, 0, QString::number(i));
-        stored.setStored(row, 1, 3, texts[i]);
+        stored.setStored(row, 1, {StoredType::Text, texts[i]});
         written.addRow({QString::number(i), QString::fromStdString(texts[i])});
     }
 }

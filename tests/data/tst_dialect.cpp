@@ -360,7 +360,7 @@ private slots:
 
         // Order lists under each filter item (Like '*' never matches the order whose flag is empty).
         const auto salesList = [](const char* shipped, const char* paid) {
-            return orders::listQuery(orders::Kind::Sales, QString::fromUtf8(paid), QString::fromUtf8(shipped));
+            return orders::listQuery(OrderKind::Sales, QString::fromUtf8(paid), QString::fromUtf8(shipped));
         };
         QTest::newRow("sales list, all") << salesList("Like '*'", "Like '*'") << -1
                                          << QStringList{r1, r2, r3, r4, r5, r6, r8, r9};
@@ -371,7 +371,7 @@ private slots:
             << salesList("= 'ДА'", "Like '*'") << -1 << QStringList{r1, r3, r4, r5, r6, r8};
         QTest::newRow("sales list, not shipped") << salesList("= 'НЕТ'", "Like '*'") << -1 << QStringList{r2, r9};
         const auto purchaseList = [](const char* received, const char* paid) {
-            return orders::listQuery(orders::Kind::Purchase, QString::fromUtf8(paid), QString::fromUtf8(received));
+            return orders::listQuery(OrderKind::Purchase, QString::fromUtf8(paid), QString::fromUtf8(received));
         };
         QTest::newRow("purchase list, all")
             << purchaseList("Like '*'", "Like '*'") << -1 << QStringList{p1, p2, p4, p5};

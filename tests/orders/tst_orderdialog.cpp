@@ -29,8 +29,6 @@
 #include <QTest>
 #include <functional>
 
-using orders::Kind;
-
 namespace {
 
 QStringList rows(const QString& table, Database& db) {
@@ -102,8 +100,8 @@ orders::Order sampleOrder(const QString& counterparty) {
 
 // The section's list as the main window shows it: number, date, counterparty, (discount,) sum, the flags, comment,
 // the key, the sort key; highest number first.
-QString fillOrders(ListView& list, Database& db, Kind kind) {
-    const bool sales = kind == Kind::Sales;
+QString fillOrders(ListView& list, Database& db, OrderKind kind) {
+    const bool sales = kind == OrderKind::Sales;
     list.addColumn("N", 650, ListView::SortInteger);
     for (const char* caption : {"Дата", "Контрагент"})
         list.addColumn(QString::fromUtf8(caption), 1000, ListView::SortText);
@@ -147,9 +145,9 @@ class TestOrderDialog : public QObject {
             return d->result();
         });
     }
-    void section(Kind kind) { w->goToSection(kind == Kind::Sales ? sections::sales : sections::purchases); }
-    std::unique_ptr<OrderDialog> dialog(Kind kind) {
-        if (kind == Kind::Sales) return std::make_unique<OrderDialog>(*w, w->window());
+    void section(OrderKind kind) { w->goToSection(kind == OrderKind::Sales ? sections::sales : sections::purchases); }
+    std::unique_ptr<OrderDialog> dialog(OrderKind kind) {
+        if (kind == OrderKind::Sales) return std::make_unique<OrderDialog>(*w, w->window());
         return std::make_unique<PrihDialog>(*w, w->window());
     }
     // The record menu's commands of the current section: 1 add, 2 change, 3 delete.
@@ -168,8 +166,8 @@ class TestOrderDialog : public QObject {
     }
     static void kinds() {
         QTest::addColumn<int>("kind");
-        QTest::newRow("sales") << int(Kind::Sales);
-        QTest::newRow("purchase") << int(Kind::Purchase);
+        QTest::newRow("sales") << int(OrderKind::Sales);
+        QTest::newRow("purchase") << int(OrderKind::Purchase);
     }
     int selectNumber(const QString& number) {
         for (int r = 0; r < list()->rowCount(); ++r)
@@ -199,8 +197,9 @@ private slots:
         file.reset();
         w = std::make_unique<TestWorkspace>(path);
         QVERIFY(w->database());
-        w->setFill(sections::sales, [](ListView& l, Database& db) { return fillOrders(l, db, Kind::Sales); });
-        w->setFill(sections::purchases, [](ListView& l, Database& db) { return fillOrders(l, db, Kind::Purchase); });
+        w->setFill(sections::sales, [](ListView& l, Database& db) { return fillOrders(l, db, OrderKind::Sales); });
+        w->setFill(sections::purchases,
+                   [](ListView& l, Database& db) { return fillOrders(l, db, OrderKind::Purchase); });
         w->setGridMarked(true); // "Сетка в таблице" is marked until the user clears it
         QVERIFY(w->show());
     }
@@ -214,9 +213,9 @@ private slots:
     void design_data() { kinds(); }
     void design() {
         QFETCH(int, kind);
-        const bool sales = Kind(kind) == Kind::Sales;
-        section(Kind(kind));
-        auto d = dialog(Kind(kind));
+        const bool sales = OrderKind(kind) == OrderKind::Sales;
+        section(OrderKind(kind));
+        auto d = dialog(OrderKind(kind));
         QCOMPARE(d->objectName(), sales ? QString("OrderDialog") : QString("PrihDialog"));
         QCOMPARE(d->windowTitle(), sales ? QString("Расход") : QString("Приход"));
         QStringList labels;
@@ -266,12 +265,12 @@ private slots:
     void longNameKeepsTheWidth_data() { kinds(); }
     void longNameKeepsTheWidth() {
         QFETCH(int, kind);
-        section(Kind(kind));
+        section(OrderKind(kind));
         const QString longName = QStringLiteral("ООО «Торговый дом ") + QString(280, QChar(u'Ж')) + QStringLiteral("»");
-        auto narrow = dialog(Kind(kind));
+        auto narrow = dialog(OrderKind(kind));
         narrow->setCounterparties({QStringLiteral("Альфа")});
         const int width = narrow->sizeHint().width();
-        auto d = dialog(Kind(kind));
+        auto d = dialog(OrderKind(kind));
         d->setCounterparties({QStringLiteral("Альфа"), longName});
         child<QComboBox>(d.get(), "Combo1")->setEditText(longName);
         QCOMPARE(d->sizeHint().width(), width);
@@ -291,23 +290,23 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("document");
         QTest::addColumn<QString>("title");
-        QTest::newRow("waybill") << int(Kind::Sales) << "mnuPrintNakl"
+        QTest::newRow("waybill") << int(OrderKind::Sales) << "mnuPrintNakl"
                                  << "Print_Nakl"
                                  << "Накладная № 5 от 01.02.2024";
-        QTest::newRow("invoice") << int(Kind::Sales) << "mnuPrintShet"
+        QTest::newRow("invoice") << int(OrderKind::Sales) << "mnuPrintShet"
                                  << "Print_Shet"
                                  << "Счет № 5 от 01.02.2024";
-        QTest::newRow("VAT invoice") << int(Kind::Sales) << "mnuPrintShFact"
+        QTest::newRow("VAT invoice") << int(OrderKind::Sales) << "mnuPrintShFact"
                                      << "Print_Sh_fact"
                                      << "Счет-фактура № 5 от 01.02.2024";
         // The ТОРГ-12 keeps its number and date in the form's boxes.
-        QTest::newRow("ТОРГ-12") << int(Kind::Sales) << "mnuPrintTorg12"
+        QTest::newRow("ТОРГ-12") << int(OrderKind::Sales) << "mnuPrintTorg12"
                                  << "Print_Torg12"
                                  << "5 от 01.02.2024";
-        QTest::newRow("УПД") << int(Kind::Sales) << "mnuPrintUpd"
+        QTest::newRow("УПД") << int(OrderKind::Sales) << "mnuPrintUpd"
                              << "Print_Upd"
                              << "Счет-фактура № 5 от 01.02.2024";
-        QTest::newRow("purchase waybill") << int(Kind::Purchase) << "mnuPrintNakl"
+        QTest::newRow("purchase waybill") << int(OrderKind::Purchase) << "mnuPrintNakl"
                                           << "Printpr_Nakl"
                                           << "Приходная накладная № 5 от 01.02.2024";
     }
@@ -315,9 +314,9 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, entry);
         QFETCH(QString, title);
-        section(Kind(kind));
-        auto d = dialog(Kind(kind));
-        d->setFields(sampleOrder(Kind(kind) == Kind::Sales ? "Альфа" : "Завод"), true);
+        section(OrderKind(kind));
+        auto d = dialog(OrderKind(kind));
+        d->setFields(sampleOrder(OrderKind(kind) == OrderKind::Sales ? "Альфа" : "Завод"), true);
         QString shown;
         expect([&](QDialog* doc) {
             if (auto* title = doc->findChild<QLineEdit*>("#документ"))
@@ -338,9 +337,9 @@ private slots:
     void card_data() { kinds(); }
     void card() {
         QFETCH(int, kind);
-        const bool sales = Kind(kind) == Kind::Sales;
-        section(Kind(kind));
-        auto d = dialog(Kind(kind));
+        const bool sales = OrderKind(kind) == OrderKind::Sales;
+        section(OrderKind(kind));
+        auto d = dialog(OrderKind(kind));
         orders::Order order = sampleOrder(sales ? "Альфа" : "Завод");
         order.discount = "10";
         order.comment = "к <обеду> & 'чаю'";
@@ -369,11 +368,11 @@ private slots:
     // The list's grid follows the main window's mark, read when the dialog loads.
     void gridFollowsTheMark() {
         w->setGridMarked(false);
-        QVERIFY(!child<ListView>(dialog(Kind::Sales).get(), "ListView1")->gridLines());
+        QVERIFY(!child<ListView>(dialog(OrderKind::Sales).get(), "ListView1")->gridLines());
     }
 
     void settingsMirrorCheckBoxes() {
-        auto d = dialog(Kind::Purchase);
+        auto d = dialog(OrderKind::Purchase);
         QMenu* settings = menu(d.get(), "Установки");
         auto* paid = child<QCheckBox>(d.get(), "Check1");
         auto* received = child<QCheckBox>(d.get(), "Check2");
@@ -404,8 +403,8 @@ private slots:
     void total() {
         QFETCH(QString, discount);
         QFETCH(QString, total);
-        section(Kind::Sales);
-        auto d = dialog(Kind::Sales);
+        section(OrderKind::Sales);
+        auto d = dialog(OrderKind::Sales);
         d->setFields(sampleOrder(""), false);
         d->sumRefresh();
         QCOMPARE(lines(d.get()), (QStringList{"Чай черный|упак.|3|12.50|37.50", "Кофе молотый|кг|1|0.10|0.10"}));
@@ -424,7 +423,7 @@ private slots:
 
     // The purchase dialog has no discount: the total is the sum of the lines whatever the order said.
     void purchaseHasNoDiscount() {
-        auto d = dialog(Kind::Purchase);
+        auto d = dialog(OrderKind::Purchase);
         orders::Order o = sampleOrder("");
         o.discount = "10";
         d->setFields(o, false);
@@ -435,8 +434,8 @@ private slots:
 
     // Insert opens the picker; the chosen product becomes a selected line at the picker's price.
     void addLineThroughThePicker() {
-        section(Kind::Sales);
-        auto d = dialog(Kind::Sales);
+        section(OrderKind::Sales);
+        auto d = dialog(OrderKind::Sales);
         showActive(d.get());
         expect([](QDialog* p) {
             auto* picker = qobject_cast<AddProduct*>(p);
@@ -470,7 +469,7 @@ private slots:
 
     // Delete and double click change a line through the prompt; neither removes it.
     void deleteKeyOpensThePrompt() {
-        auto d = dialog(Kind::Sales);
+        auto d = dialog(OrderKind::Sales);
         d->setFields(sampleOrder(""), false);
         d->sumRefresh();
         showActive(d.get());
@@ -511,7 +510,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, selected);
         QFETCH(QString, total);
-        auto d = dialog(Kind::Sales);
+        auto d = dialog(OrderKind::Sales);
         orders::Order o = sampleOrder("");
         o.lines.insert(o.lines.begin() + 1, {"Чай зеленый", "упак.", "2", "1.00"});
         // In the saved sort, by name descending: Чай черный, Чай зеленый, Кофе молотый.
@@ -532,7 +531,7 @@ private slots:
     // A header click sorts and is remembered, and so are the widths when the list is left; the next dialog of the
     // kind opens with both.
     void sortAndWidthsAreSaved() {
-        auto d = dialog(Kind::Purchase);
+        auto d = dialog(OrderKind::Purchase);
         d->setFields(sampleOrder(""), false);
         d->refrlist();
         auto* l = child<ListView>(d.get(), "ListView1");
@@ -544,7 +543,7 @@ private slots:
         QCOMPARE(l->text(0, 0), QString("Чай черный"));
         QVERIFY(!Settings::contains(Settings::Interface, "OrderDialogSortColumn"));
 
-        auto again = dialog(Kind::Purchase);
+        auto again = dialog(OrderKind::Purchase);
         orders::Order o = sampleOrder("");
         o.lines.push_back({"Чай зеленый", "упак.", "100", "1.00"});
         again->setFields(o, false);
@@ -559,13 +558,13 @@ private slots:
         QVERIFY(qAbs(Settings::get(Settings::Interface, "PrihDialogColumnWidth2").toDouble() - 2000) < 16);
         QVERIFY(qAbs(Settings::get(Settings::Interface, "PrihDialogColumnWidth5").toDouble() - 1200) < 16);
         QCOMPARE(Settings::get(Settings::Interface, "PrihDialogColumnWidth6"), QString("0"));
-        QVERIFY(qAbs(child<ListView>(dialog(Kind::Purchase).get(), "ListView1")->columnWidthTwips(1) - 2000) < 16);
-        QVERIFY(qAbs(child<ListView>(dialog(Kind::Sales).get(), "ListView1")->columnWidthTwips(1) - 1000) < 16);
+        QVERIFY(qAbs(child<ListView>(dialog(OrderKind::Purchase).get(), "ListView1")->columnWidthTwips(1) - 2000) < 16);
+        QVERIFY(qAbs(child<ListView>(dialog(OrderKind::Sales).get(), "ListView1")->columnWidthTwips(1) - 1000) < 16);
     }
 
     // OK needs a line; Esc and the close box cancel; only the caller's unload closes the dialog.
     void closeProtocol() {
-        auto d = dialog(Kind::Sales);
+        auto d = dialog(OrderKind::Sales);
         showActive(d.get());
         child<QPushButton>(d.get(), "Command1")->click();
         QCOMPARE(user->messages.size(), size_t(1));
@@ -605,7 +604,7 @@ private slots:
 
     // What a document reads from the open dialog.
     void orderSource() {
-        auto d = dialog(Kind::Sales);
+        auto d = dialog(OrderKind::Sales);
         orders::Order o = sampleOrder("Альфа");
         o.discount = "10";
         d->setFields(o, false);
@@ -626,8 +625,8 @@ private slots:
     void create_data() { kinds(); }
     void create() {
         QFETCH(int, kind);
-        const bool sales = Kind(kind) == Kind::Sales;
-        section(Kind(kind));
+        const bool sales = OrderKind(kind) == OrderKind::Sales;
+        section(OrderKind(kind));
         if (sales) {
             addRecord(db(), "Расход", {"9", "01.02.2024", "", "1", "0", "ДА", "ДА", ""});
             addRecord(db(), "Расход", {"10", "01.02.2024", "", "1", "0", "ДА", "ДА", ""});
@@ -676,8 +675,8 @@ private slots:
     void typedDate_data() { kinds(); }
     void typedDate() {
         QFETCH(int, kind);
-        const bool sales = Kind(kind) == Kind::Sales;
-        section(Kind(kind));
+        const bool sales = OrderKind(kind) == OrderKind::Sales;
+        section(OrderKind(kind));
         bool typed = false;
         expect([&](QDialog* dlg) {
             OrderDialog* d = orderDialog(dlg);
@@ -699,7 +698,7 @@ private slots:
     void cancelWritesNothing_data() { kinds(); }
     void cancelWritesNothing() {
         QFETCH(int, kind);
-        section(Kind(kind));
+        section(OrderKind(kind));
         expect([](QDialog* d) {
             orderDialog(d)->setFields(sampleOrder("Новый"), false);
             QTest::keyClick(d, Qt::Key_Escape);
@@ -708,7 +707,7 @@ private slots:
         command(1);
         QCOMPARE(user->messages.size(), size_t(1));
         QCOMPARE(list()->rowCount(), 0);
-        QCOMPARE(db().countRows(Kind(kind) == Kind::Sales ? "Расход" : "Приход"), 0);
+        QCOMPARE(db().countRows(OrderKind(kind) == OrderKind::Sales ? "Расход" : "Приход"), 0);
 
         expect([](QDialog* d) {
             child<QPushButton>(d, "Command1")->click(); // a line is needed
@@ -742,7 +741,7 @@ private slots:
     }
     void saveChangesQuestion() {
         QFETCH(int, answer);
-        section(Kind::Sales);
+        section(OrderKind::Sales);
         QStringList kept;
         bool stayed = false;
         expect([&](QDialog* d) {
@@ -778,18 +777,18 @@ private slots:
     void unlistedCounterparty_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("yes");
-        QTest::newRow("sales, yes") << int(Kind::Sales) << true;
-        QTest::newRow("sales, no") << int(Kind::Sales) << false;
-        QTest::newRow("purchase, yes") << int(Kind::Purchase) << true;
-        QTest::newRow("purchase, no") << int(Kind::Purchase) << false;
+        QTest::newRow("sales, yes") << int(OrderKind::Sales) << true;
+        QTest::newRow("sales, no") << int(OrderKind::Sales) << false;
+        QTest::newRow("purchase, yes") << int(OrderKind::Purchase) << true;
+        QTest::newRow("purchase, no") << int(OrderKind::Purchase) << false;
     }
     void unlistedCounterparty() {
         QFETCH(int, kind);
         QFETCH(bool, yes);
-        const bool sales = Kind(kind) == Kind::Sales;
+        const bool sales = OrderKind(kind) == OrderKind::Sales;
         const QString table = sales ? "Покупатели" : "Поставщики";
         const QStringList before = rows(table, db());
-        section(Kind(kind));
+        section(OrderKind(kind));
         expect([](QDialog* d) {
             orders::Order o = sampleOrder("Д'Артаньян");
             o.shipped = false; // moves no stock, so only the counterparty is asked about
@@ -831,7 +830,7 @@ private slots:
 
     // "Отмена" on the unlisted counterparty goes back to the order, everything as typed, to mend the name there.
     void unlistedCounterpartyCancel() {
-        section(Kind::Sales);
+        section(OrderKind::Sales);
         QString typed;
         bool stayed = false;
         expect([&](QDialog* d) {
@@ -855,7 +854,7 @@ private slots:
 
     // Edit fills the dialog from the stored order, keeps the number, gives a new key, and moves stock by the change.
     void edit() {
-        section(Kind::Sales);
+        section(OrderKind::Sales);
         expect([](QDialog* d) {
             orders::Order o = sampleOrder("Бета");
             o.number = "7";
@@ -911,7 +910,7 @@ private slots:
 
     // Delete asks first, gives stock back, and selects the row that took the deleted one's place.
     void remove() {
-        section(Kind::Purchase);
+        section(OrderKind::Purchase);
         for (const char* n : {"1", "2", "3"})
             addRecord(db(), "Приход", {n, "01.02.2024", "Завод", "1", "ДА", "НЕТ", ""});
         expect([](QDialog* d) {
@@ -948,7 +947,7 @@ private slots:
 
     void emptyCatalogue() {
         QVERIFY(db().exec("DELETE FROM Товары"));
-        section(Kind::Sales);
+        section(OrderKind::Sales);
         addRecord(db(), "Расход", {"1", "01.02.2024", "", "1", "0", "ДА", "ДА", ""});
         w->OrderRefresh();
         command(1);
@@ -970,7 +969,7 @@ private slots:
     }
     void stockQuestion() {
         QFETCH(bool, yes);
-        section(Kind::Sales);
+        section(OrderKind::Sales);
         orders::Order o = sampleOrder("Альфа");
         o.lines = {{"Чай черный", "упак.", "1", "150.5"},
                    {"Чай зеленый", "упак.", "5", "140"},
@@ -1026,7 +1025,7 @@ private slots:
 
     // A write refused halfway: one message, and the file as it was.
     void failedWrite() {
-        section(Kind::Sales);
+        section(OrderKind::Sales);
         expect([](QDialog* d) {
             orderDialog(d)->setFields(sampleOrder("Альфа"), false);
             child<QPushButton>(d, "Command1")->click();

@@ -94,8 +94,8 @@ private slots:
             addRecord(*db, "Расход", {n, "01.02.2024", "", "1", "0", "ДА", "ДА", ""});
             addRecord(*db, "Приход", {n, "01.02.2024", "", "1", "ДА", "ДА", ""});
         }
-        QCOMPARE(orders::nextNumber(*db, Kind::Sales), expected);
-        QCOMPARE(orders::nextNumber(*db, Kind::Purchase), expected);
+        QCOMPARE(orders::nextNumber(*db, OrderKind::Sales), expected);
+        QCOMPARE(orders::nextNumber(*db, OrderKind::Purchase), expected);
     }
 
     // Names that are quotes or wildcards elsewhere match only themselves, in the counterparty and product lookups.
@@ -104,18 +104,18 @@ private slots:
             addRecord(*db, "Покупатели", {name});
             addProduct(*db, name, "10");
         }
-        QVERIFY(counterpartyListed(*db, Kind::Sales, "O'Brien"));
-        QVERIFY(counterpartyListed(*db, Kind::Sales, "A*"));
-        QVERIFY(!counterpartyListed(*db, Kind::Sales, "A#"));
-        QVERIFY(!counterpartyListed(*db, Kind::Sales, "*"));
-        QVERIFY(!counterpartyListed(*db, Kind::Sales, "' OR ''='"));
-        QVERIFY(!counterpartyListed(*db, Kind::Purchase, "O'Brien"));
-        QVERIFY(!counterpartyListed(*db, Kind::Sales, "ab"));
+        QVERIFY(counterpartyListed(*db, OrderKind::Sales, "O'Brien"));
+        QVERIFY(counterpartyListed(*db, OrderKind::Sales, "A*"));
+        QVERIFY(!counterpartyListed(*db, OrderKind::Sales, "A#"));
+        QVERIFY(!counterpartyListed(*db, OrderKind::Sales, "*"));
+        QVERIFY(!counterpartyListed(*db, OrderKind::Sales, "' OR ''='"));
+        QVERIFY(!counterpartyListed(*db, OrderKind::Purchase, "O'Brien"));
+        QVERIFY(!counterpartyListed(*db, OrderKind::Sales, "ab"));
 
         std::vector<Line> lines;
         for (const char* name : {"O'Brien", "A*", "A?", "[A]", "x' OR '1'='1"})
             lines.push_back({name, "шт.", "1", "1"});
-        QVERIFY(createOrder(*db, Kind::Sales, order("1", true, lines), false));
+        QVERIFY(createOrder(*db, OrderKind::Sales, order("1", true, lines), false));
         const auto s = stock(*db);
         QCOMPARE(s["Ab"], QString("10"));
         for (const char* name : {"O'Brien", "A*", "A?", "[A]", "x' OR '1'='1"})
@@ -126,9 +126,9 @@ private slots:
     void counterpartyAddedWithTheOrder() {
         Order o = order("1", false, {{"Нет такого", "шт.", "1", "1"}});
         o.counterparty = "Новый' клиент";
-        QVERIFY(createOrder(*db, Kind::Purchase, o, true));
-        QCOMPARE(counterpartyNames(*db, Kind::Purchase), QStringList{"Новый' клиент"});
-        QVERIFY(counterpartyNames(*db, Kind::Sales).isEmpty());
+        QVERIFY(createOrder(*db, OrderKind::Purchase, o, true));
+        QCOMPARE(counterpartyNames(*db, OrderKind::Purchase), QStringList{"Новый' клиент"});
+        QVERIFY(counterpartyNames(*db, OrderKind::Sales).isEmpty());
         Recordset rs(*db, "Поставщики");
         for (int f = 2; f < rs.fieldCount(); ++f)
             QVERIFY(rs.text(f).isEmpty());
@@ -141,9 +141,9 @@ private slots:
         o.discount = "10";
         o.comment = "срочно";
         o.paid = false;
-        const auto first = createOrder(*db, Kind::Sales, o, false);
+        const auto first = createOrder(*db, OrderKind::Sales, o, false);
         QVERIFY(first);
-        const auto stored = storedOrder(*db, Kind::Sales, *first);
+        const auto stored = storedOrder(*db, OrderKind::Sales, *first);
         QVERIFY(stored);
         QCOMPARE(stored->number, QString("7"));
         QCOMPARE(stored->date, QDate(2024, 3, 5));
@@ -157,20 +157,21 @@ private slots:
         QCOMPARE(stock(*db)["Чай"], QString("5"));
 
         o.lines = {{"Чай", "упак.", "3", "12.5"}};
-        const auto second = changeOrder(*db, Kind::Sales, *first, orderStamp(*db, Kind::Sales, *first), o, false);
+        const auto second =
+            changeOrder(*db, OrderKind::Sales, *first, orderStamp(*db, OrderKind::Sales, *first), o, false);
         QVERIFY(second);
         QVERIFY(*second != *first);
-        QVERIFY(!storedOrder(*db, Kind::Sales, *first));
-        QCOMPARE(storedOrder(*db, Kind::Sales, *second)->number, QString("7"));
-        QCOMPARE(storedOrder(*db, Kind::Sales, *second)->lines.size(), size_t(1));
+        QVERIFY(!storedOrder(*db, OrderKind::Sales, *first));
+        QCOMPARE(storedOrder(*db, OrderKind::Sales, *second)->number, QString("7"));
+        QCOMPARE(storedOrder(*db, OrderKind::Sales, *second)->lines.size(), size_t(1));
         QCOMPARE(db->countRows("Расход_Т"), 1);
         QCOMPARE(stock(*db)["Чай"], QString("7"));
 
-        QVERIFY(deleteOrder(*db, Kind::Sales, *second, "7"));
+        QVERIFY(deleteOrder(*db, OrderKind::Sales, *second, "7"));
         QCOMPARE(stock(*db)["Чай"], QString("10"));
         QCOMPARE(db->countRows("Расход") + db->countRows("Расход_Т"), 0);
         // Gone already: another window deleted it, and this one is told so.
-        QVERIFY(!deleteOrder(*db, Kind::Sales, *second, "7"));
+        QVERIFY(!deleteOrder(*db, OrderKind::Sales, *second, "7"));
         QCOMPARE(db->lastError().kind, DbError::Kind::Stale);
     }
 
@@ -178,22 +179,22 @@ private slots:
     // are: a new order's key is above every key they point to, so it never takes them as its own, and deleting it
     // gives back no stock they moved.
     void strayLinesAreNeverAdopted_data() {
-        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<OrderKind>("kind");
         QTest::addColumn<QString>("strayKey");  // the order key the stray line points to
         QTest::addColumn<bool>("earlierOrder"); // an order made and its row deleted behind the program's back first
-        QTest::newRow("sale, the next key") << Kind::Sales << "1" << false;
-        QTest::newRow("purchase, the next key") << Kind::Purchase << "1" << false;
-        QTest::newRow("sale, far ahead") << Kind::Sales << "1000" << false;
-        QTest::newRow("purchase, far ahead") << Kind::Purchase << "1000" << false;
-        QTest::newRow("sale, below the keys given") << Kind::Sales << "1" << true;
-        QTest::newRow("sale, key with a fraction") << Kind::Sales << "7.5" << false;
+        QTest::newRow("sale, the next key") << OrderKind::Sales << "1" << false;
+        QTest::newRow("purchase, the next key") << OrderKind::Purchase << "1" << false;
+        QTest::newRow("sale, far ahead") << OrderKind::Sales << "1000" << false;
+        QTest::newRow("purchase, far ahead") << OrderKind::Purchase << "1000" << false;
+        QTest::newRow("sale, below the keys given") << OrderKind::Sales << "1" << true;
+        QTest::newRow("sale, key with a fraction") << OrderKind::Sales << "7.5" << false;
     }
     void strayLinesAreNeverAdopted() {
-        QFETCH(Kind, kind);
+        QFETCH(OrderKind, kind);
         QFETCH(QString, strayKey);
         QFETCH(bool, earlierOrder);
-        const QString lines = kind == Kind::Sales ? "Расход_Т" : "Приход_Т";
-        const QString orders = kind == Kind::Sales ? "Расход" : "Приход";
+        const QString lines = kind == OrderKind::Sales ? "Расход_Т" : "Приход_Т";
+        const QString orders = kind == OrderKind::Sales ? "Расход" : "Приход";
         addProduct(*db, "Гвозди", "10");
         if (earlierOrder) {
             QVERIFY(createOrder(*db, kind, order("1", false, {}), false));
@@ -211,13 +212,13 @@ private slots:
         QVERIFY(stored);
         QCOMPARE(stored->lines.size(), size_t(1));
         QCOMPARE(stored->lines[0].quantity, QString("1"));
-        QCOMPARE(stock(*db)["Гвозди"], QString(kind == Kind::Sales ? "9" : "11"));
+        QCOMPARE(stock(*db)["Гвозди"], QString(kind == OrderKind::Sales ? "9" : "11"));
 
         const auto changed = changeOrder(*db, kind, *id, orderStamp(*db, kind, *id),
                                          order("1", true, {{"Гвозди", "шт.", "2", "5"}}), false);
         QVERIFY(changed);
         QCOMPARE(storedOrder(*db, kind, *changed)->lines.size(), size_t(1));
-        QCOMPARE(stock(*db)["Гвозди"], QString(kind == Kind::Sales ? "8" : "12"));
+        QCOMPARE(stock(*db)["Гвозди"], QString(kind == OrderKind::Sales ? "8" : "12"));
 
         QVERIFY(deleteOrder(*db, kind, *changed, "1"));
         QCOMPARE(stock(*db)["Гвозди"], QString("10"));
@@ -230,30 +231,30 @@ private slots:
         addProduct(*db, "Ноль", "1");
         QVERIFY(db->exec("UPDATE Товары SET Склад = 'много' WHERE Наименование = 'Пусто'"));
         QVERIFY(db->exec("UPDATE Товары SET Склад = NULL WHERE Наименование = 'Ноль'"));
-        QVERIFY(createOrder(*db, Kind::Purchase, order("1", true, {{"Ноль", "шт.", "4", "1"}}), false));
+        QVERIFY(createOrder(*db, OrderKind::Purchase, order("1", true, {{"Ноль", "шт.", "4", "1"}}), false));
         QCOMPARE(stock(*db)["Ноль"], QString("4"));
-        QVERIFY(createOrder(*db, Kind::Sales, order("1", true, {{"Пусто", "шт.", "1.5", "1"}}), false));
+        QVERIFY(createOrder(*db, OrderKind::Sales, order("1", true, {{"Пусто", "шт.", "1.5", "1"}}), false));
         QCOMPARE(stock(*db)["Пусто"], QString("-1.5"));
     }
 
     // A write refused halfway leaves everything as it was and says why.
     void failureLeavesEverythingAsItWas() {
         addProduct(*db, "Чай", "10");
-        const auto id = createOrder(*db, Kind::Sales, order("1", true, {{"Чай", "упак.", "5", "1"}}), false);
+        const auto id = createOrder(*db, OrderKind::Sales, order("1", true, {{"Чай", "упак.", "5", "1"}}), false);
         QVERIFY(id);
         const QStringList before = orderRows(*db);
         const auto stockBefore = stock(*db);
         QVERIFY(
             db->exec("CREATE TRIGGER refuse AFTER INSERT ON Расход_Т BEGIN SELECT RAISE(ABORT, 'диск полон'); END"));
-        QVERIFY(!createOrder(*db, Kind::Sales, order("2", true, {{"Чай", "упак.", "1", "1"}}), true));
+        QVERIFY(!createOrder(*db, OrderKind::Sales, order("2", true, {{"Чай", "упак.", "1", "1"}}), true));
         QVERIFY(!db->error().isEmpty());
-        QVERIFY(!changeOrder(*db, Kind::Sales, *id, orderStamp(*db, Kind::Sales, *id),
+        QVERIFY(!changeOrder(*db, OrderKind::Sales, *id, orderStamp(*db, OrderKind::Sales, *id),
                              order("1", false, {{"Чай", "упак.", "1", "1"}}), true));
         QCOMPARE(orderRows(*db), before);
         QCOMPARE(stock(*db), stockBefore);
         QVERIFY(db->exec("DROP TRIGGER refuse"));
         QVERIFY(db->exec("CREATE TRIGGER refuse AFTER UPDATE ON Товары BEGIN SELECT RAISE(ABORT, 'нет'); END"));
-        QVERIFY(!deleteOrder(*db, Kind::Sales, *id, "1"));
+        QVERIFY(!deleteOrder(*db, OrderKind::Sales, *id, "1"));
         QCOMPARE(orderRows(*db), before);
         QCOMPARE(stock(*db), stockBefore);
         QVERIFY(!db->inTransaction());
@@ -272,7 +273,7 @@ private slots:
             model[names[i]] = i * 300;
         }
         // Sales and purchases count their keys apart.
-        using Key = std::pair<Kind, qlonglong>;
+        using Key = std::pair<OrderKind, qlonglong>;
         QMap<Key, ModelOrder> orders;
         QRandomGenerator random(20240305);
         auto pickLines = [&] {
@@ -291,9 +292,9 @@ private slots:
             return o;
         };
         // What an order's lines do to the model: out of stock for sales, into it for purchases.
-        auto move = [&](Kind kind, const ModelOrder& m, int sign) {
+        auto move = [&](OrderKind kind, const ModelOrder& m, int sign) {
             if (!m.shipped) return;
-            const int in = kind == Kind::Purchase ? 1 : -1;
+            const int in = kind == OrderKind::Purchase ? 1 : -1;
             for (const auto& [name, q] : m.lines)
                 if (model.contains(name)) model[name] += sign * in * q;
         };
@@ -301,7 +302,7 @@ private slots:
         for (int step = 0; step < 3000; ++step) {
             const int what = orders.isEmpty() ? 0 : random.bounded(10);
             if (what < 4) {
-                const Kind kind = random.bounded(2) ? Kind::Sales : Kind::Purchase;
+                const OrderKind kind = random.bounded(2) ? OrderKind::Sales : OrderKind::Purchase;
                 const ModelOrder m{QString::number(++number), random.bounded(3) > 0, pickLines()};
                 const auto id = createOrder(*db, kind, toOrder(m), false);
                 QVERIFY2(id, qPrintable(db->error()));

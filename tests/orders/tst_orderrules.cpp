@@ -60,9 +60,9 @@ private slots:
         };
         for (const Row& r : rows) {
             QTest::addRow("sales: %s", r.tag)
-                << int(Kind::Sales) << int(r.op) << r.stored << r.shipped << QString::fromUtf8(r.sales);
-            QTest::addRow("purchase: %s", r.tag)
-                << int(Kind::Purchase) << int(r.op) << r.stored << r.shipped << reversed(QString::fromUtf8(r.sales));
+                << int(OrderKind::Sales) << int(r.op) << r.stored << r.shipped << QString::fromUtf8(r.sales);
+            QTest::addRow("purchase: %s", r.tag) << int(OrderKind::Purchase) << int(r.op) << r.stored << r.shipped
+                                                 << reversed(QString::fromUtf8(r.sales));
         }
     }
     void stockTable() {
@@ -73,14 +73,14 @@ private slots:
         QFETCH(QString, expected);
         const std::vector<LineQuantity> stored{{"A", 5}, {"B", 2}};
         const std::vector<LineQuantity> dialog{{"A", 3}, {"C", 4}};
-        QCOMPARE(describe(stockChanges(Kind(kind), Operation(operation), storedShipped, shipped, stored, dialog)),
+        QCOMPARE(describe(stockChanges(OrderKind(kind), Operation(operation), storedShipped, shipped, stored, dialog)),
                  expected);
     }
 
     // The same quantities kept: a shipped order edited without change moves nothing, and says so per product.
     void unchangedEditNetsToZero() {
         const std::vector<LineQuantity> lines{{"A", 0.1}, {"B", 7}};
-        const auto changes = stockChanges(Kind::Sales, Operation::Edit, true, true, lines, lines);
+        const auto changes = stockChanges(OrderKind::Sales, Operation::Edit, true, true, lines, lines);
         QCOMPARE(changes.size(), size_t(2));
         for (const StockChange& c : changes)
             QCOMPARE(c.change, 0.0);

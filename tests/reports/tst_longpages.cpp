@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "TestSupport.h"
 #include "data/Database.h"
+#include "data/Tables.h"
 #include "documents/Html.h"
 #include "documents/HtmlPane.h"
 #include "documents/PrintSetup.h"
@@ -135,7 +136,7 @@ private slots:
                 .arg(orders)));
         const reports::Outcome out =
             reports::writeJournal(*db,
-                                  {reports::Kind::Sales, QDate(2023, 1, 1), QDate(2023, 12, 31), std::nullopt,
+                                  {OrderKind::Sales, QDate(2023, 1, 1), QDate(2023, 12, 31), std::nullopt,
                                    reports::StatusFilter(), reports::defaultJournalColumns()},
                                   ReportWindow::pagePath());
         QVERIFY(out.written);

@@ -148,9 +148,9 @@ private slots:
         auto db = makeDatabase(env_->file(QStringLiteral("long.hbd")));
         QVERIFY(db);
         addRecord(*db, QStringLiteral("Покупатели"), {QStringLiteral("Альфа")});
-        const int width = OrderList(*db, Kind::Sales, nullptr).sizeHint().width();
+        const int width = OrderList(*db, OrderKind::Sales, nullptr).sizeHint().width();
         addRecord(*db, QStringLiteral("Покупатели"), {longName});
-        OrderList d(*db, Kind::Sales, nullptr);
+        OrderList d(*db, OrderKind::Sales, nullptr);
         QCOMPARE(d.sizeHint().width(), width);
         auto* combo = child<QComboBox>(&d, "Combo1");
         combo->setCurrentIndex(combo->findText(longName));
@@ -359,7 +359,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         Clock::setToday(day);
-        SalesReport dialog(*ws_->database(), Kind::Sales, ws_->window());
+        SalesReport dialog(*ws_->database(), OrderKind::Sales, ws_->window());
         auto* box = child<QLineEdit>(&dialog, "Text1");
         box->setText(typed);
         QFocusEvent leave(QEvent::FocusOut);
@@ -369,7 +369,7 @@ private slots:
     }
 
     void yearSpinner() {
-        SalesReport dialog(*ws_->database(), Kind::Purchases, ws_->window());
+        SalesReport dialog(*ws_->database(), OrderKind::Purchase, ws_->window());
         auto* box = child<QLineEdit>(&dialog, "Text1");
         QCOMPARE(child<QLabel>(&dialog, "Label1")->text(), QStringLiteral("1"));
         box->setText(QStringLiteral("2099"));

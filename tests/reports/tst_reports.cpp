@@ -13,7 +13,7 @@
 using namespace reports;
 
 Q_DECLARE_METATYPE(reports::StatusFilter)
-Q_DECLARE_METATYPE(reports::Kind)
+Q_DECLARE_METATYPE(OrderKind)
 
 namespace {
 
@@ -43,8 +43,8 @@ const std::vector<Order> purchases = {
     {"2", "11.03.2024", "Поставщик Б", "80.00", "НЕТ", "ДА"},
 };
 
-void addOrders(Database& db, Kind kind, const std::vector<Order>& orders) {
-    const bool s = kind == Kind::Sales;
+void addOrders(Database& db, OrderKind kind, const std::vector<Order>& orders) {
+    const bool s = kind == OrderKind::Sales;
     for (const Order& o : orders) {
         Recordset rs(db, s ? QStringLiteral("Расход") : QStringLiteral("Приход"));
         QVERIFY(rs.addNew());
@@ -146,8 +146,8 @@ private slots:
         env_ = std::make_unique<TestEnvironment>();
         db_ = makeDatabase(env_->file(QStringLiteral("reports.hbd")));
         QVERIFY(db_);
-        addOrders(*db_, Kind::Sales, sales);
-        addOrders(*db_, Kind::Purchases, purchases);
+        addOrders(*db_, OrderKind::Sales, sales);
+        addOrders(*db_, OrderKind::Purchase, purchases);
         addClient(*db_, QStringLiteral("Покупатели"),
                   {"Бета", "7701", "7702", "ОК-1", "51.1", "Москва", "Тверь <центр>", "111", "222", "4070", "3010",
                    "Банк & Ко", "0445"});
@@ -157,29 +157,29 @@ private slots:
 
     void statementsAsWritten() {
         const StatusFilter paidOnly{false, true, false};
-        QCOMPARE(journalQuery(Kind::Sales, march1, march31, std::nullopt, all),
+        QCOMPARE(journalQuery(OrderKind::Sales, march1, march31, std::nullopt, all),
                  QStringLiteral("SELECT Расход.N, Расход.Дата, Расход.Покупатель, Расход.Сумма, Расход.Скидка, "
                                 "Расход.Отгружен, Расход.Оплачен From Расход WHERE (((Расход.Дата) Between "
                                 "DateValue('01.03.2024') And DateValue(('31.03.2024'))) AND ((Расход.Покупатель) Like "
                                 "'*') AND ((Расход.Отгружен) Like '*') AND ((Расход.Оплачен) Like '*')) ORDER BY "
                                 "cdbl(Расход.N) DESC, Расход.N DESC;"));
         QCOMPARE(
-            journalQuery(Kind::Purchases, march1, march31, QStringLiteral("O'B"), paidOnly),
+            journalQuery(OrderKind::Purchase, march1, march31, QStringLiteral("O'B"), paidOnly),
             QStringLiteral("SELECT Приход.N, Приход.Дата, Приход.Поставщик, Приход.Сумма, Приход.Получен, "
                            "Приход.Оплачен From Приход WHERE (((Приход.Дата) Between DateValue('01.03.2024') And "
                            "DateValue(('31.03.2024'))) AND ((Приход.Поставщик)='O''B') AND ((Приход.Получен)='НЕТ') "
                            "AND ((Приход.Оплачен)='ДА')) ORDER BY cdbl(Приход.N) DESC, Приход.N DESC;"));
-        QCOMPARE(monthQuery(Kind::Sales, 3, 2024, paidOnly),
+        QCOMPARE(monthQuery(OrderKind::Sales, 3, 2024, paidOnly),
                  QStringLiteral("SELECT Расход.Дата, Sum(Расход.Сумма) AS [Sum-Сумма], Расход.Отгружен, Расход.Оплачен "
                                 "From Расход GROUP BY Расход.Дата, Расход.Отгружен, Расход.Оплачен HAVING "
                                 "(((Расход.Дата) Between DateValue('31.3.2024') And DateValue(('01.3.2024'))) AND "
                                 "((Расход.Отгружен)='НЕТ') AND ((Расход.Оплачен)='ДА'));"));
-        QCOMPARE(yearQuery(Kind::Purchases, 2024, all),
+        QCOMPARE(yearQuery(OrderKind::Purchase, 2024, all),
                  QStringLiteral("SELECT Month([Дата]) AS Месяц, Sum(Приход.Сумма) AS [Sum-Сумма], Приход.Получен, "
                                 "Приход.Оплачен From Приход GROUP BY Month([Дата]), Year([Дата]), Приход.Получен, "
                                 "Приход.Оплачен Having (((Year([Дата])) = 2024) And ((Приход.Получен)  Like '*') And "
                                 "((Приход.Оплачен)  Like '*')) ORDER BY Month([Дата]);"));
-        QCOMPARE(partiesQuery(Kind::Sales, march1, march31, all),
+        QCOMPARE(partiesQuery(OrderKind::Sales, march1, march31, all),
                  QStringLiteral("SELECT Расход.Покупатель, Sum(Расход.Сумма) AS [Sum-Сумма] From Расход WHERE "
                                 "(((Расход.Дата) Between DateValue('01.03.2024') And DateValue(('31.03.2024')))) GROUP "
                                 "BY Расход.Покупатель, Расход.Отгружен, Расход.Оплачен HAVING (((Расход.Отгружен) Like "
@@ -189,7 +189,7 @@ private slots:
 
     // The orders a journal lists, by state, counterparty and period, in its order: the latest number first.
     void journalRows_data() {
-        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<OrderKind>("kind");
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QDate>("to");
         QTest::addColumn<QString>("party"); // "" for "Все"
@@ -197,7 +197,7 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QString>("statusLine");
         const auto row = [](const char* name, QDate from, QDate to, const QString& party, StatusFilter status,
-                            const QStringList& expected, const QString& line, Kind kind = Kind::Sales) {
+                            const QStringList& expected, const QString& line, OrderKind kind = OrderKind::Sales) {
             QTest::newRow(name) << kind << from << to << party << status << expected << line;
         };
         row("every state", march1, march31, {}, all, {"11", "10", "9", "2", "1"}, "Все");
@@ -210,10 +210,10 @@ private slots:
         row("one buyer", march1, march31, "Альфа", all, {"2", "1"}, "Все");
         row("name with signs", march1, march31, "O'Brien [*?]", all, {"10"}, "Все");
         row("purchases received", march1, march31, {}, {false, false, true}, {"2"}, "Не оплачен, Отгружен",
-            Kind::Purchases);
+            OrderKind::Purchase);
     }
     void journalRows() {
-        QFETCH(Kind, kind);
+        QFETCH(OrderKind, kind);
         QFETCH(QDate, from);
         QFETCH(QDate, to);
         QFETCH(QString, party);
@@ -229,24 +229,24 @@ private slots:
         const QStringList lines = body(readPage(path));
         QCOMPARE(lines.value(3), QStringLiteral("<br>Статус: ") + statusLine);
         QCOMPARE(lines.value(2),
-                 (kind == Kind::Sales ? QStringLiteral("<br>Покупатель: ") : QStringLiteral("<br>Поставщик: ")) +
+                 (kind == OrderKind::Sales ? QStringLiteral("<br>Покупатель: ") : QStringLiteral("<br>Поставщик: ")) +
                      documents::htmlEscape(party.isEmpty() ? QStringLiteral("Все") : party));
         QCOMPARE(lines.count(QStringLiteral("<TR>")), expected.size());
     }
 
     // Numbers are kept as texts; the journal still lists them as numbers, with those that are none after them.
     void journalNumbersAsNumbers_data() {
-        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<OrderKind>("kind");
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("1, 2, 10") << Kind::Sales << QStringList{"1", "10", "2"} << QStringList{"10", "2", "1"};
-        QTest::newRow("past a digit") << Kind::Sales << QStringList{"6", "59", "60", "61", "7", "8", "9"}
+        QTest::newRow("1, 2, 10") << OrderKind::Sales << QStringList{"1", "10", "2"} << QStringList{"10", "2", "1"};
+        QTest::newRow("past a digit") << OrderKind::Sales << QStringList{"6", "59", "60", "61", "7", "8", "9"}
                                       << QStringList{"61", "60", "59", "9", "8", "7", "6"};
-        QTest::newRow("not numbers last") << Kind::Purchases << QStringList{"б/н", "3", "А-7", "12", "", "4.5"}
+        QTest::newRow("not numbers last") << OrderKind::Purchase << QStringList{"б/н", "3", "А-7", "12", "", "4.5"}
                                           << QStringList{"12", "4.5", "3", "б/н", "А-7", ""};
     }
     void journalNumbersAsNumbers() {
-        QFETCH(Kind, kind);
+        QFETCH(OrderKind, kind);
         QFETCH(QStringList, stored);
         QFETCH(QStringList, expected);
         const QString path = env_->file(QStringLiteral("numbers-%1.hbd").arg(QTest::currentDataTag()));
@@ -262,7 +262,7 @@ private slots:
     void journalPageLines() {
         const std::vector<JournalRow> rows = {{"9", "11.03.2024", "A&B <x>", "5", "ДА", "НЕТ", 50.25},
                                               {"10", "05.03.2024", "", "0", "НЕТ", "ДА", 30}};
-        const JournalHeading heading{Kind::Sales, march1, march31, QStringLiteral("Все"), {false, true, false}};
+        const JournalHeading heading{OrderKind::Sales, march1, march31, QStringLiteral("Все"), {false, true, false}};
         const QString page = QString::fromUtf8(journalPage(heading, defaultJournalColumns(), rows));
         const QStringList head = documents::withDocumentHead({QStringLiteral("<html><body>")});
         QVERIFY(page.startsWith(documents::joinLines(head)));
@@ -298,7 +298,7 @@ private slots:
                                              << "Итого на сумму: 80.25<br>");
 
         // Purchases have no discount column, even with its box ticked; the flag's header is "Получен".
-        const JournalHeading purchase{Kind::Purchases, march1, march31, QStringLiteral("O'B"), all};
+        const JournalHeading purchase{OrderKind::Purchase, march1, march31, QStringLiteral("O'B"), all};
         const QStringList p = body(journalPage(purchase, {true, true, true, true, true, true, true}, rows));
         QCOMPARE(p.value(0), QStringLiteral("<font face=Arial size=3><b>Журнал прихода</b><HR>"));
         QCOMPARE(p.value(2), QStringLiteral("<br>Поставщик: O&#39;B"));
@@ -317,7 +317,7 @@ private slots:
     void monthReport() {
         const QString path = Paths::workFile(QStringLiteral("report.htm"));
         BarChart chart;
-        const Outcome out = writePeriodReport(*db_, {Kind::Sales, false, 3, 2024, all}, path, &chart);
+        const Outcome out = writePeriodReport(*db_, {OrderKind::Sales, false, 3, 2024, all}, path, &chart);
         QVERIFY(out.written);
         const QStringList lines = body(readPage(path));
         QCOMPARE(lines.value(0), QStringLiteral("<font face=Arial size=3><b>Отчет по расходу</b><HR>"));
@@ -355,27 +355,27 @@ private slots:
     // A key repeats once per pair of flags; each of its rows says which pair, so no two rows of a key read alike.
     void reportRowsShowTheirFlags_data() {
         QTest::addColumn<int>("report"); // 0 month, 1 year, 2 counterparties
-        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<OrderKind>("kind");
         QTest::addColumn<QStringList>("headers");
         QTest::addColumn<QStringList>("expected"); // key|paid|shipped|sum
-        QTest::newRow("month") << 0 << Kind::Sales << QStringList{"Дата", "Оплачен", "Отгружен", "Сумма заказов"}
+        QTest::newRow("month") << 0 << OrderKind::Sales << QStringList{"Дата", "Оплачен", "Отгружен", "Сумма заказов"}
                                << QStringList{"05.03.2024|НЕТ|НЕТ|30.00", "10.03.2024|ДА|ДА|100.00",
                                               "10.03.2024|ДА|НЕТ|200.50", "11.03.2024|НЕТ|ДА|50.25",
                                               "20.03.2024|НЕТ|НЕТ|4.00"};
-        QTest::newRow("year") << 1 << Kind::Sales << QStringList{"Месяц", "Оплачен", "Отгружен", "Сумма заказов"}
+        QTest::newRow("year") << 1 << OrderKind::Sales << QStringList{"Месяц", "Оплачен", "Отгружен", "Сумма заказов"}
                               << QStringList{"Февраль|ДА|ДА|1.50", "Март|ДА|ДА|100.00",  "Март|НЕТ|ДА|50.25",
                                              "Март|ДА|НЕТ|200.50", "Март|НЕТ|НЕТ|34.00", "Апрель|ДА|ДА|7.00"};
-        QTest::newRow("buyers") << 2 << Kind::Sales
+        QTest::newRow("buyers") << 2 << OrderKind::Sales
                                 << QStringList{"Наименование", "Оплачен", "Отгружен", "Сумма заказов"}
                                 << QStringList{"Альфа|ДА|ДА|100.00", "Альфа|ДА|НЕТ|200.50", "Бета|НЕТ|ДА|50.25",
                                                "O&#39;Brien [*?]|НЕТ|НЕТ|30.00", "O&#39;Brien [1]x|НЕТ|НЕТ|4.00"};
-        QTest::newRow("suppliers") << 2 << Kind::Purchases
+        QTest::newRow("suppliers") << 2 << OrderKind::Purchase
                                    << QStringList{"Наименование", "Оплачен", "Получен", "Сумма заказов"}
                                    << QStringList{"Поставщик А|ДА|НЕТ|70.00", "Поставщик Б|НЕТ|ДА|80.00"};
     }
     void reportRowsShowTheirFlags() {
         QFETCH(int, report);
-        QFETCH(Kind, kind);
+        QFETCH(OrderKind, kind);
         QFETCH(QStringList, headers);
         QFETCH(QStringList, expected);
         const QString path = Paths::workFile(QStringLiteral("flags.htm"));
@@ -412,17 +412,18 @@ private slots:
         QFETCH(int, year);
         QFETCH(int, days);
         BarChart chart;
-        QVERIFY(writePeriodReport(*db_, {Kind::Sales, false, 2, year, all}, Paths::workFile("r1.htm"), &chart).written);
+        QVERIFY(writePeriodReport(*db_, {OrderKind::Sales, false, 2, year, all}, Paths::workFile("r1.htm"), &chart)
+                    .written);
         QCOMPARE(int(chart.bars.size()), days);
         QCOMPARE(chart.bars[size_t(days - 1)], year == 2024 ? 1.5 : 3.0);
-        QVERIFY(
-            monthQuery(Kind::Sales, 2, year, all).contains(QStringLiteral("DateValue('%1.2.%2')").arg(days).arg(year)));
+        QVERIFY(monthQuery(OrderKind::Sales, 2, year, all)
+                    .contains(QStringLiteral("DateValue('%1.2.%2')").arg(days).arg(year)));
     }
 
     void yearReport() {
         const QString path = Paths::workFile(QStringLiteral("year.htm"));
         BarChart chart;
-        QVERIFY(writePeriodReport(*db_, {Kind::Sales, true, 7, 2024, all}, path, &chart).written);
+        QVERIFY(writePeriodReport(*db_, {OrderKind::Sales, true, 7, 2024, all}, path, &chart).written);
         const QStringList lines = body(readPage(path));
         QCOMPARE(lines.value(1), QStringLiteral("<font size=2>Период: 2024 год"));
         QCOMPARE(lines.value(4), QStringLiteral("<FONT FACE=Arial SIZE=2><b>Месяц</FONT></B></TD>"));
@@ -432,7 +433,7 @@ private slots:
         QCOMPARE(chart.title, QStringLiteral("График: Заказы за 2024 год"));
         QCOMPARE(chart.bars, (std::vector<double>{0, 1.5, 384.75, 7, 0, 0, 0, 0, 0, 0, 0, 0}));
 
-        QVERIFY(writePeriodReport(*db_, {Kind::Purchases, false, 3, 2024, all}, path, &chart).written);
+        QVERIFY(writePeriodReport(*db_, {OrderKind::Purchase, false, 3, 2024, all}, path, &chart).written);
         QCOMPARE(body(readPage(path)).value(0), QStringLiteral("<font face=Arial size=3><b>Отчет по приходу</b><HR>"));
         QCOMPARE(chart.title, QStringLiteral("График: Приход за Март 2024 год"));
     }
@@ -440,7 +441,7 @@ private slots:
     // Orders without a counterparty make a row "---"; a buyer's flag groups stand next to each other.
     void partiesReport() {
         const QString path = Paths::workFile(QStringLiteral("parties.htm"));
-        QVERIFY(writePartiesReport(*db_, {Kind::Sales, march1, QDate(2024, 4, 30), all}, path).written);
+        QVERIFY(writePartiesReport(*db_, {OrderKind::Sales, march1, QDate(2024, 4, 30), all}, path).written);
         QStringList names;
         const QStringList lines = body(readPage(path));
         for (int i = 0; i < lines.size(); ++i)
@@ -455,7 +456,7 @@ private slots:
         QCOMPARE(lines.value(4), QStringLiteral("<FONT FACE=Arial SIZE=2><b>Наименование</FONT></B></TD>"));
         QVERIFY(lines.contains(QStringLiteral("<FONT FACE=Arial SIZE=2><b>391.75</b></FONT></B></TD></tr>")));
 
-        QVERIFY(writePartiesReport(*db_, {Kind::Purchases, march1, march31, {false, true, false}}, path).written);
+        QVERIFY(writePartiesReport(*db_, {OrderKind::Purchase, march1, march31, {false, true, false}}, path).written);
         const QStringList p = body(readPage(path));
         QCOMPARE(p.value(0), QStringLiteral("<font face=Arial size=3><b>Отчет по поставщикам</b><HR>"));
         QCOMPARE(p.count(QStringLiteral("<TR>")), 1);
@@ -466,10 +467,10 @@ private slots:
     // engine can hold there: names null, empty, alike but for case or Ё, quoted, stored as blobs; flags of both states
     // and a blob flag; sums of integers, fractions, nulls, texts and blobs.
     void groupsAsTheStatement_data() {
-        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<OrderKind>("kind");
         QTest::addColumn<StatusFilter>("status");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("every state") << Kind::Sales << all
+        QTest::newRow("every state") << OrderKind::Sales << all
                                      << QStringList{"---|12.5",
                                                     "---|7",
                                                     "АЛЬФА|4",
@@ -488,13 +489,13 @@ private slots:
                                                     "---|1",
                                                     "Al|128"};
         QTest::newRow("paid, not shipped")
-            << Kind::Sales << StatusFilter{false, true, false} << QStringList{"---|7", "Альфа|8"};
-        QTest::newRow("neither") << Kind::Sales << StatusFilter{false, false, false}
+            << OrderKind::Sales << StatusFilter{false, true, false} << QStringList{"---|7", "Альфа|8"};
+        QTest::newRow("neither") << OrderKind::Sales << StatusFilter{false, false, false}
                                  << QStringList{"Альфа|16", "O'Brien|0"};
-        QTest::newRow("purchases") << Kind::Purchases << all << QStringList{"а|2", "Б|1"};
+        QTest::newRow("purchases") << OrderKind::Purchase << all << QStringList{"а|2", "Б|1"};
     }
     void groupsAsTheStatement() {
-        QFETCH(Kind, kind);
+        QFETCH(OrderKind, kind);
         QFETCH(StatusFilter, status);
         QFETCH(QStringList, expected);
         QVERIFY(edges_);
@@ -509,11 +510,11 @@ private slots:
     void nothingWritten() {
         const QString path = Paths::workFile(QStringLiteral("none.htm"));
         const std::vector<Outcome> empty = {
-            writeJournal(*db_, {Kind::Sales, QDate(2020, 1, 1), QDate(2020, 1, 31), std::nullopt, all, {}}, path),
-            writeJournal(*db_, {Kind::Sales, march1, march31, QStringLiteral("O'Brien [*"), all, {}}, path),
-            writePeriodReport(*db_, {Kind::Sales, false, 5, 2024, all}, path, nullptr),
-            writePeriodReport(*db_, {Kind::Purchases, true, 1, 2023, all}, path, nullptr),
-            writePartiesReport(*db_, {Kind::Sales, QDate(2020, 1, 1), QDate(2020, 12, 31), all}, path),
+            writeJournal(*db_, {OrderKind::Sales, QDate(2020, 1, 1), QDate(2020, 1, 31), std::nullopt, all, {}}, path),
+            writeJournal(*db_, {OrderKind::Sales, march1, march31, QStringLiteral("O'Brien [*"), all, {}}, path),
+            writePeriodReport(*db_, {OrderKind::Sales, false, 5, 2024, all}, path, nullptr),
+            writePeriodReport(*db_, {OrderKind::Purchase, true, 1, 2023, all}, path, nullptr),
+            writePartiesReport(*db_, {OrderKind::Sales, QDate(2020, 1, 1), QDate(2020, 12, 31), all}, path),
             writeDirectory(*db_, true, defaultDirectoryColumns(), path)};
         for (const Outcome& out : empty) {
             QVERIFY(!out.written);
