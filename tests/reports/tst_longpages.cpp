@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
+#include <utility>
 
 using documents::HtmlPane;
 using documents::ReportWindow;
@@ -174,8 +175,21 @@ private slots:
         QVERIFY(waitSaved(saved));
         QCOMPARE(saved.takeFirst().at(1).toBool(), true);
         const QStringList pages = pdfPages(pdf);
-        QCOMPARE(pages, expectedPdf_);
         QVERIFY(pages.size() > 10);
+        // The same lines as the page loaded whole gives, but for the heading row repeated on top of every page.
+        const auto lines = [](const QStringList& pages, bool headsOnce) {
+            QStringList out;
+            bool headSeen = false;
+            for (const QString& page : pages)
+                for (const QString& line : page.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                    const QString l = line.simplified();
+                    const bool head = l.startsWith(QStringLiteral("Номер Дата"));
+                    if (head && headsOnce && std::exchange(headSeen, true)) continue;
+                    if (!l.isEmpty()) out << l;
+                }
+            return out;
+        };
+        QCOMPARE(lines(pages, true), lines(expectedPdf_, false));
         static const QRegularExpression rowDate(QStringLiteral("\\d\\d\\.\\d\\d\\.2023"));
         qsizetype dates = 0;
         for (const QString& page : pages)
