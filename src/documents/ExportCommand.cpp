@@ -3,11 +3,14 @@
 #include "controls/ListView.h"
 #include "controls/Modal.h"
 
+#include <QBoxLayout>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 namespace table_export {
@@ -81,6 +84,23 @@ Table tableOfList(const ListView& list, const std::vector<std::pair<int, Kind>>&
     table.rowCount = list.rowCount();
     table.cell = [&list, shown](int row, int col) { return list.text(row, shown[col]); };
     return table;
+}
+
+void addExportButtons(QWidget* dialog, QBoxLayout* row, const std::function<std::optional<Table>()>& make) {
+    const std::pair<Format, const char*> buttons[] = {{Format::Excel, "cmdExcel"}, {Format::Csv, "cmdCsv"}};
+    int at = std::max(0, row->count() - 2); // before the dialog's own two buttons
+    for (const auto& [format, name] : buttons) {
+        auto* button =
+            new QPushButton(format == Format::Excel ? QStringLiteral("Excel...") : QStringLiteral("CSV..."), dialog);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setToolTip(format == Format::Excel ? QStringLiteral("Экспорт в Excel")
+                                                   : QStringLiteral("Экспорт в CSV"));
+        button->setAutoDefault(false);
+        row->insertWidget(at++, button);
+        QObject::connect(button, &QPushButton::clicked, dialog, [dialog, make, format = format] {
+            if (const std::optional<Table> table = make()) exportTable(dialog, *table, format);
+        });
+    }
 }
 
 } // namespace table_export
