@@ -5,10 +5,12 @@
 #include "controls/PrintDialogs.h"
 #include "documents/Html.h"
 #include "documents/LocalView.h"
+#include "documents/MailPage.h"
 #include "documents/PdfPrint.h"
 #include "documents/PrintSetup.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -75,6 +78,7 @@ HtmlPane::HtmlPane(QWidget* parent, bool separatorLine) : QWidget(parent) {
         {"Установки печати", &HtmlPane::pageSetup},
         {"Сохранить как HTML", &HtmlPane::saveAsHtml},
         {"Сохранить как PDF", &HtmlPane::saveAsPdf},
+        {"Отправить по почте...", &HtmlPane::sendByMail},
     };
     for (const auto& [caption, command] : commands) {
         auto* button = new QPushButton(QString::fromUtf8(caption), buttonRow);
@@ -87,6 +91,7 @@ HtmlPane::HtmlPane(QWidget* parent, bool separatorLine) : QWidget(parent) {
     buttons_[1]->setObjectName(QStringLiteral("cmdPageSetup"));
     buttons_[2]->setObjectName(QStringLiteral("cmdSaveHtml"));
     buttons_[3]->setObjectName(QStringLiteral("cmdSavePdf"));
+    buttons_[4]->setObjectName(QStringLiteral("cmdMail"));
     row->addStretch(1);
 
     view_ = new QWebEngineView(this);
@@ -214,6 +219,27 @@ void HtmlPane::saveAsPdf() {
     whenLoaded([this, path] {
         startJob();
         view_->printToPdf(path, pdfLayout());
+    });
+}
+
+void HtmlPane::sendByMail() {
+    if (busy_) return;
+    whenLoaded([this] {
+        QFile page(view_->url().toLocalFile());
+        const QString html = page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
+        const QString title = mail::pageTitle(html);
+        const QString recipient = mail::emailIn(QTextDocumentFragment::fromHtml(html).toPlainText());
+        startJob();
+        view_->printToPdf(
+            [this, title, recipient](const QByteArray& pdf) {
+                if (closing_) return;
+                endJob();
+                if (pdf.isEmpty())
+                    tell(QStringLiteral("Не удалось сделать PDF из страницы."));
+                else
+                    mail::sendPdf(this, pdf, title, recipient);
+            },
+            pdfLayout());
     });
 }
 
