@@ -20,11 +20,13 @@
 // QT_QUICK_BACKEND is kept, so the web view's GPU work, done in the main process on Linux, can be measured too. The
 // whole bench may run under xvfb-run too; its memory line is graded only on the X platform. --sql prints what each
 // floor replays.
+#include "ExportFloor.h"
 #include "Processes.h"
 #include "RawFloor.h"
 #include "app/Application.h"
 #include "app/Dashboard.h"
 #include "app/HelpWindows.h"
+#include "app/ListExport.h"
 #include "app/MainWindow.h"
 #include "app/SectionModel.h"
 #include "base/Clock.h"
@@ -816,6 +818,33 @@ int main(int argc, char** argv) {
             r.floor = timeRuns(runs, [&] { floorSort(keys, s.reverse); });
             r.target = grade(r.ours, r.floor, s.limit, s.ratio);
             add(r);
+        }
+    }
+
+    // The sales list as shown to Excel and to CSV; Excel against libxlsxwriter writing the same cells from a loop.
+    if (wanted(QStringLiteral("export"))) {
+        const std::optional<table_export::Table> table = lists::shownTable(w);
+        const QString xlsx = tmp.filePath(QStringLiteral("sales.xlsx")),
+                      csv = tmp.filePath(QStringLiteral("sales.csv"));
+        if (table) {
+            const bench::ExcelFloor floor(*table);
+            Result excel(QStringLiteral("export Расход to Excel"), table->rowCount);
+            excel.ours = timeRuns(runs, [&] {
+                if (!table_export::writeExcel(*table, xlsx).ok()) excel.note = QStringLiteral("the export failed");
+            });
+            excel.floor = timeRuns(runs, [&] {
+                if (!floor.write(xlsx)) excel.note = QStringLiteral("the floor failed");
+            });
+            excel.note += QStringLiteral(" %1 MB").arg(double(QFileInfo(xlsx).size()) / (1024.0 * 1024.0), 0, 'f', 1);
+            excel.target = grade(excel.ours, excel.floor, 2000, 2);
+            add(excel);
+            Result text(QStringLiteral("export Расход to CSV"), table->rowCount);
+            text.ours = timeRuns(runs, [&] {
+                if (!table_export::writeCsv(*table, csv).ok()) text.note = QStringLiteral("the export failed");
+            });
+            text.note += QStringLiteral(" %1 MB").arg(double(QFileInfo(csv).size()) / (1024.0 * 1024.0), 0, 'f', 1);
+            text.target = grade(text.ours, 0, 1000);
+            add(text);
         }
     }
 

@@ -23,11 +23,11 @@ table_export::Kind kindOf(const Column& c) {
 
 } // namespace
 
-void exportList(Workspace& workspace, table_export::Format format) {
+std::optional<table_export::Table> shownTable(Workspace& workspace) {
     ListView* list = workspace.recordList();
     const QString section = workspace.section();
     const std::vector<Column>& cols = columns(section);
-    if (!list || cols.empty()) return;
+    if (!list || cols.empty()) return std::nullopt;
     std::vector<std::pair<int, table_export::Kind>> shown;
     for (size_t i = 0; i < cols.size(); ++i)
         if (cols[i].width > 0) shown.emplace_back(int(i), kindOf(cols[i]));
@@ -35,7 +35,11 @@ void exportList(Workspace& workspace, table_export::Format format) {
     table.title = section;
     table.period = QStringLiteral("на %1").arg(conv::date(Clock::today()));
     table.sheetName = section;
-    table_export::exportTable(workspace.window(), table, format);
+    return table;
+}
+
+void exportList(Workspace& workspace, table_export::Format format) {
+    if (const auto table = shownTable(workspace)) table_export::exportTable(workspace.window(), *table, format);
 }
 
 } // namespace lists
