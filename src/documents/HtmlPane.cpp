@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -228,7 +227,7 @@ void HtmlPane::sendByMail() {
         QFile page(view_->url().toLocalFile());
         const QString html = page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
         const QString title = mail::pageTitle(html);
-        const QString recipient = mail::emailIn(QTextDocumentFragment::fromHtml(html).toPlainText());
+        const QString recipient = mail::recipientOf(page.fileName(), html);
         startJob();
         view_->printToPdf(
             [this, title, recipient](const QByteArray& pdf) {

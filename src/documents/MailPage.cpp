@@ -1,8 +1,13 @@
 #include "documents/MailPage.h"
 
 #include "base/Paths.h"
+#include "base/Settings.h"
 #include "controls/Modal.h"
+#include "data/Database.h"
 #include "documents/Html.h"
+#include "documents/MailRecords.h"
+#include "documents/MergeTemplate.h"
+#include "documents/ReportWindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -74,6 +79,23 @@ QString emailIn(const QString& text) {
     static const QRegularExpression address(
         QStringLiteral("[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*\\.[A-Za-z]{2,}"));
     return address.match(text).captured(0);
+}
+
+QString recipientOf(const QString& pageFile, const QString& html) {
+    const QString text = QTextDocumentFragment::fromHtml(html).toPlainText();
+    if (const QString shown = emailIn(text); !shown.isEmpty()) return shown;
+    if (QFileInfo(pageFile).absoluteFilePath() != QFileInfo(documents::ReportWindow::pagePath()).absoluteFilePath())
+        return {};
+    QFile dataFile(Paths::workFile(QStringLiteral("out.dat")));
+    if (!dataFile.open(QIODevice::ReadOnly)) return {};
+    QString buyer;
+    for (const auto& [key, value] : documents::parseDataFile(QString::fromUtf8(dataFile.readAll())).values)
+        if (key == u"#покупатель_название") buyer = value.trimmed();
+    // The data file stays behind when a card or a journal is shown later: only a page that names its buyer is his.
+    if (buyer.isEmpty() || !text.contains(buyer)) return {};
+    Database db;
+    if (!db.open(Settings::get(Settings::Key::DatabaseFile), Database::Access::ReadOnly)) return {};
+    return emailIn(buyerComment(db, buyer));
 }
 
 QStringList mailArguments(const QString& pdf, const QString& subject, const QString& recipient) {

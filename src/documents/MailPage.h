@@ -17,6 +17,9 @@ QString pageTitle(const QString& html);
 QString pdfName(const QString& title);
 // The first e-mail address in a text (a buyer's comment, a page), "" when none.
 QString emailIn(const QString& text);
+// Whom the page at pageFile (its text html) goes to: the first e-mail address the page shows; else, for a document
+// made from the data file, the one in the comment of the buyer it names, read from the file last opened.
+QString recipientOf(const QString& pageFile, const QString& html);
 // The arguments xdg-email is run with.
 QStringList mailArguments(const QString& pdf, const QString& subject, const QString& recipient);
 

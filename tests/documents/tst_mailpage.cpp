@@ -3,8 +3,11 @@
 
 #include "TestSupport.h"
 #include "base/Paths.h"
+#include "base/Settings.h"
+#include "data/Database.h"
 #include "documents/Html.h"
 #include "documents/MailPage.h"
+#include "documents/MergeTemplate.h"
 #include "documents/ReportWindow.h"
 
 #include <QDir>
@@ -86,6 +89,39 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, address);
         QCOMPARE(mail::emailIn(text), address);
+    }
+
+    // Whom a page goes to: the address it shows, else the comment of the buyer a document names in its data file.
+    void recipients_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("recipient");
+        QTest::newRow("invoice of a buyer with an address in his comment")
+            << "<h1>Счет № 1</h1><b>ООО «Альфа»</b>, ИНН 7701"
+            << "zakaz@alfa.ru";
+        QTest::newRow("address on the page first") << "<h1>Счет № 1</h1>ООО «Альфа» info@shown.ru"
+                                                   << "info@shown.ru";
+        QTest::newRow("a page of another party") << "<b>Карточка</b> ООО «Бета»"
+                                                 << "";
+    }
+    void recipients() {
+        QFETCH(QString, page);
+        QFETCH(QString, recipient);
+        TestEnvironment env;
+        const QString file = env.file("shop.hbd");
+        auto db = makeDatabase(file);
+        QVERIFY(db);
+        addRecord(
+            *db, "Покупатели",
+            {"ООО «Альфа»", "7701", "", "", "", "", "", "", "", "", "", "", "", "звонить с 10; почта zakaz@alfa.ru"});
+        addRecord(*db, "Покупатели", {"ООО «Бета»"});
+        db.reset();
+        Settings::set(Settings::Key::DatabaseFile, file);
+        documents::DocumentData data;
+        data.add("#покупатель_название", "ООО «Альфа»");
+        QVERIFY(documents::writeDataFile(Paths::workFile("out.dat"), data).isEmpty());
+        QCOMPARE(mail::recipientOf(ReportWindow::pagePath(), page), recipient);
+        // A page of its own file is no document of the data file.
+        if (!page.contains("info@")) QCOMPARE(mail::recipientOf(env.file("other.htm"), page), QString());
     }
 
     // The viewer's button: the PDF lands in the working folder under the page's title, and the handler is given
