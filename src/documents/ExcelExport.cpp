@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <xlsxwriter.h>
 
 namespace table_export {
@@ -173,7 +174,7 @@ Result writeExcel(const Table& table, const QString& path, const Progress& progr
                     lxw_format* format = nullptr;
                     if (kind == Kind::Money) format = formats.money;
                     if (kind == Kind::Quantity)
-                        format = *n == double(qint64(*n)) ? formats.wholeQuantity : formats.quantity;
+                        format = std::trunc(*n) == *n ? formats.wholeQuantity : formats.quantity;
                     number(row, c, *n, format);
                     width = numberWidth(value) + (kind == Kind::Money && !value.contains(u'.') ? 3 : 0);
                     widths[c] = std::max(widths[c], width);
