@@ -25,12 +25,15 @@
 // offscreen platform cannot give; run them under Xvfb the same way:
 //   QTWEBENGINE_DISABLE_SANDBOX=1 xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/kamora_bench /tmp/large.hbd
 //       --only viewer --runs 1
+
+#include "ExportFloor.h"
 #include "Processes.h"
 #include "RawFloor.h"
 #include "ViewerTimes.h"
 #include "app/Application.h"
 #include "app/Dashboard.h"
 #include "app/HelpWindows.h"
+#include "app/ListExport.h"
 #include "app/MainWindow.h"
 #include "app/SectionModel.h"
 #include "base/Clock.h"
@@ -908,6 +911,33 @@ int main(int argc, char** argv) {
             r.floor = timeRuns(runs, [&] { floorSort(keys, s.reverse); });
             r.target = grade(r.ours, r.floor, s.limit, s.ratio);
             add(r);
+        }
+    }
+
+    // The sales list as shown to Excel and to CSV; Excel against libxlsxwriter writing the same cells from a loop.
+    if (wanted(QStringLiteral("export"))) {
+        const std::optional<table_export::Table> table = lists::shownTable(w);
+        const QString xlsx = tmp.filePath(QStringLiteral("sales.xlsx")),
+                      csv = tmp.filePath(QStringLiteral("sales.csv"));
+        if (table) {
+            const bench::ExcelFloor floor(*table);
+            Result excel(QStringLiteral("export Расход to Excel"), table->rowCount);
+            excel.ours = timeRuns(runs, [&] {
+                if (!table_export::writeExcel(*table, xlsx).ok()) excel.note = QStringLiteral("the export failed");
+            });
+            excel.floor = timeRuns(runs, [&] {
+                if (!floor.write(xlsx)) excel.note = QStringLiteral("the floor failed");
+            });
+            excel.note += QStringLiteral(" %1 MB").arg(double(QFileInfo(xlsx).size()) / (1024.0 * 1024.0), 0, 'f', 1);
+            excel.target = grade(excel.ours, excel.floor, 2000, 2);
+            add(excel);
+            Result text(QStringLiteral("export Расход to CSV"), table->rowCount);
+            text.ours = timeRuns(runs, [&] {
+                if (!table_export::writeCsv(*table, csv).ok()) text.note = QStringLiteral("the export failed");
+            });
+            text.note += QStringLiteral(" %1 MB").arg(double(QFileInfo(csv).size()) / (1024.0 * 1024.0), 0, 'f', 1);
+            text.target = grade(text.ours, 0, 1000);
+            add(text);
         }
     }
 

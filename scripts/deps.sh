@@ -4,10 +4,10 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config clang-format git
     qt6-base-dev qt6-webengine-dev qt6-charts-dev qt6-pdf-dev qt6-svg-dev qt6-translations-l10n libgl-dev
-    libsqlite3-dev libqrencode-dev libicu-dev
+    libsqlite3-dev libqrencode-dev libicu-dev libxlsxwriter-dev
     fonts-liberation breeze-icon-theme
     xvfb xauth openbox
-    poppler-utils zbar-tools
+    poppler-utils zbar-tools python3-openpyxl
     desktop-file-utils appstream xdg-utils shared-mime-info libfile-mimeinfo-perl dpkg-dev file
     iso-codes
 )

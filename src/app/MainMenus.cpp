@@ -1,6 +1,7 @@
 // The main window's menu bar. Record commands are the items of the record menus; the dispatcher and the toolbar
 // reach them through the pointers kept here, and each command connects to its item.
 #include "app/BackupSettingsDialog.h"
+#include "app/ListExport.h"
 #include "app/MainWindow.h"
 #include "app/RecordLists.h"
 #include "app/SectionModel.h"
@@ -98,6 +99,21 @@ void MainWindow::buildMenus() {
                                                         "mnuClientPrint1", QStringLiteral("Журнал"), clientItems_);
     mnuClientPrint->addSeparator();
     mnuClientPrintCard = addItem(mnuClientPrint, "mnuClientPrintCard", QStringLiteral("Карточка"));
+
+    // The shown list to a spreadsheet: one pair of items in every record menu, whichever section is current.
+    QAction* exportExcel = new QAction(QStringLiteral("Экспорт в Excel..."), this);
+    exportExcel->setObjectName(QStringLiteral("mnuExportExcel"));
+    exportExcel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    QAction* exportCsv = new QAction(QStringLiteral("Экспорт в CSV..."), this);
+    exportCsv->setObjectName(QStringLiteral("mnuExportCsv"));
+    exportCsv->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    for (QMenu* menu : {mnuPrih, mnuSales, mnuProducts, mnuClient}) {
+        menu->addSeparator();
+        menu->addActions({exportExcel, exportCsv});
+    }
+    addActions({exportExcel, exportCsv}); // the keys work whichever record menu is shown
+    connect(exportExcel, &QAction::triggered, this, [this] { lists::exportList(*this, table_export::Format::Excel); });
+    connect(exportCsv, &QAction::triggered, this, [this] { lists::exportList(*this, table_export::Format::Csv); });
 
     mnuView = addMenu(bar, "mnuView", QStringLiteral("Вид"));
     mnuViewAutoView = addItem(mnuView, "mnuViewAutoView", QStringLiteral("Автопросмотр"));

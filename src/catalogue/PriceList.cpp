@@ -2,9 +2,11 @@
 
 #include "base/Clock.h"
 #include "base/Workspace.h"
+#include "catalogue/PriceListTable.h"
 #include "controls/ListView.h"
 #include "controls/Modal.h"
 #include "data/OwnRecords.h"
+#include "documents/ExportCommand.h"
 #include "documents/Html.h"
 #include "documents/ReportWindow.h"
 
@@ -120,6 +122,7 @@ Print_Price::Print_Price(QWidget* owner, Database* db) : MarkerDialog(owner, QSt
     bottom->addStretch();
     bottom->addWidget(printButton);
     bottom->addWidget(cancelButton);
+    table_export::addExportButtons(this, bottom, [this] { return priceListTable(fields(), markedRows()); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
@@ -181,9 +184,7 @@ void Print_Price::markAll(bool marked) {
         list_->setChecked(r, marked);
 }
 
-void Print_Price::ok() {
-    const PriceListSettings settings = fields();
-    savePriceListSettings(settings);
+std::vector<PriceRow> Print_Price::markedRows() const {
     std::vector<PriceRow> marked;
     for (int r = 0; r < list_->rowCount(); ++r) {
         if (!list_->isChecked(r)) continue;
@@ -193,8 +194,14 @@ void Print_Price::ok() {
             cells << list_->text(r, c);
         marked.push_back({list_->isGroupRow(r), std::move(cells)});
     }
+    return marked;
+}
+
+void Print_Price::ok() {
+    const PriceListSettings settings = fields();
+    savePriceListSettings(settings);
     const QString failure =
-        documents::writeTextFile(documents::ReportWindow::pagePath(), priceListPage(settings, marked), true);
+        documents::writeTextFile(documents::ReportWindow::pagePath(), priceListPage(settings, markedRows()), true);
     if (!failure.isEmpty()) {
         Modal::message(this, failure, windowTitle(), QMessageBox::Warning);
         return;

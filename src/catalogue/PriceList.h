@@ -33,6 +33,9 @@ protected:
     void ok() override;
 
 private:
+    // The rows marked, as the list shows them.
+    std::vector<PriceRow> markedRows() const;
+
     Database* db_;
     std::array<QLineEdit*, 3> line_{};
     std::array<QCheckBox*, 3> bold_{};

@@ -5,12 +5,14 @@
 #include "controls/PrintDialogs.h"
 #include "documents/Html.h"
 #include "documents/LocalView.h"
+#include "documents/MailPage.h"
 #include "documents/PageParts.h"
 #include "documents/PdfPrint.h"
 #include "documents/PrintSetup.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -113,6 +115,7 @@ HtmlPane::HtmlPane(QWidget* parent, bool separatorLine) : QWidget(parent) {
         {"Установки печати", &HtmlPane::pageSetup},
         {"Сохранить как HTML", &HtmlPane::saveAsHtml},
         {"Сохранить как PDF", &HtmlPane::saveAsPdf},
+        {"Отправить по почте...", &HtmlPane::sendByMail},
     };
     for (const auto& [caption, command] : commands) {
         auto* button = new QPushButton(QString::fromUtf8(caption), buttonRow);
@@ -125,6 +128,7 @@ HtmlPane::HtmlPane(QWidget* parent, bool separatorLine) : QWidget(parent) {
     buttons_[1]->setObjectName(QStringLiteral("cmdPageSetup"));
     buttons_[2]->setObjectName(QStringLiteral("cmdSaveHtml"));
     buttons_[3]->setObjectName(QStringLiteral("cmdSavePdf"));
+    buttons_[4]->setObjectName(QStringLiteral("cmdMail"));
     row->addStretch(1);
 
     progressRow_ = new QWidget(this);
@@ -488,6 +492,29 @@ void HtmlPane::saveAsPdf() {
                 if (!failure.isEmpty()) tell(failure);
                 emit saved(path, failure.isEmpty());
                 endJob();
+            },
+            pdfLayout());
+    });
+}
+
+void HtmlPane::sendByMail() {
+    if (busy_) return;
+    // A long page shows in a frame of its own: the page written is what goes out.
+    const QString path = stream_ ? stream_->path : view_->url().toLocalFile();
+    runJob(QStringLiteral("Подготовка PDF"), [this, path] {
+        const quint64 generation = jobGeneration_;
+        QString html;
+        readTextFile(path, &html);
+        const QString title = mail::pageTitle(html);
+        const QString recipient = mail::recipientOf(path, html);
+        renderPdf(
+            [this, generation, title, recipient](const QByteArray& pdf) {
+                if (generation != jobGeneration_) return;
+                endJob();
+                if (pdf.isEmpty())
+                    tell(QStringLiteral("Не удалось сделать PDF из страницы."));
+                else
+                    mail::sendPdf(this, pdf, title, recipient);
             },
             pdfLayout());
     });

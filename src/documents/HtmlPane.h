@@ -43,6 +43,8 @@ public:
     void pageSetup(); // "Установки печати"
     void saveAsHtml();
     void saveAsPdf();
+    // "Отправить по почте...": the page's PDF to the mail program, addressed to the e-mail the page names, if any.
+    void sendByMail();
 
 signals:
     // A print has gone to the printer, or failed to (the printing system tells the user why, if anyone).

@@ -1,6 +1,7 @@
 #include "orders/OrderDialog.h"
 
 #include "base/Clock.h"
+#include "base/Conventions.h"
 #include "base/Decimal.h"
 #include "base/Settings.h"
 #include "base/Twips.h"
@@ -15,6 +16,7 @@
 #include "documents/CardPrint.h"
 #include "documents/CashReceiptDialog.h"
 #include "documents/DocumentCommands.h"
+#include "documents/ExportCommand.h"
 #include "orders/OrderCards.h"
 
 #include <QAction>
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <array>
+#include <tuple>
 
 namespace {
 
@@ -215,6 +218,29 @@ void OrderDialog::buildMenus(QMenu* print, QMenu* product, QMenu* settings) {
     connect(item(print, QStringLiteral("Карточка заказа..."), "mnuPrintCard"), &QAction::triggered, this, [this] {
         documents::printCard(this, documents::cardPage(documents::orderCard(orders::dialogCard(kind_, fields()))));
     });
+
+    // The lines as they stand here, to a spreadsheet: a buyer's order checked against a price list, say.
+    print->addSeparator();
+    for (const auto& [text, name, format] :
+         {std::tuple{QStringLiteral("Экспорт в Excel..."), "mnuExportExcel", table_export::Format::Excel},
+          std::tuple{QStringLiteral("Экспорт в CSV..."), "mnuExportCsv", table_export::Format::Csv}}) {
+        connect(item(print, text, name), &QAction::triggered, this, [this, format = format] {
+            using table_export::Kind;
+            table_export::Table table = table_export::tableOfList(*listView1_, {{cName, Kind::Text},
+                                                                                {cUnit, Kind::Text},
+                                                                                {cQuantity, Kind::Quantity},
+                                                                                {cPrice, Kind::Money},
+                                                                                {cSum, Kind::Money}});
+            const orders::Order order = fields();
+            table.title = QStringLiteral("%1 № %2 от %3")
+                              .arg(caption(kind_, "Расход", "Приход"), order.number, conv::date(order.date));
+            table.period = order.counterparty;
+            table.sheetName = caption(kind_, "Расход", "Приход") + QStringLiteral(" ") + order.number;
+            table.columns[4].total = true;
+            table.totals = true;
+            table_export::exportTable(this, table, format);
+        });
+    }
 
     connect(item(product, QStringLiteral("Добавить..."), "mnuProductAdd"), &QAction::triggered, this,
             &OrderDialog::addLine);

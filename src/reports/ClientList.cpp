@@ -1,6 +1,7 @@
 #include "reports/ClientList.h"
 
 #include "reports/DialogParts.h"
+#include "reports/ReportTables.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -30,6 +31,7 @@ ClientList::ClientList(Database& db, bool suppliers, QWidget* owner)
     }
 
     arrange(this, {frame}, makeButtons());
+    addExportButtons(this, [this] { return directoryTable(db_, suppliers_, columns()); });
 }
 
 DirectoryColumns ClientList::columns() const {

@@ -4,6 +4,7 @@
 #include "controls/DateBox.h"
 #include "controls/MarkerDialog.h"
 #include "controls/Modal.h"
+#include "documents/ExportCommand.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -49,6 +50,17 @@ void arrange(QDialog* dialog, std::initializer_list<QWidget*> frames, std::pair<
     auto* layout = new QVBoxLayout(dialog);
     layout->addLayout(frameRow);
     layout->addLayout(::buttonRow(buttons.first, buttons.second));
+}
+
+void addExportButtons(QDialog* dialog, const std::function<table_export::Table()>& make) {
+    auto* layout = static_cast<QBoxLayout*>(dialog->layout());
+    auto* row = static_cast<QBoxLayout*>(layout->itemAt(layout->count() - 1)->layout());
+    table_export::addExportButtons(dialog, row, [dialog, make]() -> std::optional<table_export::Table> {
+        table_export::Table table = make();
+        if (table.rowCount > 0) return table;
+        written(dialog, {false, false, noOrdersMessage()});
+        return std::nullopt;
+    });
 }
 
 bool written(QWidget* dialog, const Outcome& outcome) {

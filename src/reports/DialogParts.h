@@ -4,7 +4,10 @@
 #include "reports/ReportRecords.h"
 #include "reports/Reports.h"
 
+#include "documents/TableExport.h"
+
 #include <QGroupBox>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -34,6 +37,10 @@ DateBox* datePicker(const QString& name, QWidget* parent);
 
 // The dialog's frames side by side, its "OK" and "Отмена" at the right under them.
 void arrange(QDialog* dialog, std::initializer_list<QWidget*> frames, std::pair<QPushButton*, QPushButton*> buttons);
+
+// "Excel..." and "CSV..." in the button row of a dialog laid out by arrange: the table make gives for the choices as
+// they stand, or the same word as the page's when it has no rows.
+void addExportButtons(QDialog* dialog, const std::function<table_export::Table()>& make);
 
 // True when the run wrote its page; otherwise tells the user why (no rows, or a file that could not be written).
 bool written(QWidget* dialog, const Outcome& outcome);

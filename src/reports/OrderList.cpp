@@ -3,6 +3,7 @@
 #include "controls/DateBox.h"
 #include "controls/LongText.h"
 #include "reports/DialogParts.h"
+#include "reports/ReportTables.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,6 +58,7 @@ OrderList::OrderList(Database& db, OrderKind kind, QWidget* owner)
     columnLayout->addStretch(1);
 
     arrange(this, {filter, columnFrame}, makeButtons());
+    addExportButtons(this, [this] { return journalTable(db_, request()); });
 }
 
 JournalRequest OrderList::request() const {

@@ -2,6 +2,7 @@
 
 #include "controls/DateBox.h"
 #include "reports/DialogParts.h"
+#include "reports/ReportTables.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -26,6 +27,7 @@ PartiesReport::PartiesReport(Database& db, OrderKind kind, QWidget* owner)
     mode->hide();
 
     arrange(this, {period, status_}, makeButtons(QStringLiteral("Command2"), QStringLiteral("Command3")));
+    addExportButtons(this, [this] { return partiesTable(db_, request()); });
 }
 
 PartiesRequest PartiesReport::request() const {

@@ -276,13 +276,18 @@ DirectoryColumns defaultDirectoryColumns() {
     return {true, false, false, false, false, false, true, true, true, false, false, false, false};
 }
 
-QByteArray directoryPage(bool suppliers, const DirectoryColumns& columns, const std::vector<DirectoryRow>& rows) {
+const std::array<QString, directoryFields>& directoryHeaders() {
     static const std::array<QString, directoryFields> headers = {
         QStringLiteral("Наименование"), QStringLiteral("ИНН"),      QStringLiteral("КПП"),
         QStringLiteral("ОКПО"),         QStringLiteral("ОКВЭД"),    QStringLiteral("Юр.адрес"),
         QStringLiteral("Физ.адрес"),    QStringLiteral("Телефон"),  QStringLiteral("Факс"),
         QStringLiteral("Расч.счет"),    QStringLiteral("Кор.счет"), QStringLiteral("Банк"),
         QStringLiteral("БИК")};
+    return headers;
+}
+
+QByteArray directoryPage(bool suppliers, const DirectoryColumns& columns, const std::vector<DirectoryRow>& rows) {
+    const auto& headers = directoryHeaders();
     Page page(qsizetype(rows.size()) * 400 + 2048);
     page.line(suppliers ? "<font face=Arial size=3><b>Журнал поставщиков</b><HR>"
                         : "<font face=Arial size=3><b>Журнал покупателей</b><HR>");

@@ -52,6 +52,8 @@ QString rangePeriod(const QDate& from, const QDate& to);
 using DirectoryColumns = std::array<bool, directoryFields>;
 // Name, actual address, telephone and fax, as the dialog starts.
 DirectoryColumns defaultDirectoryColumns();
+// The captions of the thirteen columns.
+const std::array<QString, directoryFields>& directoryHeaders();
 QByteArray directoryPage(bool suppliers, const DirectoryColumns& columns, const std::vector<DirectoryRow>& rows);
 
 } // namespace reports

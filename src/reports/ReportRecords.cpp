@@ -110,9 +110,10 @@ public:
     Held value(const Kept& k) const { return {k.type, std::string_view(bytes_).substr(k.at, k.size)}; }
 
 private:
+    // An empty value's bytes may have no address at all, which memcmp may not be given even for no bytes.
     bool same(const Kept& k, const Held& h) const {
         return k.type == h.type && k.size == h.bytes.size() &&
-               std::memcmp(bytes_.data() + k.at, h.bytes.data(), h.bytes.size()) == 0;
+               (h.bytes.empty() || std::memcmp(bytes_.data() + k.at, h.bytes.data(), h.bytes.size()) == 0);
     }
     Kept kept(const Held& h) {
         const Kept k{h.type, quint32(bytes_.size()), quint32(h.bytes.size())};

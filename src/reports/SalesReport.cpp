@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "reports/DialogParts.h"
+#include "reports/ReportTables.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -85,6 +86,7 @@ SalesReport::SalesReport(Database& db, OrderKind kind, QWidget* owner)
     mode->hide();
 
     arrange(this, {span, period, status_}, makeButtons());
+    addExportButtons(this, [this] { return periodTable(db_, request()); });
 }
 
 PeriodRequest SalesReport::request() const {

@@ -239,11 +239,14 @@ private slots:
         QVERIFY(child<QCheckBox>(d.get(), "Check2")->isChecked());
         QVERIFY(child<QComboBox>(d.get(), "Combo1")->isEditable());
 
+        // The lines' export follows the printed documents, after a separator.
+        const QStringList exports = {"", "Экспорт в Excel...", "Экспорт в CSV..."};
         QCOMPARE(menuTexts(menu(d.get(), "Печать")),
-                 sales ? QStringList({"Накладная (обычная)...", "Счет...", "Счет-фактура...",
-                                      "Товарная накладная ТОРГ-12...", "УПД...", "Приходный кассовый ордер...",
-                                      "Карточка заказа..."})
-                       : QStringList({"Накладная (обычная)...", "Карточка заказа..."}));
+                 (sales ? QStringList({"Накладная (обычная)...", "Счет...", "Счет-фактура...",
+                                       "Товарная накладная ТОРГ-12...", "УПД...", "Приходный кассовый ордер...",
+                                       "Карточка заказа..."})
+                        : QStringList({"Накладная (обычная)...", "Карточка заказа..."})) +
+                     exports);
         QCOMPARE(menuTexts(menu(d.get(), "Товар")), QStringList({"Добавить...", "Изменить...", "Удалить"}));
         QCOMPARE(menuTexts(menu(d.get(), "Установки")), QStringList({"Оплачен", "Отгружен"}));
 
