@@ -10,6 +10,7 @@ packages=(
     poppler-utils zbar-tools python3-openpyxl
     desktop-file-utils appstream xdg-utils shared-mime-info libfile-mimeinfo-perl dpkg-dev file
     iso-codes
+    clang-15 libfuzzer-15-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -60,7 +60,7 @@ void MainWindow::connectCommands() {
     };
     for (const auto& [item, command] : commands) {
         Q_ASSERT(item);
-        connect(item, &QAction::triggered, this, [this, command] { command(*this); });
+        connect(item, &QAction::triggered, this, [this, command = command] { command(*this); });
     }
     connect(mnuHelpContents, &QAction::triggered, this, [this] { showHelp(this); });
     connect(mnuHelpOnline, &QAction::triggered, this, [this] { openOnline(this); });

@@ -1,0 +1,59 @@
+// The checks of opening on any bytes as a file: refused with a message and the file left as it was, or opened with
+// the tables of the program's own schema. Never a crash.
+#include "FuzzInput.h"
+#include "data/Database.h"
+#include "data/Statement.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+namespace {
+QTemporaryDir* dir = nullptr;
+QStringList templateTables;
+
+QStringList tablesOf(sqlite3* db) {
+    QStringList out;
+    Statement st(db, "SELECT name || ':' || sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    while (st && sqlite3_step(st.get()) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+    return out;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static QCoreApplication app(*argc, *argv);
+    dir = new QTemporaryDir;
+    Database::setBusyTimeout(0);
+    Database made;
+    if (!made.create(dir->filePath("template.hbd"))) abort();
+    templateTables = tablesOf(made.handle());
+    if (templateTables.isEmpty()) abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString path = dir->filePath("input.hbd");
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+    const QByteArray image(reinterpret_cast<const char*>(data), qsizetype(size));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(image) != image.size()) abort();
+    }
+    Database db;
+    if (db.open(path)) {
+        FUZZ_CHECK(tablesOf(db.handle()) == templateTables, "a file of other tables accepted");
+    } else {
+        FUZZ_CHECK(!db.openFailureMessage().isEmpty(), "refused without a word");
+        FUZZ_CHECK(bytesOf(path) == image, "a refused file was written");
+    }
+    return 0;
+}
