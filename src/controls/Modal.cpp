@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QPointer>
+#include <QStandardPaths>
 
 namespace {
 Modal::Script* current = nullptr;
@@ -84,6 +85,17 @@ QString Modal::file(QWidget* parent, const FileRequest& request) {
     }
     if (r.lastFolder && !chosen.isEmpty()) lastFolder = QFileInfo(chosen).absolutePath();
     return chosen;
+}
+
+QString Modal::saveDocument(QWidget* parent, const QString& title, const QString& filter, const QString& fileName) {
+    FileRequest request;
+    request.kind = FileRequest::Save;
+    request.title = title;
+    request.filter = filter;
+    request.fileName = fileName;
+    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.lastFolder = true;
+    return file(parent, request);
 }
 
 QString Modal::input(QWidget* parent, const Input& r, bool* ok) {

@@ -64,6 +64,9 @@ QMessageBox::StandardButton message(QWidget* parent, const QString& text, const 
 // real: the last folder where the request asks for it, the home folder in place of a folder that does not exist
 // (a missing ~/Documents would otherwise be proposed as the file's name).
 QString file(QWidget* parent, const FileRequest& request);
+// A file to save a document into, asked where the user keeps documents (or where the last one went). fileName is
+// the name proposed. "" when cancelled.
+QString saveDocument(QWidget* parent, const QString& title, const QString& filter, const QString& fileName = QString());
 QString input(QWidget* parent, const Input& request, bool* ok = nullptr);
 
 } // namespace Modal

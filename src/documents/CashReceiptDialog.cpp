@@ -24,7 +24,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -194,13 +193,8 @@ void Print_Prih::print() {
 
 void Print_Prih::saveAsPdf() {
     if (!text1_->confirm()) return;
-    Modal::FileRequest request;
-    request.kind = Modal::FileRequest::Save;
-    request.title = QStringLiteral("Сохранить как PDF");
-    request.filter = QStringLiteral("Документ PDF (*.pdf)");
-    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    request.lastFolder = true;
-    QString path = Modal::file(this, request);
+    QString path =
+        Modal::saveDocument(this, QStringLiteral("Сохранить как PDF"), QStringLiteral("Документ PDF (*.pdf)"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
     QSaveFile file(path);

@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace documents {
@@ -80,13 +79,8 @@ void ChartPage::print() {
 }
 
 void ChartPage::saveAsPicture() {
-    Modal::FileRequest request;
-    request.kind = Modal::FileRequest::Save;
-    request.title = QStringLiteral("Сохранить график как рисунок BMP");
-    request.filter = QStringLiteral("Windows Bitmap (*.bmp);;PNG (*.png)");
-    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    request.lastFolder = true;
-    QString path = Modal::file(this, request);
+    QString path = Modal::saveDocument(this, QStringLiteral("Сохранить график как рисунок BMP"),
+                                       QStringLiteral("Windows Bitmap (*.bmp);;PNG (*.png)"));
     if (path.isEmpty()) return;
     const QString suffix = QFileInfo(path).suffix().toLower();
     const bool png = suffix == QLatin1String("png");

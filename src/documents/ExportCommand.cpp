@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
@@ -34,14 +33,10 @@ QString fileStem(const QString& title) {
 QString exportTable(QWidget* parent, const Table& table, Format format) {
     const bool excel = format == Format::Excel;
     const QString suffix = excel ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
-    Modal::FileRequest request;
-    request.kind = Modal::FileRequest::Save;
-    request.title = excel ? QStringLiteral("Экспорт в Excel") : QStringLiteral("Экспорт в CSV");
-    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    request.fileName = fileStem(table.title) + suffix;
-    request.filter = excel ? QStringLiteral("Книга Excel (*.xlsx)") : QStringLiteral("Текст CSV (*.csv)");
-    request.lastFolder = true;
-    QString path = Modal::file(parent, request);
+    const QString title = excel ? QStringLiteral("Экспорт в Excel") : QStringLiteral("Экспорт в CSV");
+    QString path = Modal::saveDocument(
+        parent, title, excel ? QStringLiteral("Книга Excel (*.xlsx)") : QStringLiteral("Текст CSV (*.csv)"),
+        fileStem(table.title) + suffix);
     if (path.isEmpty()) return {};
     if (!path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
 
@@ -50,7 +45,7 @@ QString exportTable(QWidget* parent, const Table& table, Format format) {
     if (table.rowCount >= rowsWorthProgress) {
         window = std::make_unique<QProgressDialog>(QStringLiteral("Запись файла %1…").arg(QFileInfo(path).fileName()),
                                                    QStringLiteral("Отмена"), 0, table.rowCount, parent);
-        window->setWindowTitle(request.title);
+        window->setWindowTitle(title);
         window->setWindowModality(Qt::WindowModal);
         window->setMinimumDuration(500);
         progress = [&window](qint64 done, qint64) {
@@ -62,14 +57,14 @@ QString exportTable(QWidget* parent, const Table& table, Format format) {
     window.reset();
     if (result.status == Result::Cancelled) return {};
     if (result.status == Result::Failed) {
-        Modal::message(parent, result.error, request.title, QMessageBox::Critical);
+        Modal::message(parent, result.error, title, QMessageBox::Critical);
         return {};
     }
     const auto answer =
         Modal::message(parent, QStringLiteral("Файл \"%1\" сохранен.\nОткрыть его?").arg(QFileInfo(path).fileName()),
-                       request.title, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+                       title, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer == QMessageBox::Yes && !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        Modal::message(parent, QStringLiteral("Не найдена программа, которая открывает такие файлы."), request.title,
+        Modal::message(parent, QStringLiteral("Не найдена программа, которая открывает такие файлы."), title,
                        QMessageBox::Warning);
     return path;
 }

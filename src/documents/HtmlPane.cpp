@@ -22,7 +22,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineScript>
@@ -58,16 +57,6 @@ QString count(qsizetype n) {
 
 QString withSuffix(const QString& path, const QString& suffix) {
     return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + suffix : path;
-}
-
-QString saveTo(QWidget* parent, const QString& title, const QString& filter) {
-    Modal::FileRequest request;
-    request.kind = Modal::FileRequest::Save;
-    request.title = title;
-    request.filter = filter;
-    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    request.lastFolder = true;
-    return Modal::file(parent, request);
 }
 
 } // namespace
@@ -460,8 +449,8 @@ void HtmlPane::pageSetup() {
 
 void HtmlPane::saveAsHtml() {
     if (busy_) return;
-    QString path = saveTo(this, QStringLiteral("Сохранить веб-страницу"),
-                          QStringLiteral("Веб-страница, только HTML (*.htm *.html)"));
+    QString path = Modal::saveDocument(this, QStringLiteral("Сохранить веб-страницу"),
+                                       QStringLiteral("Веб-страница, только HTML (*.htm *.html)"));
     if (path.isEmpty()) return;
     path = withSuffix(path, QStringLiteral("htm"));
     runJob(QStringLiteral("Сохранение страницы"), [this, path] {
@@ -478,7 +467,8 @@ void HtmlPane::saveAsHtml() {
 
 void HtmlPane::saveAsPdf() {
     if (busy_) return;
-    QString path = saveTo(this, QStringLiteral("Сохранить как PDF"), QStringLiteral("Документ PDF (*.pdf)"));
+    QString path =
+        Modal::saveDocument(this, QStringLiteral("Сохранить как PDF"), QStringLiteral("Документ PDF (*.pdf)"));
     if (path.isEmpty()) return;
     path = withSuffix(path, QStringLiteral("pdf"));
     // The PDF comes back whole and is written in one piece, so a PDF stopped or failed on the way leaves no file.

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto m = plainNumber.match(bare);
     if (m.hasMatch()) {
         // Below half a kopeck the amount rounds to nothing, and nothing has no sign.
-        const bool zero = m.captured(2).toLongLong() == 0 &&
-                          (m.captured(3) + QStringLiteral("000")).left(3).toInt() < 5;
+        const bool zero =
+            m.captured(2).toLongLong() == 0 && (m.captured(3) + QStringLiteral("000")).left(3).toInt() < 5;
         const bool negative = !m.captured(1).isEmpty() && !zero;
         FUZZ_CHECK(words.startsWith(QStringLiteral("Минус ")) == negative, "Минус where it does not belong");
         FUZZ_CHECK(words.count(QStringLiteral("Минус")) <= 1, "Минус twice");

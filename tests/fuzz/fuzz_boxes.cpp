@@ -94,8 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(date, &out);
-    FUZZ_CHECK(date->text() == date->specialValueText() ||
-                   date->text() == date->date().toString(date->displayFormat()),
+    FUZZ_CHECK(date->text() == date->specialValueText() || date->text() == date->date().toString(date->displayFormat()),
                qPrintable(QStringLiteral("the date box shows \"%1\"").arg(date->text())));
     return 0;
 }
