@@ -210,14 +210,41 @@ QDateTime backup::copyTime(const QString& databasePath, const QString& fileName)
     return QDateTime::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd-HHmmss"));
 }
 
+namespace {
+// The file a copies' folder belongs to, as its note says; "" for a folder without one.
+const QString noteName = QStringLiteral(".source");
+
+QString notedSource(const QString& folder) {
+    QFile note(QDir(folder).filePath(noteName));
+    return note.open(QIODevice::ReadOnly) ? QString::fromUtf8(note.readAll()).trimmed() : QString();
+}
+} // namespace
+
+// Two files of one name in different folders keep their copies apart, so that neither's keeping rule deletes the
+// other's copies nor its restore list offers them: a folder notes the file it holds copies of, and another file of the
+// same name takes "<name>-2", "<name>-3", and so on. A folder without a note is free.
 QString backup::folderOf(const QString& databasePath) {
     const QString chosen = Settings::get(Settings::Key::BackupFolder).trimmed();
     const QString root = chosen.isEmpty() ? QDir(Paths::workDir()).filePath(QStringLiteral("backups")) : chosen;
-    return QDir::cleanPath(QDir(root).filePath(stem(databasePath)));
+    const QString source = QFileInfo(databasePath).absoluteFilePath();
+    const QString name = stem(databasePath);
+    for (int n = 1;; ++n) {
+        const QString folder =
+            QDir::cleanPath(QDir(root).filePath(n == 1 ? name : name + QLatin1Char('-') + QString::number(n)));
+        const QString noted = notedSource(folder);
+        if (noted.isEmpty() || noted == source) return folder;
+    }
 }
 
 QString backup::newCopyPath(const QString& databasePath, const QDateTime& at) {
-    const QDir dir(folderOf(databasePath));
+    const QString folder = folderOf(databasePath);
+    // The folder is claimed for the file before its first copy goes in; a folder that cannot be made is reported by
+    // the copy.
+    if (notedSource(folder).isEmpty() && !makeFolder(folder)) {
+        QFile note(QDir(folder).filePath(noteName));
+        if (note.open(QIODevice::WriteOnly)) note.write(QFileInfo(databasePath).absoluteFilePath().toUtf8());
+    }
+    const QDir dir(folder);
     QDateTime when = at;
     while (QFileInfo::exists(dir.filePath(copyName(databasePath, when))))
         when = when.addSecs(1);

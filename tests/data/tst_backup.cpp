@@ -153,6 +153,14 @@ private slots:
         const QDateTime t = at("2026-12-13T10:15:00");
         QFile(folder + QStringLiteral("/shop-2026-12-13-101500.hbd")).open(QIODevice::WriteOnly);
         QCOMPARE(backup::newCopyPath(QStringLiteral("/data/shop.hbd"), t), folder + "/shop-2026-12-13-101501.hbd");
+
+        // Another business's file of the same name keeps its copies apart, and each finds its own folder again.
+        QCOMPARE(backup::newCopyPath(QStringLiteral("/other/shop.hbd"), t),
+                 env->file(QStringLiteral("usb/shop-2/shop-2026-12-13-101500.hbd")));
+        QCOMPARE(backup::folderOf(QStringLiteral("/data/shop.hbd")), folder);
+        QCOMPARE(backup::folderOf(QStringLiteral("/other/shop.hbd")), env->file(QStringLiteral("usb/shop-2")));
+        QCOMPARE(backup::copiesOf(QStringLiteral("/other/shop.hbd")).size(), size_t(0));
+        QCOMPARE(backup::copiesOf(QStringLiteral("/data/shop.hbd")).size(), size_t(1));
     }
 
     // The keeping rule on a calendar, case by case.
