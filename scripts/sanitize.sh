@@ -14,4 +14,4 @@ CC=clang-15 CXX=clang++-15 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=
 cmake --build build-asan --parallel "$(nproc)"
 source scripts/sanitizer-env.sh
 ctest --test-dir build-asan --output-on-failure --timeout 900
-bash scripts/fuzz.sh "${KAMORA_FUZZ_SECONDS:-30}"
+KAMORA_FUZZ_SEED=${KAMORA_FUZZ_SEED:-1} bash scripts/fuzz.sh "${KAMORA_FUZZ_SECONDS:-30}"

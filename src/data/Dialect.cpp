@@ -2,6 +2,7 @@
 
 #include "data/Schema.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -218,7 +219,8 @@ struct Span {
 };
 
 Span trimmed(const std::vector<Token>& t, Span s) {
-    s.from = skipSpace(t, s.from);
+    // The spaces skipped stop at the span's end: a span of spaces alone is empty, not one that ends before it begins.
+    s.from = std::min(skipSpace(t, s.from), s.to);
     while (s.to > s.from && t[s.to - 1].kind == Tok::Space)
         --s.to;
     return s;
