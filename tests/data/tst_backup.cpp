@@ -56,27 +56,6 @@ private:
     bool mounted_ = false;
 };
 
-// Where no file system can be mounted: the files this process writes stop at limit bytes, which the system reports
-// as a full disk does (a short write, then "file too large"); the signal that would end the process is ignored.
-class SizeLimit {
-public:
-    explicit SizeLimit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~SizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
 QDateTime at(const char* iso) {
     return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
 }
@@ -334,11 +313,11 @@ private slots:
         QString folder = env->file(QStringLiteral("copies"));
         std::unique_ptr<SmallDisk> disk;
         Database holder;
-        std::unique_ptr<SizeLimit> limit;
+        std::unique_ptr<FileSizeLimit> limit;
         if (fault == "full") {
             disk = std::make_unique<SmallDisk>(folder, "size=48k", 0);
             if (!disk->mounted()) {
-                limit = std::make_unique<SizeLimit>(48 * 1024);
+                limit = std::make_unique<FileSizeLimit>(48 * 1024);
             }
         } else if (fault == "read-only") {
             if (::geteuid() == 0) {
