@@ -21,10 +21,13 @@ private slots:
         addRecord(*db, QStringLiteral("Расход"), {"7", "1.3.2024", "Иванов", "1234.50", "0.1", "ДА", "НЕТ", "первый"});
         addRecord(*db, QStringLiteral("Расход"), {"007", "31.12.1999", "", "1000000", "3", "НЕТ", "ДА", ""});
         // Values another program may have left: a number field holding text, a date that is no date, text digits.
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO Расход (N, Дата, Покупатель, Сумма, Скидка) "
-                                        "VALUES (?, ?, ?, ?, ?)"),
-                         {QStringLiteral("12"), QStringLiteral("когда-то"), qlonglong(42), QStringLiteral(" 5.50 "),
-                          QStringLiteral("много")}));
+        // The server's typed columns take none of the first two: there the row holds a far date and no discount.
+        const bool typed = testOnServer();
+        QVERIFY2(db->exec(QStringLiteral("INSERT INTO Расход (N, Дата, Покупатель, Сумма, Скидка) "
+                                         "VALUES (?, ?, ?, ?, ?)"),
+                          {QStringLiteral("12"), typed ? QStringLiteral("1900-01-01") : QStringLiteral("когда-то"),
+                           qlonglong(42), QStringLiteral(" 5.50 "), typed ? QVariant() : QStringLiteral("много")}),
+                 qPrintable(db->error()));
         QVERIFY(db->exec(QStringLiteral("INSERT INTO Расход (N, Дата) VALUES (NULL, NULL)")));
     }
 
@@ -34,7 +37,8 @@ private slots:
         QTest::newRow("query") << QStringLiteral("SELECT * From Расход ORDER BY Расход.N DESC;");
         QTest::newRow("expressions") << QStringLiteral(
             "SELECT Расход.Дата, Sum(Расход.Сумма) AS [Sum-Сумма], Month([Дата]) AS Месяц, Count(*) AS Сколько, "
-            "Расход.Сумма / 4 AS Четверть, Null AS Пусто, 'текст' AS Слово From Расход GROUP BY Расход.Дата;");
+            "Расход.Сумма / 4 AS Четверть, Null AS Пусто, 'текст' AS Слово From Расход GROUP BY Расход.Дата, "
+            "Расход.Сумма;");
     }
     void fieldsReadAsTheRecordSetReadsThem() {
         QFETCH(QString, source);
@@ -110,7 +114,7 @@ private slots:
     void restartWithOtherValues() {
         RowReader r(*db, QStringLiteral("SELECT Расход.N From Расход WHERE (((Расход.Покупатель) = ?)) "
                                         "ORDER BY Расход.N;"));
-        QVERIFY(r.restart({QStringLiteral("Иванов")}));
+        QVERIFY2(r.restart({QStringLiteral("Иванов")}), qPrintable(db->error()));
         QVERIFY(r.next());
         QCOMPARE(r.text(0), QStringLiteral("7"));
         QVERIFY(!r.next());
