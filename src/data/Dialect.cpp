@@ -51,6 +51,11 @@ std::vector<Token> tokenize(const QString& s) {
                 j = j < n ? j + 1 : n;
                 break;
             }
+        } else if (c == QLatin1Char('$') && j < n && s[j] == QLatin1Char('$')) {
+            // A body in dollar quotes (a function of the server's, written by a test): one literal, whatever it holds.
+            const qsizetype close = s.indexOf(QLatin1String("$$"), j + 1);
+            j = close < 0 ? n : int(close) + 2;
+            kind = Tok::Quoted;
         } else if (c == QLatin1Char('[') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
             const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
             while (j < n && s[j] != close)
