@@ -133,6 +133,44 @@ private slots:
         QVERIFY(db->lastError());
     }
 
+    // A long list is read while other statements run on the same connection between its rows, as a report reads
+    // an order's lines inside its loop over orders: inside a transaction that writes to the table being read and
+    // outside any, across the batches the server hands rows over in.
+    void readersInsideAnotherReadersLoop() {
+        const int rows = 4500;
+        QVERIFY2(db->exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k WHERE x < %1) "
+                                         "INSERT INTO Группы (Наименование) SELECT 'группа ' || x FROM k")
+                              .arg(rows)),
+                 qPrintable(db->error()));
+        for (const bool writing : {false, true}) {
+            Transaction tx(*db);
+            if (writing) QVERIFY(tx.ok());
+            RowReader list(*db,
+                           QStringLiteral("SELECT Группы.ID, Группы.Наименование From Группы ORDER BY Группы.ID;"));
+            int read = 0;
+            qint64 last = 0;
+            while (list.next()) {
+                const qint64 id = qint64(list.number(0));
+                QVERIFY(id > last);
+                last = id;
+                QCOMPARE(list.text(1), QStringLiteral("группа %1").arg(++read));
+                if (read % 1000 != 0) continue;
+                RowReader inner(*db, QStringLiteral("SELECT Count(*) From Группы;"));
+                QVERIFY(inner.next());
+                QCOMPARE(int(inner.number(0)), rows);
+                if (writing) {
+                    Recordset rs(*db, QStringLiteral("SELECT * From Группы WHERE (((Группы.ID)=%1));").arg(id));
+                    QVERIFY(rs.edit() && rs.setField(2, QStringLiteral("прочитана")) && rs.update());
+                }
+            }
+            QVERIFY(!list.failed());
+            QCOMPARE(read, rows);
+            if (writing) QVERIFY(tx.commit());
+        }
+        QCOMPARE(db->countRows(QStringLiteral("SELECT Группы.ID From Группы WHERE Группы.Комментарий = 'прочитана';")),
+                 rows / 1000);
+    }
+
     void failingSourceReportsLikeTheRecordSet_data() {
         QTest::addColumn<QString>("source");
         QTest::newRow("no such table") << QStringLiteral("SELECT * From Нету;");
