@@ -104,27 +104,27 @@ bool Rows::next() {
 StoredValue storedOf(const Result& r, int row, int field, std::array<char, 8>& buffer) {
     if (r.isNull(row, field)) return {};
     const std::string_view b = r.bytes(row, field);
+    // A number's value written into buffer, whose bytes the stored value then holds.
+    const auto held = [&buffer](StoredType type, const auto& value) {
+        std::memcpy(buffer.data(), &value, sizeof value);
+        return StoredValue{type, std::string_view(buffer.data(), buffer.size())};
+    };
     switch (r.type(field)) {
-    case Bool: {
-        const qint64 n = b == "t" ? 1 : 0;
-        std::memcpy(buffer.data(), &n, sizeof n);
-        return {StoredType::Whole, std::string_view(buffer.data(), buffer.size())};
-    }
+    case Bool:
+        return held(StoredType::Whole, qint64(b == "t" ? 1 : 0));
     case Int2:
     case Int4:
     case Int8: {
         qint64 n = 0;
         std::from_chars(b.data(), b.data() + b.size(), n);
-        std::memcpy(buffer.data(), &n, sizeof n);
-        return {StoredType::Whole, std::string_view(buffer.data(), buffer.size())};
+        return held(StoredType::Whole, n);
     }
     case Float4:
     case Float8:
     case Numeric: {
         double d = 0;
         std::from_chars(b.data(), b.data() + b.size(), d);
-        std::memcpy(buffer.data(), &d, sizeof d);
-        return {StoredType::Fraction, std::string_view(buffer.data(), buffer.size())};
+        return held(StoredType::Fraction, d);
     }
     default:
         // Texts, and dates as the ISO texts the session writes them in, which is how the file stores them.
