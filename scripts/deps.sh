@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config clang-format git
     qt6-base-dev qt6-webengine-dev qt6-charts-dev qt6-pdf-dev qt6-svg-dev qt6-translations-l10n libgl-dev
-    libsqlite3-dev libqrencode-dev libicu-dev libxlsxwriter-dev
+    libsqlite3-dev libpq-dev postgresql libqrencode-dev libicu-dev libxlsxwriter-dev
     fonts-liberation breeze-icon-theme
     xvfb xauth openbox
     poppler-utils zbar-tools python3-openpyxl

@@ -1,6 +1,8 @@
 #include "data/Database.h"
 
 #include "data/Dialect.h"
+#include "data/PgConnection.h"
+#include "data/PgSchema.h"
 #include "data/Schema.h"
 #include "data/SchemaCheck.h"
 #include "data/SqlFunctions.h"
@@ -313,6 +315,10 @@ bool Database::open(const QString& path, Access access) {
 }
 
 QString Database::openFailureMessage() const {
+    if (!address_.database.isEmpty())
+        return QStringLiteral("Не удалось открыть базу данных «%1» на сервере «%2»: %3")
+            .arg(address_.database, address_.host.isEmpty() ? QStringLiteral("localhost") : address_.host,
+                 error_.reason);
     return QStringLiteral("Не удалось открыть файл «%1»: %2").arg(QDir::toNativeSeparators(path_), error_.reason);
 }
 
@@ -347,14 +353,96 @@ bool Database::create(const QString& path) {
     return ok;
 }
 
+bool Database::connect(const ServerAddress& address) {
+    return connectServer(address, false);
+}
+
+bool Database::createOnServer(const ServerAddress& address) {
+    return connectServer(address, true);
+}
+
+bool Database::connectServer(const ServerAddress& address, bool create) {
+    close();
+    path_.clear();
+    address_ = address;
+    readOnly_ = false;
+    error_ = {};
+    server_ = pg::Connection::open(address, &error_);
+    if (!server_) return false;
+    if (create) {
+        // Only a database with nothing of its own becomes ours: the program never builds beside another's tables.
+        const pg::Result others = server_->exec("SELECT count(*) FROM pg_class WHERE relnamespace = "
+                                                "current_schema()::regnamespace");
+        if (!others.ok() || others.bytes(0, 0) != "0") {
+            error_ = others.ok() ? DbError{Kind::NotOurs, QStringLiteral("база данных на сервере не пуста.")}
+                                 : server_->lastError(others);
+        } else {
+            // Written as they stand: the statements are the server's own SQL, not texts of the dialect.
+            Transaction tx(*this);
+            for (const QString& st : pgschema::createStatements()) {
+                const pg::Result r = server_->exec(st.toUtf8());
+                if (!r.ok()) {
+                    error_ = server_->lastError(r);
+                    break;
+                }
+            }
+            if (!error_ && !tx.commit() && !error_) setError(QStringLiteral("база данных не создана"));
+        }
+    }
+    if (!error_) error_ = pgschema::check(*server_);
+    if (error_) {
+        server_.reset();
+        return false;
+    }
+    return true;
+}
+
 void Database::close() {
+    server_.reset();
+    address_ = {};
+    depth_ = 0;
     if (!db_) return;
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    depth_ = 0;
+}
+
+bool Database::execOnServer(const QString& sql, const QVariantList& values) {
+    QList<QByteArray> texts;
+    QList<bool> nulls;
+    for (const QVariant& v : values) {
+        nulls << v.isNull();
+        if (v.typeId() == QMetaType::Double)
+            texts << pg::number(v.toDouble());
+        else
+            texts << sql::clean(v.toString()).toUtf8();
+    }
+    const pg::Result r = server_->exec(dialect::translate(sql, dialect::Engine::Server).sql.toUtf8(), texts, nulls);
+    if (!r.ok()) {
+        error_ = server_->lastError(r);
+        return false;
+    }
+    return true;
+}
+
+int Database::countOnServer(const QString& source) {
+    QString sql = dialect::translate(source, dialect::Engine::Server).sql.trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql = sql.chopped(1).trimmed();
+    if (sql.isEmpty()) {
+        setError(QStringLiteral("пустой запрос"));
+        return 0;
+    }
+    // Each bracket on a line of its own, so a comment at the end of the query cannot swallow it.
+    const pg::Result r = server_->exec("SELECT count(*) FROM (\n" + sql.toUtf8() + "\n) AS counted");
+    if (!r.ok() || r.rows() != 1) {
+        error_ = server_->lastError(r);
+        return 0;
+    }
+    return r.text(0, 0).toInt();
 }
 
 bool Database::exec(const QString& sql, const QVariantList& values) {
+    if (server_) return execOnServer(sql, values);
     if (!db_) {
         setError(QStringLiteral("база данных не открыта"));
         return false;
@@ -388,6 +476,7 @@ bool Database::exec(const QString& sql, const QVariantList& values) {
 }
 
 int Database::countRows(const QString& source) {
+    if (server_) return countOnServer(source);
     if (!db_) {
         setError(QStringLiteral("база данных не открыта"));
         return 0;
@@ -435,18 +524,25 @@ bool Database::inTransaction() const {
 }
 
 bool Database::begin() {
-    if (!db_) return false;
-    const bool ok =
-        depth_ == 0 ? exec(QStringLiteral("BEGIN IMMEDIATE")) : exec(QStringLiteral("SAVEPOINT k%1").arg(depth_));
+    if (!isOpen()) return false;
+    // The file's writer takes its lock at once, so two writers never both read and then find the other holding it.
+    const QString first = server_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+    const bool ok = depth_ == 0 ? exec(first) : exec(QStringLiteral("SAVEPOINT k%1").arg(depth_));
     if (ok) ++depth_;
     return ok;
 }
 
 bool Database::commit() {
-    if (!db_ || depth_ == 0) return false;
+    if (!isOpen() || depth_ == 0) return false;
     if (depth_ > 1) {
         --depth_;
         return exec(QStringLiteral("RELEASE k%1").arg(depth_));
+    }
+    // The server ends a transaction in which a statement failed with a rollback even when told to commit.
+    if (server_ && server_->failedTransaction()) {
+        if (!error_) setError(QStringLiteral("запись не выполнена: в этой же команде не удалась другая запись"));
+        rollback();
+        return false;
     }
     if (!exec(QStringLiteral("COMMIT"))) {
         const DbError reason = error_;
@@ -459,7 +555,7 @@ bool Database::commit() {
 }
 
 void Database::rollback() {
-    if (!db_ || depth_ == 0) return;
+    if (!isOpen() || depth_ == 0) return;
     const DbError reason = error_;
     if (depth_ > 1) {
         --depth_;
@@ -467,7 +563,7 @@ void Database::rollback() {
         exec(QStringLiteral("RELEASE k%1").arg(depth_));
     } else {
         depth_ = 0;
-        if (!sqlite3_get_autocommit(db_)) exec(QStringLiteral("ROLLBACK"));
+        if (server_ || !sqlite3_get_autocommit(db_)) exec(QStringLiteral("ROLLBACK"));
     }
     error_ = reason;
 }

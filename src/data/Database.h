@@ -1,16 +1,23 @@
 #pragma once
-// One open database file. Opening is defensive: a file may come from anywhere, so it is checked on a connection that
-// cannot write before the program trusts it, refused with a reason the user can read, and only a file that passed
-// is set up for writing.
+// One open database: a file, or a database on a server that several computers share. Opening is defensive: a file
+// may come from anywhere, so it is checked on a connection that cannot write before the program trusts it, refused
+// with a reason the user can read, and only a file that passed is set up for writing; a server database is checked
+// the same way before it is used. Which of the two is open matters to this folder alone.
 
 #include "data/DbError.h"
+#include "data/Dialect.h"
+#include "data/ServerAddress.h"
 
 #include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 struct sqlite3;
+namespace pg {
+class Connection;
+}
 
 class Database {
 public:
@@ -39,15 +46,21 @@ public:
     static DbError inspect(const QString& path);
     // Makes a new, empty Kamora database at path (which must not exist) and leaves it open.
     bool create(const QString& path);
+    // Connects to a Kamora database on a server and checks it as open() checks a file.
+    bool connect(const ServerAddress& address);
+    // Makes an empty database on a server (one with no tables of its own) a Kamora database and leaves it open.
+    bool createOnServer(const ServerAddress& address);
     void close();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return db_ != nullptr || server_ != nullptr; }
+    dialect::Engine engine() const { return server_ ? dialect::Engine::Server : dialect::Engine::File; }
     QString path() const { return path_; }
     bool readOnly() const { return readOnly_; }
 
     // Why the last operation failed; kind None and reason "" when it did not.
     const DbError& lastError() const { return error_; }
     QString error() const { return error_.reason; }
-    // The user-facing message for a refused file: "Не удалось открыть файл ..." with the reason.
+    // The user-facing message for a refused file: "Не удалось открыть файл ..." with the reason (for a server
+    // database, the database and its server).
     QString openFailureMessage() const;
 
     // Runs statements that return no rows (the generators' bulk writes, pragmas). Values bind to "?" in order.
@@ -67,12 +80,14 @@ public:
     // program's own (the background check) then steps aside. The connection is used from one thread, and so is this.
     void setLockWaitHook(std::function<void()> hook) { lockWait_ = std::move(hook); }
 
-    // Engine access for the record sets of this folder only.
+    // Engine access for the record sets of this folder only: the file's connection, or the server's.
     sqlite3* handle() const { return db_; }
+    pg::Connection* server() const { return server_.get(); }
     void setError(const QString& reason) { error_ = {DbError::Kind::Failed, reason}; }
     void setError(DbError::Kind kind, const QString& reason) { error_ = {kind, reason}; }
     // The reason of a failed call of the engine, from its extended code and its own message.
     void setErrorFromEngine(int code);
+    void setError(const DbError& error) { error_ = error; }
 
     // For the other connections of this folder: the settings that keep a file from running code of its own (false
     // when the engine refuses one), and the reason a file could not be opened or read.
@@ -84,9 +99,14 @@ public:
 
 private:
     bool configure();
+    bool connectServer(const ServerAddress& address, bool create);
+    bool execOnServer(const QString& sql, const QVariantList& values);
+    int countOnServer(const QString& source);
     static int waitForLock(void* self, int count);
 
     sqlite3* db_ = nullptr;
+    std::unique_ptr<pg::Connection> server_;
+    ServerAddress address_;
     std::function<void()> lockWait_;
     QElapsedTimer waiting_;
     QString path_;

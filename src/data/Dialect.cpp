@@ -1,7 +1,9 @@
 #include "data/Dialect.h"
 
+#include "data/PgSchema.h"
 #include "data/Schema.h"
 
+#include <QDate>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -49,6 +51,11 @@ std::vector<Token> tokenize(const QString& s) {
                 j = j < n ? j + 1 : n;
                 break;
             }
+        } else if (c == QLatin1Char('$') && j < n && s[j] == QLatin1Char('$')) {
+            // A body in dollar quotes (a function of the server's, written by a test): one literal, whatever it holds.
+            const qsizetype close = s.indexOf(QLatin1String("$$"), j + 1);
+            j = close < 0 ? n : int(close) + 2;
+            kind = Tok::Quoted;
         } else if (c == QLatin1Char('[') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
             const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
             while (j < n && s[j] != close)
@@ -177,7 +184,10 @@ void unquoteDatePartLiterals(std::vector<Token>& t) {
 }
 
 // x Between a And b holds whichever end is the greater.
-void orderBetweenEnds(std::vector<Token>& t) {
+void orderBetweenEnds(std::vector<Token>& t, Engine engine) {
+    const bool server = engine == Engine::Server;
+    const QString lower = server ? QStringLiteral("least(%1, %2)") : QStringLiteral("min(%1, %2)");
+    const QString upper = server ? QStringLiteral("greatest(%1, %2)") : QStringLiteral("max(%1, %2)");
     for (size_t i = 0; i < t.size(); ++i) {
         if (!t[i].is("Between")) continue;
         const size_t aFrom = i + 1;
@@ -187,10 +197,9 @@ void orderBetweenEnds(std::vector<Token>& t) {
         const size_t bFrom = andAt + 1;
         const size_t bTo = pastOperand(t, bFrom);
         const QString a = join(t, aFrom, aTo).trimmed(), b = join(t, bFrom, bTo).trimmed();
-        std::vector<Token> repl = {
-            {Tok::Space, QStringLiteral(" ")}, {Tok::Word, QStringLiteral("min(%1, %2)").arg(a, b)},
-            {Tok::Space, QStringLiteral(" ")}, {Tok::Word, QStringLiteral("And")},
-            {Tok::Space, QStringLiteral(" ")}, {Tok::Word, QStringLiteral("max(%1, %2)").arg(a, b)}};
+        std::vector<Token> repl = {{Tok::Space, QStringLiteral(" ")}, {Tok::Word, lower.arg(a, b)},
+                                   {Tok::Space, QStringLiteral(" ")}, {Tok::Word, QStringLiteral("And")},
+                                   {Tok::Space, QStringLiteral(" ")}, {Tok::Word, upper.arg(a, b)}};
         t.erase(t.begin() + aFrom, t.begin() + bTo);
         t.insert(t.begin() + aFrom, repl.begin(), repl.end());
         i = aFrom + repl.size() - 1;
@@ -395,18 +404,22 @@ QString isoText(int y, int m, int d) {
         .arg(d, 2, 10, QLatin1Char('0'));
 }
 
-// Year(f) = y, with Month(f) = m and Day(f) = d where they are given too, as a range of f's texts.
-QString dateRange(const QString& column, const int (&value)[PartCount]) {
+// Year(f) = y, with Month(f) = m and Day(f) = d where they are given too, as a range of f's texts. The server's dates
+// are dates, not texts: its bounds must be days that exist, and a day that does not is left to the date parts.
+QString dateRange(const QString& column, const int (&value)[PartCount], Engine engine) {
     const int y = value[YearPart], m = value[MonthPart], d = value[DayPart];
+    const bool server = engine == Engine::Server;
     if (y < 1 || y > 9999) return {};
     if (m < 1 || m > 12)
         return QStringLiteral("%1 >= %2 And %1 <= %3").arg(column, isoText(y, 1, 1), isoText(y, 12, 31));
     if (d < 1 || d > 31)
-        return QStringLiteral("%1 >= %2 And %1 <= %3").arg(column, isoText(y, m, 1), isoText(y, m, 31));
+        return QStringLiteral("%1 >= %2 And %1 <= %3")
+            .arg(column, isoText(y, m, 1), isoText(y, m, server ? QDate(y, m, 1).daysInMonth() : 31));
+    if (server && !QDate(y, m, d).isValid()) return {};
     return QStringLiteral("%1 = %2").arg(column, isoText(y, m, d));
 }
 
-void addDateRanges(std::vector<Token>& t) {
+void addDateRanges(std::vector<Token>& t, Engine engine) {
     const Clauses c = clausesOf(t);
     if (!c.plain) return;
     std::vector<Span> where, having, grouped;
@@ -439,7 +452,7 @@ void addDateRanges(std::vector<Token>& t) {
     QStringList ranges;
     for (const auto& [call, values] : columns) {
         int v[PartCount] = {values[0], values[1], values[2]};
-        if (const QString r = dateRange(call.column, v); !r.isEmpty()) ranges << r;
+        if (const QString r = dateRange(call.column, v, engine); !r.isEmpty()) ranges << r;
     }
     if (ranges.isEmpty()) return;
     const QString range = ranges.join(QStringLiteral(" And "));
@@ -547,15 +560,37 @@ void orderGroups(std::vector<Token>& t) {
     t.insert(t.begin() + tail, order.begin(), order.end());
 }
 
-// Every ORDER BY term sorts text in the reader's order.
-void collateOrderBy(std::vector<Token>& t) {
+// The schema field a plain name stands for (Field, Table.Field, in any brackets), or nullptr.
+const schema::Field* namedField(const std::vector<Token>& t, Span s) {
+    s = trimmed(t, s);
+    QStringList names;
+    for (size_t i = s.from; i < s.to; ++i) {
+        const bool name = (i - s.from) % 2 == 0;
+        if (name && t[i].kind != Tok::Word && t[i].kind != Tok::Ident) return nullptr;
+        if (!name && !t[i].punct(".")) return nullptr;
+        if (name) names << unbracket(t[i].text);
+    }
+    if (names.isEmpty() || names.size() > 2 || (s.to - s.from) % 2 == 0) return nullptr;
+    for (const schema::Table& table : schema::tables()) {
+        if (names.size() == 2 && table.name.compare(names.front(), Qt::CaseInsensitive) != 0) continue;
+        if (const int f = table.indexOf(names.back()); f >= 0) return &table.fields[size_t(f)];
+    }
+    return nullptr;
+}
+
+// Every ORDER BY term sorts text in the reader's order. The file's engine passes numbers by its collation untouched;
+// the server refuses a collation on anything but text, so there only the terms that name a text field get it.
+void collateOrderBy(std::vector<Token>& t, Engine engine) {
+    const bool server = engine == Engine::Server;
+    const QString collate = server ? QStringLiteral(" COLLATE \"%1\"").arg(QLatin1String(collationName))
+                                   : QStringLiteral(" COLLATE %1").arg(QLatin1String(collationName));
     for (size_t i = 0; i < t.size(); ++i) {
         if (!t[i].is("ORDER")) continue;
         const size_t by = skipSpace(t, i + 1);
         if (by >= t.size() || !t[by].is("BY")) continue;
         size_t j = by + 1;
+        size_t termStart = j;
         int depth = 0;
-        size_t termEnd = j;
         auto closeTerm = [&](size_t at) {
             // at: index where the term's text ends (exclusive), before any ASC/DESC
             size_t e = at;
@@ -567,8 +602,18 @@ void collateOrderBy(std::vector<Token>& t) {
                 while (ins > 0 && t[ins - 1].kind == Tok::Space)
                     --ins;
             }
-            t.insert(t.begin() + ins, {Tok::Word, QStringLiteral(" COLLATE %1").arg(QLatin1String(collationName))});
-            return 1;
+            int added = 0;
+            if (server) {
+                // The file's engine holds null below every value, the server above: told the file's order.
+                const bool descending = e > 0 && t[e - 1].is("DESC");
+                t.insert(t.begin() + e,
+                         {Tok::Word, descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST")});
+                ++added;
+                const schema::Field* f = namedField(t, {termStart, ins});
+                if (!f || (f->kind != schema::Kind::Text && f->kind != schema::Kind::Flag)) return added;
+            }
+            t.insert(t.begin() + ins, {Tok::Word, collate});
+            return added + 1;
         };
         for (; j < t.size(); ++j) {
             if (t[j].punct("("))
@@ -579,15 +624,159 @@ void collateOrderBy(std::vector<Token>& t) {
             } else if (depth == 0 && (t[j].punct(",") || t[j].punct(";") || t[j].is("LIMIT"))) {
                 if (t[j].punct(",")) {
                     j += closeTerm(j);
+                    termStart = j + 1;
                     continue;
                 }
                 break;
             }
         }
-        termEnd = j;
-        j = termEnd + closeTerm(termEnd);
-        i = j;
+        i = j + closeTerm(j);
     }
+}
+
+// The server folds names it is given bare to lower case: every name of the schema is quoted as the schema writes
+// it, and the bracketed names of the dialect get the server's quotes. A name before a bracket is a function's.
+void quoteNames(std::vector<Token>& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind == Tok::Ident) {
+            t[i].text = QLatin1Char('"') + unbracket(t[i].text) + QLatin1Char('"');
+            continue;
+        }
+        if (t[i].kind != Tok::Word) continue;
+        const size_t next = skipSpace(t, i + 1);
+        if (next < t.size() && t[next].punct("(")) continue;
+        QString name;
+        if (const schema::Table* table = schema::table(t[i].text)) {
+            name = table->name;
+        } else {
+            for (const schema::Table& table : schema::tables())
+                if (const int f = table.indexOf(t[i].text); f >= 0) name = table.fields[size_t(f)].name;
+        }
+        if (!name.isEmpty()) t[i] = {Tok::Ident, QLatin1Char('"') + name + QLatin1Char('"')};
+    }
+}
+
+// The server's address of a table's row: its key, or the column the tables without one are given.
+QString addressColumn(const schema::Table& table) {
+    return QStringLiteral("\"%1\".%2")
+        .arg(table.name, table.hasKey() ? QStringLiteral("\"%1\"").arg(table.fields.front().name)
+                                        : QLatin1String(pgschema::rowColumn));
+}
+
+// The fields of a table by name, for a "*" that must not give the server's row column.
+QString fieldList(const schema::Table& table) {
+    QStringList names;
+    for (const schema::Field& f : table.fields)
+        names << QStringLiteral("\"%1\".\"%2\"").arg(table.name, f.name);
+    return names.join(QStringLiteral(", "));
+}
+
+// Where the statement ends: its closing semicolon or the end.
+size_t statementEnd(const std::vector<Token>& t) {
+    int depth = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].punct("(")) ++depth;
+        if (t[i].punct(")")) --depth;
+        if (depth == 0 && t[i].punct(";")) return i;
+    }
+    return t.size();
+}
+
+// SELECT * of a table without a key: its fields written out.
+void expandStarOfKeyless(std::vector<Token>& t) {
+    const size_t select = skipSpace(t, 0);
+    if (select >= t.size() || !t[select].is("SELECT")) return;
+    const size_t star = skipSpace(t, select + 1);
+    const size_t from = star < t.size() ? skipSpace(t, star + 1) : t.size();
+    const size_t name = from < t.size() ? skipSpace(t, from + 1) : t.size();
+    if (name >= t.size() || !t[star].punct("*") || !t[from].is("FROM")) return;
+    const schema::Table* table = schema::table(unbracket(t[name].text));
+    if (table && !table->hasKey()) t[star] = {Tok::Word, fieldList(*table)};
+}
+
+// Rows of a table without ORDER BY come from the file in the order they were added, which the program relies on (an
+// order's lines, the firm's last row); the server gives them in whatever order it finds them, so it is told the
+// file's: by the address of the rows of each table, the last one joined first.
+void orderAsAdded(std::vector<Token>& t) {
+    const Clauses c = clausesOf(t);
+    if (!c.plain || c.groupBy.to > 0 || c.having.to > 0) return;
+    int depth = 0;
+    size_t from = 0;
+    bool tables = false;
+    QStringList keys;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].punct("(")) ++depth;
+        if (t[i].punct(")")) --depth;
+        if (depth != 0) continue;
+        if (t[i].is("ORDER") || t[i].is("DISTINCT") || t[i].is("LIMIT")) return;
+        if (from == 0 && (t[i].is("Sum") || t[i].is("Count") || t[i].is("Min") || t[i].is("Max") || t[i].is("Avg"))) {
+            const size_t k = skipSpace(t, i + 1);
+            if (k < t.size() && t[k].punct("(")) return;
+        }
+        if (t[i].is("FROM") && from == 0) {
+            from = i;
+            tables = true;
+        }
+        if (t[i].is("WHERE")) tables = false;
+        if (tables && i > from && (t[i].kind == Tok::Ident || t[i].kind == Tok::Word)) {
+            const size_t next = skipSpace(t, i + 1);
+            if (next < t.size() && t[next].punct(".")) continue;
+            if (i > 0 && t[i - 1].punct(".")) continue;
+            if (const schema::Table* table = schema::table(unbracket(t[i].text))) keys.prepend(addressColumn(*table));
+        }
+    }
+    if (keys.isEmpty()) return;
+    size_t end = statementEnd(t);
+    while (end > 0 && t[end - 1].kind == Tok::Space)
+        --end;
+    const std::vector<Token> order = {{Tok::Space, QStringLiteral(" ")}, {Tok::Word, QStringLiteral("ORDER")},
+                                      {Tok::Space, QStringLiteral(" ")}, {Tok::Word, QStringLiteral("BY")},
+                                      {Tok::Space, QStringLiteral(" ")}, {Tok::Word, keys.join(QStringLiteral(", "))}};
+    t.insert(t.begin() + qsizetype(end), order.begin(), order.end());
+}
+
+// Like is the dialect's own: its wildcards are not the server's, and a null gives null. It becomes a call of the
+// function the server database has for it, on the text of the value.
+void likeCalls(std::vector<Token>& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].is("Like")) continue;
+        size_t end = i;
+        while (end > 0 && t[end - 1].kind == Tok::Space)
+            --end;
+        const bool negated = end > 0 && t[end - 1].is("Not");
+        if (negated) --end;
+        size_t start = operandStart(t, end);
+        while (start >= 2 && t[start - 1].punct(".") &&
+               (t[start - 2].kind == Tok::Word || t[start - 2].kind == Tok::Ident))
+            start -= 2;
+        const size_t patternFrom = skipSpace(t, i + 1);
+        const size_t patternTo = pastOperand(t, patternFrom);
+        std::vector<Token> call;
+        if (negated) call = {{Tok::Word, QStringLiteral("NOT")}, {Tok::Space, QStringLiteral(" ")}};
+        call.insert(call.end(), {{Tok::Word, QStringLiteral("kamora_like")},
+                                 {Tok::Punct, QStringLiteral("(")},
+                                 {Tok::Punct, QStringLiteral("(")}});
+        size_t valueTo = end;
+        while (valueTo > start && t[valueTo - 1].kind == Tok::Space)
+            --valueTo;
+        call.insert(call.end(), t.begin() + start, t.begin() + valueTo);
+        call.insert(call.end(), {{Tok::Punct, QStringLiteral(")")},
+                                 {Tok::Word, QStringLiteral("::text")},
+                                 {Tok::Punct, QStringLiteral(",")},
+                                 {Tok::Space, QStringLiteral(" ")}});
+        call.insert(call.end(), t.begin() + patternFrom, t.begin() + patternTo);
+        call.push_back({Tok::Punct, QStringLiteral(")")});
+        t.erase(t.begin() + start, t.begin() + patternTo);
+        t.insert(t.begin() + start, call.begin(), call.end());
+        i = start + call.size() - 1;
+    }
+}
+
+// The server numbers the values of a statement: $1, $2, ...
+void numberPlaceholders(std::vector<Token>& t) {
+    int n = 0;
+    for (Token& token : t)
+        if (token.punct("?")) token = {Tok::Word, QStringLiteral("$%1").arg(++n)};
 }
 
 bool isBareTableName(const QString& source) {
@@ -629,27 +818,47 @@ QString editableTable(const std::vector<Token>& t, size_t* selectAt) {
 
 } // namespace
 
-Query translate(const QString& source) {
+Query translate(const QString& source, Engine engine) {
+    const bool server = engine == Engine::Server;
     Query q;
     if (isBareTableName(source)) {
-        q.table = schema::table(source.trimmed())->name;
-        q.sql = QStringLiteral("SELECT rowid, * FROM \"%1\"").arg(q.table);
+        const schema::Table* table = schema::table(source.trimmed());
+        q.table = table->name;
         q.rowidFirst = true;
+        if (!server) {
+            q.sql = QStringLiteral("SELECT rowid, * FROM \"%1\"").arg(q.table);
+        } else {
+            const QString address = addressColumn(*table);
+            q.sql = QStringLiteral("SELECT %1, %2 FROM \"%3\" ORDER BY %1").arg(address, fieldList(*table), q.table);
+        }
         return q;
     }
     std::vector<Token> t = tokenize(source);
+    if (server) {
+        // The file's engine runs the first statement of a text and leaves the rest; the server would refuse it whole.
+        t.erase(t.begin() + qsizetype(statementEnd(t)), t.end());
+        quoteNames(t);
+    }
     unquoteDatePartLiterals(t);
     anyValueAsNotNull(t);
-    addDateRanges(t);
-    orderBetweenEnds(t);
+    addDateRanges(t, engine);
+    orderBetweenEnds(t, engine);
     orderGroups(t);
-    collateOrderBy(t);
+    collateOrderBy(t, engine);
+    if (server) {
+        orderAsAdded(t);
+        expandStarOfKeyless(t);
+        likeCalls(t);
+    }
     size_t selectAt = 0;
     q.table = editableTable(t, &selectAt);
     if (!q.table.isEmpty()) {
-        t.insert(t.begin() + selectAt + 1, {Tok::Word, QStringLiteral(" \"%1\".rowid,").arg(q.table)});
+        const QString address =
+            server ? addressColumn(*schema::table(q.table)) : QStringLiteral("\"%1\".rowid").arg(q.table);
+        t.insert(t.begin() + selectAt + 1, {Tok::Word, QStringLiteral(" %1,").arg(address)});
         q.rowidFirst = true;
     }
+    if (server) numberPlaceholders(t);
     q.sql = join(t, 0, t.size());
     return q;
 }

@@ -12,13 +12,17 @@ namespace dialect {
 // The collation ORDER BY terms are given.
 inline constexpr const char* collationName = "kamora_ru";
 
+// The engine a text is written for: the database file, or a database server.
+enum class Engine { File, Server };
+
 struct Query {
     QString sql;             // what the engine runs
     QString table;           // the one table the rows come from, when they can be changed; "" otherwise
-    bool rowidFirst = false; // the engine's row id was put in front of the fields
+    bool rowidFirst = false; // the row's address (the file's row id, the server's key) was put in front of the fields
 };
 
-// A record source: a bare table name or an SQL text of the dialect.
-Query translate(const QString& source);
+// A record source: a bare table name or an SQL text of the dialect. For the server, texts that write are translated
+// too, their "?" becoming the server's $1, $2, ...
+Query translate(const QString& source, Engine engine = Engine::File);
 
 } // namespace dialect

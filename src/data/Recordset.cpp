@@ -4,6 +4,8 @@
 #include "data/Database.h"
 #include "data/Dialect.h"
 #include "data/EngineValue.h"
+#include "data/PgRows.h"
+#include "data/PgSchema.h"
 #include "data/Schema.h"
 #include "data/SqlText.h"
 #include "data/Statement.h"
@@ -53,11 +55,113 @@ QString quoted(const QString& name) {
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
+// A value as the server reads it from its text form: the number exactly, the date as ISO.
+QByteArray serverText(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return pg::number(v.toDouble());
+    case QMetaType::QDate:
+        return conv::isoDate(v.toDate()).toLatin1();
+    default:
+        return v.toString().toUtf8();
+    }
+}
+
+// The column by which the server addresses a table's rows.
+QString addressOf(const schema::Table& t) {
+    return t.hasKey() ? quoted(t.fields.front().name) : QLatin1String(pgschema::rowColumn);
+}
+
 } // namespace
+
+bool Recordset::openOnServer(Database& db, const QString& source) {
+    pg::Connection& c = *db.server();
+    const dialect::Query q = dialect::translate(source, dialect::Engine::Server);
+    if (q.sql.trimmed().isEmpty()) {
+        db.setError(QStringLiteral("пустой запрос"));
+        return false;
+    }
+    const pg::Result r = c.exec(q.sql.toUtf8());
+    if (!r.ok()) {
+        db.setError(c.lastError(r));
+        return false;
+    }
+    const int skip = q.rowidFirst ? 1 : 0;
+    const int n = r.fields() - skip;
+    names_.resize(n);
+    tableField_.assign(n, -1);
+    kinds_.assign(n, -1);
+    keyField_ = -1;
+    for (int i = 0; i < n; ++i) {
+        names_[i] = r.name(i + skip);
+        const pg::Origin o = c.origin(r, i + skip);
+        kinds_[i] = o.kind;
+        if (o.kind >= 0 && o.table == q.table) {
+            tableField_[i] = o.field;
+            if (o.kind == int(schema::Kind::Key)) keyField_ = i;
+        }
+    }
+    std::array<char, 8> number;
+    for (int row = 0; row < r.rows(); ++row) {
+        rowids_.push_back(skip ? r.text(row, 0).toLongLong() : qint64(rowids_.size()));
+        for (int i = 0; i < n; ++i)
+            cells_.push_back(stored::valueOf(kinds_[i], pg::storedOf(r, row, i + skip, number)));
+    }
+    db_ = &db;
+    table_ = q.table;
+    pos_ = rowids_.empty() ? -1 : 0;
+    return true;
+}
+
+bool Recordset::keyOnServer(qlonglong keyAbove, qlonglong* key) {
+    // The sequence's next number is taken, so two computers adding rows at once are never given the same key; one
+    // the table or keyAbove has already passed moves the sequence on past it.
+    const QString table = quoted(table_);
+    const QString sequence = QStringLiteral("pg_get_serial_sequence('%1', '%2')")
+                                 .arg(sql::escape(table), sql::escape(schema::table(table_)->fields.front().name));
+    const QString sql = QStringLiteral("WITH n AS (SELECT nextval(%1) AS v), k AS (SELECT greatest(n.v, (SELECT "
+                                       "coalesce(max(%2), 0) + 1 FROM %3), $1::bigint) AS key, n.v FROM n) "
+                                       "SELECT CASE WHEN key > v THEN setval(%1, key) ELSE key END FROM k")
+                            .arg(sequence, addressOf(*schema::table(table_)), table);
+    pg::Connection& c = *db_->server();
+    const pg::Result r = c.exec(sql.toUtf8(), {QByteArray::number(keyAbove + 1)});
+    if (!r.ok() || r.rows() != 1) {
+        db_->setError(c.lastError(r));
+        return false;
+    }
+    *key = r.text(0, 0).toLongLong();
+    return true;
+}
+
+bool Recordset::writeOnServer(const QString& sql, const std::vector<int>& fields, qint64* address) {
+    QList<QByteArray> values;
+    QList<bool> nulls;
+    for (int f : fields) {
+        values << serverText(buffer_[f]);
+        nulls << !buffer_[f].isValid();
+    }
+    if (mode_ == Mode::Editing) {
+        values << QByteArray::number(rowids_[pos_]);
+        nulls << false;
+    }
+    pg::Connection& c = *db_->server();
+    const pg::Result r = c.exec(sql.toUtf8(), values, nulls);
+    if (!r.ok()) {
+        db_->setError(c.lastError(r));
+        return false;
+    }
+    if (mode_ == Mode::Editing && r.rows() == 0) {
+        db_->setError(DbError::Kind::Stale, QStringLiteral("запись удалена на другом компьютере"));
+        return false;
+    }
+    if (r.rows() == 1) *address = r.text(0, 0).toLongLong();
+    return true;
+}
 
 bool Recordset::open(Database& db, const QString& source) {
     close();
     if (!db.isOpen()) return false;
+    if (db.server()) return openOnServer(db, source);
     const dialect::Query q = dialect::translate(source);
     const Statement prepared(db.handle(), q.sql.toUtf8());
     sqlite3_stmt* st = prepared.get();
@@ -176,7 +280,18 @@ bool Recordset::addNew(qlonglong keyAbove) {
     buffer_.assign(names_.size(), QVariant());
     touched_.assign(names_.size(), false);
     const schema::Table* t = schema::table(table_);
-    if (t->hasKey()) {
+    if (t->hasKey() && db_->server()) {
+        qlonglong key = 0;
+        if (keyAbove >= std::numeric_limits<qlonglong>::max() || !keyOnServer(keyAbove, &key)) {
+            if (keyAbove >= std::numeric_limits<qlonglong>::max())
+                db_->setError(QStringLiteral("в таблице «%1» не осталось свободных номеров записей").arg(table_));
+            return false;
+        }
+        if (keyField_ >= 0) {
+            buffer_[keyField_] = key;
+            touched_[keyField_] = true;
+        }
+    } else if (t->hasKey()) {
         // The key the engine will give the row, known before the row is saved.
         const QString sql =
             QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = '%1'), 0), "
@@ -283,24 +398,36 @@ bool Recordset::update() {
             c += QStringLiteral(" = ?");
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted(table_), cols.join(QStringLiteral(", ")));
     }
-    const Statement st(db_->handle(), sql.toUtf8());
-    int rc = st.code();
-    if (rc != SQLITE_OK) {
-        db_->setErrorFromEngine(rc);
-        return false;
-    }
-    int b = 1;
-    for (int f : fields)
-        bind(st.get(), b++, buffer_[f]);
-    if (mode_ == Mode::Editing) sqlite3_bind_int64(st.get(), b, rowids_[pos_]);
-    rc = sqlite3_step(st.get());
-    if (rc != SQLITE_DONE) {
-        db_->setErrorFromEngine(rc);
-        return false;
+    qint64 address = 0;
+    if (db_->server()) {
+        // The same statement with the server's numbered values, giving back the address of the row it wrote.
+        int n = 0;
+        QString numbered;
+        for (const QChar ch : sql)
+            numbered += ch == QLatin1Char('?') ? QStringLiteral("$%1").arg(++n) : QString(ch);
+        numbered.replace(QLatin1String("WHERE rowid ="), QStringLiteral("WHERE %1 =").arg(addressOf(*t)));
+        if (!writeOnServer(numbered + QStringLiteral(" RETURNING ") + addressOf(*t), fields, &address)) return false;
+    } else {
+        const Statement st(db_->handle(), sql.toUtf8());
+        int rc = st.code();
+        if (rc != SQLITE_OK) {
+            db_->setErrorFromEngine(rc);
+            return false;
+        }
+        int b = 1;
+        for (int f : fields)
+            bind(st.get(), b++, buffer_[f]);
+        if (mode_ == Mode::Editing) sqlite3_bind_int64(st.get(), b, rowids_[pos_]);
+        rc = sqlite3_step(st.get());
+        if (rc != SQLITE_DONE) {
+            db_->setErrorFromEngine(rc);
+            return false;
+        }
+        address = sqlite3_last_insert_rowid(db_->handle());
     }
     const size_t n = names_.size();
     if (mode_ == Mode::Adding) {
-        rowids_.push_back(sqlite3_last_insert_rowid(db_->handle()));
+        rowids_.push_back(address);
         for (const QVariant& v : buffer_)
             cells_.push_back(v);
         if (pos_ < 0) pos_ = rowCount() - 1;
@@ -313,15 +440,27 @@ bool Recordset::update() {
 
 bool Recordset::remove() {
     if (!db_ || table_.isEmpty() || mode_ != Mode::None || pos_ < 0 || pos_ >= rowCount()) return false;
-    const Statement st(db_->handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(table_)).toUtf8());
-    int rc = st.code();
-    if (rc == SQLITE_OK) {
-        sqlite3_bind_int64(st.get(), 1, rowids_[pos_]);
-        rc = sqlite3_step(st.get());
-    }
-    if (rc != SQLITE_DONE) {
-        db_->setErrorFromEngine(rc);
-        return false;
+    if (pg::Connection* c = db_->server()) {
+        const pg::Result r = c->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = $1")
+                                         .arg(quoted(table_), addressOf(*schema::table(table_)))
+                                         .toUtf8(),
+                                     {QByteArray::number(rowids_[pos_])});
+        if (!r.ok()) {
+            db_->setError(c->lastError(r));
+            return false;
+        }
+    } else {
+        const Statement st(db_->handle(),
+                           QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(table_)).toUtf8());
+        int rc = st.code();
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_int64(st.get(), 1, rowids_[pos_]);
+            rc = sqlite3_step(st.get());
+        }
+        if (rc != SQLITE_DONE) {
+            db_->setErrorFromEngine(rc);
+            return false;
+        }
     }
     const size_t n = names_.size();
     cells_.remove(qsizetype(pos_) * qsizetype(n), qsizetype(n));

@@ -59,6 +59,11 @@ private:
     enum class Mode { None, Adding, Editing };
     const QVariant* cell(int field) const;
     int kindOf(int field) const;
+    // The server's side: rows read at once like the file's, addressed by the table's key (or the row column of a
+    // table without one) where the file has row ids.
+    bool openOnServer(Database& db, const QString& source);
+    bool keyOnServer(qlonglong keyAbove, qlonglong* key);
+    bool writeOnServer(const QString& sql, const std::vector<int>& fields, qint64* address);
 
     Database* db_ = nullptr;
     QString table_;

@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Dialect.h"
 #include "data/EngineValue.h"
+#include "data/PgRows.h"
 #include "data/Schema.h"
 
 #include <QtNumeric>
@@ -26,6 +27,10 @@ RowReader::RowReader(Database& db, const QString& source) : db_(&db) {
         failed_ = true;
         return;
     }
+    if (db.server()) {
+        openOnServer(source);
+        return;
+    }
     const dialect::Query q = dialect::translate(source);
     st_ = Statement(db.handle(), q.sql.toUtf8());
     if (st_.code() != SQLITE_OK || !st_) {
@@ -42,8 +47,45 @@ RowReader::RowReader(Database& db, const QString& source) : db_(&db) {
     numbers_.resize(kinds_.size());
 }
 
+RowReader::~RowReader() = default;
+
+void RowReader::openOnServer(const QString& source) {
+    const dialect::Query q = dialect::translate(source, dialect::Engine::Server);
+    if (q.sql.trimmed().isEmpty()) {
+        db_->setError(QStringLiteral("пустой запрос"));
+        failed_ = true;
+        return;
+    }
+    server_ = std::make_unique<pg::Rows>(*db_->server(), q.sql.toUtf8());
+    if (!server_->ok()) {
+        db_->setError(server_->error());
+        failed_ = true;
+        return;
+    }
+    skip_ = q.rowidFirst ? 1 : 0;
+    kinds_.resize(size_t(server_->fields() - skip_));
+    for (size_t i = 0; i < kinds_.size(); ++i)
+        kinds_[i] = server_->origin(int(i) + skip_).kind;
+    last_.resize(kinds_.size());
+    numbers_.resize(kinds_.size());
+}
+
+QString RowReader::serverText(int field) const {
+    return textOf(kinds_[size_t(field)], stored(field));
+}
+
 bool RowReader::next() {
     row_ = false;
+    if (server_) {
+        if (failed_ || done_) return false;
+        if (server_->next()) return row_ = true;
+        if (!server_->ok()) {
+            db_->setError(server_->error());
+            failed_ = true;
+        }
+        done_ = true;
+        return false;
+    }
     if (failed_ || done_ || !st_) return false;
     const int step = sqlite3_step(st_.get());
     if (step == SQLITE_ROW) return row_ = true;
@@ -59,6 +101,14 @@ bool RowReader::next() {
 
 bool RowReader::restart(const QStringList& values) {
     row_ = false;
+    if (server_) {
+        if (failed_) return false;
+        done_ = false;
+        if (server_->start(values)) return true;
+        db_->setError(server_->error());
+        failed_ = true;
+        return false;
+    }
     if (failed_ || !st_) return false;
     sqlite3_stmt* st = st_.get();
     sqlite3_reset(st);
@@ -91,11 +141,13 @@ int RowReader::kindOf(int field) const {
 }
 
 bool RowReader::isNull(int field) const {
+    if (server_) return !readable(field) || server_->isNull(field + skip_);
     return !readable(field) || sqlite3_column_type(st_.get(), field + skip_) == SQLITE_NULL;
 }
 
 QString RowReader::text(int field) const {
     if (!readable(field)) return {};
+    if (server_) return serverText(field);
     sqlite3_value* v = sqlite3_column_value(st_.get(), field + skip_);
     const int type = sqlite3_value_type(v);
     if (type == SQLITE_NULL) return {};
@@ -104,6 +156,14 @@ QString RowReader::text(int field) const {
 
 QByteArrayView RowReader::utf8(int field) const {
     if (!readable(field)) return {};
+    if (server_) {
+        const StoredValue v = stored(field);
+        if (v.type == StoredType::Text && textReadsAsStored(kinds_[size_t(field)]))
+            return QByteArrayView(v.bytes.data(), qsizetype(v.bytes.size()));
+        Seen& seen = last_[size_t(field)];
+        seen.utf8 = textOf(kinds_[size_t(field)], v).toUtf8();
+        return seen.utf8;
+    }
     // One call to the statement per field: the value is read while the row stands, by this thread alone.
     sqlite3_value* v = sqlite3_column_value(st_.get(), field + skip_);
     const int type = sqlite3_value_type(v);
@@ -162,6 +222,10 @@ void RowReader::storedInto(int field, StoredValue& into) const {
         into = {};
         return;
     }
+    if (server_) {
+        into = server_->stored(field + skip_, numbers_[size_t(field)]);
+        return;
+    }
     // One call to the statement per field: the value is read while the row stands, by this thread alone.
     sqlite3_value* v = sqlite3_column_value(st_.get(), field + skip_);
     const int type = sqlite3_value_type(v);
@@ -169,8 +233,27 @@ void RowReader::storedInto(int field, StoredValue& into) const {
     into = engine::storedOf(v, type, type == SQLITE_FLOAT ? kindOf(field) : -1, numbers_[size_t(field)]);
 }
 
+bool RowReader::serverNumber(int field, double& value) const {
+    const StoredValue v = stored(field);
+    if (v.empty()) return false;
+    if (v.type == StoredType::Whole || v.type == StoredType::Fraction) {
+        value = v.type == StoredType::Whole ? double(stored::whole(v)) : stored::fraction(v);
+        return true;
+    }
+    if (kinds_[size_t(field)] == int(schema::Kind::Date)) {
+        const QDate d = conv::storedDate(v.bytes.data(), qsizetype(v.bytes.size()));
+        if (d.isValid()) {
+            value = conv::toNumber(conv::isoDate(d)).value_or(0.0);
+            return true;
+        }
+    }
+    value = conv::toNumber(v.bytes.data(), qsizetype(v.bytes.size())).value_or(0.0);
+    return true;
+}
+
 bool RowReader::numberInto(int field, double& value) const {
     if (!readable(field)) return false;
+    if (server_) return serverNumber(field, value);
     sqlite3_stmt* st = st_.get();
     const int i = field + skip_;
     sqlite3_value* v = sqlite3_column_value(st, i);
@@ -216,7 +299,14 @@ void EngineSum::add(const RowReader& rs, int field) {
 }
 
 double RowReader::arithmetic(int field) const {
-    return readable(field) ? sqlite3_column_double(st_.get(), field + skip_) : 0.0;
+    if (!readable(field)) return 0.0;
+    if (server_) {
+        const StoredValue v = stored(field);
+        if (v.type == StoredType::Whole) return double(stored::whole(v));
+        if (v.type == StoredType::Fraction) return stored::fraction(v);
+        return pg::Rows::leadingNumber(v.bytes);
+    }
+    return sqlite3_column_double(st_.get(), field + skip_);
 }
 
 bool RowReader::textReadsAsStored(int kind) {
@@ -225,7 +315,7 @@ bool RowReader::textReadsAsStored(int kind) {
 
 int RowReader::kind(int field) const {
     if (field < 0 || field >= fieldCount()) return -1;
-    if (kinds_[size_t(field)] == notLooked && !st_) return -1;
+    if (kinds_[size_t(field)] == notLooked && !st_ && !server_) return -1;
     return kindOf(field);
 }
 
@@ -236,6 +326,14 @@ double RowReader::number(int field) const {
 
 QDate RowReader::date(int field) const {
     if (!readable(field) || isNull(field)) return {};
+    if (server_) {
+        const StoredValue v = stored(field);
+        if (kindOf(field) == int(schema::Kind::Date) && v.type == StoredType::Text) {
+            const QDate d = conv::storedDate(v.bytes.data(), qsizetype(v.bytes.size()));
+            if (d.isValid()) return d;
+        }
+        return conv::toDate(text(field));
+    }
     if (kindOf(field) == int(schema::Kind::Date)) {
         sqlite3_stmt* st = st_.get();
         const int i = field + skip_;

@@ -10,18 +10,23 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class Database;
 struct sqlite3_value;
+namespace pg {
+class Rows;
+}
 
 class RowReader {
 public:
     // Prepares the source (a table name or an SQL text of the dialect). When it fails, failed() says so and the
     // database's lastError() why.
     RowReader(Database& db, const QString& source);
+    ~RowReader();
 
     // Steps to the next row; false at the end and on a failure.
     bool next();
@@ -65,9 +70,15 @@ private:
     Seen& current(int field, sqlite3_value* value, int type) const;
     QString converted(int field, int type) const; // a value that is not null
     bool readable(int field) const { return row_ && field >= 0 && field < fieldCount(); }
+    // The server's side of each reader: the engine is chosen once, when the reader is made, and each call asks
+    // which one it has, where a virtual call per cell would cost the file's lists their speed.
+    void openOnServer(const QString& source);
+    QString serverText(int field) const;
+    bool serverNumber(int field, double& value) const;
 
     Database* db_ = nullptr;
     Statement st_;
+    std::unique_ptr<pg::Rows> server_;
     int skip_ = 0;
     mutable std::vector<int> kinds_; // schema kind of each field, looked up on first read; -1 when unknown
     // The last text each field gave and the stored value it came from: flags, dates, names and discounts repeat

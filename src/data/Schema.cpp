@@ -138,26 +138,34 @@ const std::vector<OrderLines>& orderLines() {
     return all;
 }
 
+const QList<QPair<QString, QString>>& indexes() {
+    // The link fields the lists and orders look rows up by.
+    static const QList<QPair<QString, QString>> all = {{"Товары", "Группа"},
+                                                       {"Товары", "Наименование"},
+                                                       {"Группы", "Наименование"},
+                                                       {"Покупатели", "Наименование"},
+                                                       {"Поставщики", "Наименование"},
+                                                       {"Приход_Т", "ID_заказа"},
+                                                       {"Расход_Т", "ID_заказа"},
+                                                       {"Приход", "Дата"},
+                                                       {"Расход", "Дата"}};
+    return all;
+}
+
+QString createIndex(int n) {
+    const auto& [t, f] = indexes()[n];
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        .arg(quoted(QStringLiteral("ix%1_%2_%3").arg(n + 1).arg(t, f)), quoted(t), quoted(f));
+}
+
 QStringList createStatements() {
     QStringList out;
     out << QStringLiteral("PRAGMA application_id = %1").arg(applicationId)
         << QStringLiteral("PRAGMA user_version = %1").arg(userVersion);
     for (const Table& t : tables())
         out << createTable(t);
-    // The link fields the lists and orders look rows up by.
-    const QList<QPair<QString, QString>> indexes = {{"Товары", "Группа"},
-                                                    {"Товары", "Наименование"},
-                                                    {"Группы", "Наименование"},
-                                                    {"Покупатели", "Наименование"},
-                                                    {"Поставщики", "Наименование"},
-                                                    {"Приход_Т", "ID_заказа"},
-                                                    {"Расход_Т", "ID_заказа"},
-                                                    {"Приход", "Дата"},
-                                                    {"Расход", "Дата"}};
-    int n = 0;
-    for (const auto& [t, f] : indexes)
-        out << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                   .arg(quoted(QStringLiteral("ix%1_%2_%3").arg(++n).arg(t, f)), quoted(t), quoted(f));
+    for (int n = 0; n < int(indexes().size()); ++n)
+        out << createIndex(n);
     return out;
 }
 

@@ -2,6 +2,8 @@
 // The one definition of the database file: ten tables, their fields in order and their kinds. The template is
 // written from it and every file is checked against it when opened.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -34,6 +36,10 @@ QStringList createStatements();
 // The statement that creates the table, as createStatements() gives it: what a file's own definition of the table is
 // compared with.
 QString createTable(const Table& t);
+
+// The template's indexes: on the link fields, as table and field; and the statement that makes the n-th.
+const QList<QPair<QString, QString>>& indexes();
+QString createIndex(int n);
 
 // The line tables and the order tables their field ID_заказа points into.
 struct OrderLines {

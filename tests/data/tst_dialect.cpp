@@ -2,6 +2,7 @@
 // differing only in letter case, an Ё name, a product of a missing group, order numbers 9 and 10, an order with an
 // empty flag, a line whose product is gone. The expected rows are worked out from the fixture below by hand.
 
+#include "TestFiles.h"
 #include "catalogue/ProductRecords.h"
 #include "data/Database.h"
 #include "data/Dialect.h"
@@ -176,7 +177,7 @@ class TestDialect : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        QVERIFY2(db_.create(dir_.filePath(QStringLiteral("dialect.hbd"))), qPrintable(db_.error()));
+        QVERIFY2(createTestDatabase(db_, dir_.filePath(QStringLiteral("dialect.hbd"))), qPrintable(db_.error()));
         const QList<QPair<QString, QString>> rows = {
             {"Группы", "Чай|листовой и пакетированный"},
             {"Группы", "кофе|''"},
@@ -233,6 +234,8 @@ private slots:
         for (const auto& [table, values] : rows)
             QVERIFY2(add(table, values), qPrintable(table + ": " + values));
 
+        // The server's typed columns hold none of the values below: their cases are the file's alone.
+        if (testOnServer()) return;
         // The edges of years and months, the leap day, and what another program may have stored: a time part, an
         // impossible date, a date without leading zeros, any text, a number, nothing. Written as they are, past the
         // record set, which would refuse most of them. The counterparty and the shipped (received) flag take every
@@ -676,6 +679,7 @@ private slots:
     // without them.
     void programTextsKeepRowsRewritten_data() { programTexts_data(); }
     void programTextsKeepRowsRewritten() {
+        if (testOnServer()) QSKIP("the file of edge values is the file's alone");
         QFETCH(QString, sql);
         checkSameRows(sql);
     }
@@ -733,7 +737,10 @@ private slots:
                "Year([Дата]) Having (Year([Дата]) = 2024) ORDER BY Month([Дата]);"
             << true << 5;
     }
-    void dateRanges() { checkForm(&TestDialect::ranged); }
+    void dateRanges() {
+        if (testOnServer()) QSKIP("the file of edge values is the file's alone");
+        checkForm(&TestDialect::ranged);
+    }
 
     // The forms of "any value" that become a test for null, and those left to like(), where the null it gives for a
     // null value and the 0 a test would give differ or where the term is not that alone; rows: what the text gives on
@@ -779,7 +786,10 @@ private slots:
         QTest::newRow("selected") << "SELECT Расход.N, (Расход.Покупатель Like '*') From Расход;" << false << 22;
         QTest::newRow("having under Not") << grouped.arg("Not (Расход.Отгружен Like '*')") << false << 0;
     }
-    void anyValueFilters() { checkForm(&TestDialect::nullTested); }
+    void anyValueFilters() {
+        if (testOnServer()) QSKIP("the file of edge values is the file's alone");
+        checkForm(&TestDialect::nullTested);
+    }
 
     // The wildcards, a text against a pattern. A pattern made literal from a name matches that name and no other.
     void likePatterns_data() {

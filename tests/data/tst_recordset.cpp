@@ -12,12 +12,8 @@ class TestRecordset : public QObject {
     TestEnvironment env;
     std::unique_ptr<Database> countDb;
 
-    QString fresh(const QString& name) {
-        const QString p = env.file(name);
-        QFile::remove(p);
-        auto db = makeDatabase(p);
-        return db ? p : QString();
-    }
+    // A new empty database for one case, on the engine the test runs on.
+    bool fresh(Database& db, const QString& name) { return createTestDatabase(db, env.file(name)); }
 
     static bool addGroup(Database& db, const QString& name) {
         Recordset rs(db, QStringLiteral("Группы"));
@@ -27,7 +23,7 @@ class TestRecordset : public QObject {
 private slots:
     void addReadsKeyBeforeSave() {
         Database db;
-        QVERIFY(db.open(fresh("keys.hbd")));
+        QVERIFY(fresh(db, "keys.hbd"));
         Recordset rs(db, QStringLiteral("Расход"));
         QVERIFY(rs.isOpen());
         QCOMPARE(rs.rowCount(), 0);
@@ -61,7 +57,7 @@ private slots:
 
     void editAndDeleteThroughQueries() {
         Database db;
-        QVERIFY(db.open(fresh("edit.hbd")));
+        QVERIFY(fresh(db, "edit.hbd"));
         for (const char* n : {"Альфа", "Бета", "Гамма"})
             QVERIFY(addGroup(db, QString::fromUtf8(n)));
         Recordset rs(db, QStringLiteral("SELECT Группы.ID, Группы.Наименование, Группы.Комментарий From Группы "
@@ -85,7 +81,7 @@ private slots:
 
     void positionFailuresKeepTheRow() {
         Database db;
-        QVERIFY(db.open(fresh("pos.hbd")));
+        QVERIFY(fresh(db, "pos.hbd"));
         Recordset empty(db, QStringLiteral("Товары"));
         QVERIFY(!empty.moveLast());
         QVERIFY(!empty.goTo(0));
@@ -106,7 +102,7 @@ private slots:
 
     void valuesThatDoNotConvertFailTheWrite() {
         Database db;
-        QVERIFY(db.open(fresh("conv.hbd")));
+        QVERIFY(fresh(db, "conv.hbd"));
         Recordset rs(db, QStringLiteral("Товары"));
         QVERIFY(rs.addNew());
         QVERIFY(!rs.setField(8, "много"));
@@ -126,7 +122,7 @@ private slots:
     // Фирма and Валюта have no key: readers take the last row, writers change it by position.
     void tablesWithoutKey() {
         Database db;
-        QVERIFY(db.open(fresh("firm.hbd")));
+        QVERIFY(fresh(db, "firm.hbd"));
         Recordset rs(db, QStringLiteral("Фирма"));
         QVERIFY(!rs.moveLast());
         QVERIFY(rs.addNew());
@@ -142,13 +138,13 @@ private slots:
         QVERIFY(back.moveLast());
         QCOMPARE(back.text(0), QStringLiteral("ООО «Ромашка»"));
         QCOMPARE(back.text(16), QStringLiteral("ИП"));
-        QVERIFY(back.remove());
+        QVERIFY2(back.remove(), qPrintable(db.error()));
         QCOMPARE(Recordset(db, QStringLiteral("Фирма")).rowCount(), 0);
     }
 
     void quotedValuesTouchOnlyTheirRow() {
         Database db;
-        QVERIFY(db.open(fresh("quote.hbd")));
+        QVERIFY(fresh(db, "quote.hbd"));
         const QStringList names = {"O'Brien", "x' OR '1'='1", "Обычный"};
         for (const QString& n : names)
             QVERIFY(addGroup(db, n));
@@ -185,7 +181,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         Database db;
-        QVERIFY(db.open(fresh("controls.hbd")));
+        QVERIFY(fresh(db, "controls.hbd"));
         QVERIFY(addGroup(db, "NUL"));
         QVERIFY(addGroup(db, typed));
         const QString byName =
@@ -201,7 +197,7 @@ private slots:
 
     void transactionRollsBackTogether() {
         Database db;
-        QVERIFY(db.open(fresh("tx.hbd")));
+        QVERIFY(fresh(db, "tx.hbd"));
         {
             Transaction tx(db);
             QVERIFY(addGroup(db, "первая"));
@@ -218,9 +214,10 @@ private slots:
 
     // Another program holds the file: the command's writes go back together and the reason says so.
     void lockedFileReportsAndChangesNothing() {
-        const QString p = fresh("locked.hbd");
+        if (testOnServer()) QSKIP("a lock of the file: the server has no file to lock");
+        const QString p = env.file("locked.hbd");
         Database db;
-        QVERIFY(db.open(p));
+        QVERIFY(fresh(db, "locked.hbd"));
         QVERIFY(addGroup(db, "есть"));
         sqlite3* other = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(p).constData(), &other), SQLITE_OK);
@@ -250,7 +247,7 @@ private slots:
         QTest::newRow("comment at the end") << "SELECT Группы.ID From Группы -- все" << 3;
         QTest::newRow("first statement only") << "SELECT Группы.ID From Группы WHERE Группы.ID = 1; SELECT 1;" << 1;
         QTest::newRow("no rows") << "SELECT Группы.ID From Группы WHERE Группы.ID > 99;" << 0;
-        QTest::newRow("no query to bracket") << "PRAGMA table_info(Группы)" << 3;
+        if (!testOnServer()) QTest::newRow("no query to bracket") << "PRAGMA table_info(Группы)" << 3;
         QTest::newRow("a query that fails") << "SELECT Группы.Нет From Группы;" << 0;
     }
     void countRowsWithoutReading() {
@@ -258,7 +255,7 @@ private slots:
         QFETCH(int, rows);
         if (!countDb) {
             countDb = std::make_unique<Database>();
-            QVERIFY(countDb->open(fresh("count.hbd")));
+            QVERIFY(fresh(*countDb, "count.hbd"));
             for (const char* comment : {"да", "нет", "да"}) {
                 Recordset rs(*countDb, QStringLiteral("Группы"));
                 QVERIFY(rs.addNew() && rs.setField(1, "группа") && rs.setField(2, comment) && rs.update());

@@ -21,10 +21,13 @@ private slots:
         addRecord(*db, QStringLiteral("Расход"), {"7", "1.3.2024", "Иванов", "1234.50", "0.1", "ДА", "НЕТ", "первый"});
         addRecord(*db, QStringLiteral("Расход"), {"007", "31.12.1999", "", "1000000", "3", "НЕТ", "ДА", ""});
         // Values another program may have left: a number field holding text, a date that is no date, text digits.
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO Расход (N, Дата, Покупатель, Сумма, Скидка) "
-                                        "VALUES (?, ?, ?, ?, ?)"),
-                         {QStringLiteral("12"), QStringLiteral("когда-то"), qlonglong(42), QStringLiteral(" 5.50 "),
-                          QStringLiteral("много")}));
+        // The server's typed columns take none of the first two: there the row holds a far date and no discount.
+        const bool typed = testOnServer();
+        QVERIFY2(db->exec(QStringLiteral("INSERT INTO Расход (N, Дата, Покупатель, Сумма, Скидка) "
+                                         "VALUES (?, ?, ?, ?, ?)"),
+                          {QStringLiteral("12"), typed ? QStringLiteral("1900-01-01") : QStringLiteral("когда-то"),
+                           qlonglong(42), QStringLiteral(" 5.50 "), typed ? QVariant() : QStringLiteral("много")}),
+                 qPrintable(db->error()));
         QVERIFY(db->exec(QStringLiteral("INSERT INTO Расход (N, Дата) VALUES (NULL, NULL)")));
     }
 
@@ -34,7 +37,8 @@ private slots:
         QTest::newRow("query") << QStringLiteral("SELECT * From Расход ORDER BY Расход.N DESC;");
         QTest::newRow("expressions") << QStringLiteral(
             "SELECT Расход.Дата, Sum(Расход.Сумма) AS [Sum-Сумма], Month([Дата]) AS Месяц, Count(*) AS Сколько, "
-            "Расход.Сумма / 4 AS Четверть, Null AS Пусто, 'текст' AS Слово From Расход GROUP BY Расход.Дата;");
+            "Расход.Сумма / 4 AS Четверть, Null AS Пусто, 'текст' AS Слово From Расход GROUP BY Расход.Дата, "
+            "Расход.Сумма;");
     }
     void fieldsReadAsTheRecordSetReadsThem() {
         QFETCH(QString, source);
@@ -110,7 +114,7 @@ private slots:
     void restartWithOtherValues() {
         RowReader r(*db, QStringLiteral("SELECT Расход.N From Расход WHERE (((Расход.Покупатель) = ?)) "
                                         "ORDER BY Расход.N;"));
-        QVERIFY(r.restart({QStringLiteral("Иванов")}));
+        QVERIFY2(r.restart({QStringLiteral("Иванов")}), qPrintable(db->error()));
         QVERIFY(r.next());
         QCOMPARE(r.text(0), QStringLiteral("7"));
         QVERIFY(!r.next());
@@ -127,6 +131,44 @@ private slots:
         QVERIFY(r.failed());
         QVERIFY(!r.next());
         QVERIFY(db->lastError());
+    }
+
+    // A long list is read while other statements run on the same connection between its rows, as a report reads
+    // an order's lines inside its loop over orders: inside a transaction that writes to the table being read and
+    // outside any, across the batches the server hands rows over in.
+    void readersInsideAnotherReadersLoop() {
+        const int rows = 4500;
+        QVERIFY2(db->exec(QStringLiteral("WITH RECURSIVE k(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM k WHERE x < %1) "
+                                         "INSERT INTO Группы (Наименование) SELECT 'группа ' || x FROM k")
+                              .arg(rows)),
+                 qPrintable(db->error()));
+        for (const bool writing : {false, true}) {
+            Transaction tx(*db);
+            if (writing) QVERIFY(tx.ok());
+            RowReader list(*db,
+                           QStringLiteral("SELECT Группы.ID, Группы.Наименование From Группы ORDER BY Группы.ID;"));
+            int read = 0;
+            qint64 last = 0;
+            while (list.next()) {
+                const qint64 id = qint64(list.number(0));
+                QVERIFY(id > last);
+                last = id;
+                QCOMPARE(list.text(1), QStringLiteral("группа %1").arg(++read));
+                if (read % 1000 != 0) continue;
+                RowReader inner(*db, QStringLiteral("SELECT Count(*) From Группы;"));
+                QVERIFY(inner.next());
+                QCOMPARE(int(inner.number(0)), rows);
+                if (writing) {
+                    Recordset rs(*db, QStringLiteral("SELECT * From Группы WHERE (((Группы.ID)=%1));").arg(id));
+                    QVERIFY(rs.edit() && rs.setField(2, QStringLiteral("прочитана")) && rs.update());
+                }
+            }
+            QVERIFY(!list.failed());
+            QCOMPARE(read, rows);
+            if (writing) QVERIFY(tx.commit());
+        }
+        QCOMPARE(db->countRows(QStringLiteral("SELECT Группы.ID From Группы WHERE Группы.Комментарий = 'прочитана';")),
+                 rows / 1000);
     }
 
     void failingSourceReportsLikeTheRecordSet_data() {

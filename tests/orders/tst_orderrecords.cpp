@@ -67,6 +67,19 @@ class TestOrderRecords : public QObject {
     std::unique_ptr<TestEnvironment> env;
     std::unique_ptr<Database> db;
 
+    // A rule of the database's own that refuses every write of event (INSERT, UPDATE) on table with message: a write
+    // failing halfway through a command, as the engine makes one.
+    bool refuse(const QString& event, const QString& table, const QString& message) {
+        if (!testOnServer())
+            return db->exec(QStringLiteral("CREATE TRIGGER refuse AFTER %1 ON %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
+                                .arg(event, table, message));
+        return db->exec(QStringLiteral("CREATE OR REPLACE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                                       "$$ BEGIN RAISE EXCEPTION '%1'; END $$")
+                            .arg(message)) &&
+               db->exec(QStringLiteral("CREATE TRIGGER refuse AFTER %1 ON %2 FOR EACH ROW EXECUTE FUNCTION refuse()")
+                            .arg(event, table));
+    }
+
 private slots:
     void init() {
         env = std::make_unique<TestEnvironment>();
@@ -229,7 +242,9 @@ private slots:
     void emptyStockCountsAsZero() {
         addProduct(*db, "Пусто", "1");
         addProduct(*db, "Ноль", "1");
-        QVERIFY(db->exec("UPDATE Товары SET Склад = 'много' WHERE Наименование = 'Пусто'"));
+        // The server's number field holds no text: there both are empty.
+        QVERIFY(db->exec(testOnServer() ? "UPDATE Товары SET Склад = NULL WHERE Наименование = 'Пусто'"
+                                        : "UPDATE Товары SET Склад = 'много' WHERE Наименование = 'Пусто'"));
         QVERIFY(db->exec("UPDATE Товары SET Склад = NULL WHERE Наименование = 'Ноль'"));
         QVERIFY(createOrder(*db, OrderKind::Purchase, order("1", true, {{"Ноль", "шт.", "4", "1"}}), false));
         QCOMPARE(stock(*db)["Ноль"], QString("4"));
@@ -244,16 +259,15 @@ private slots:
         QVERIFY(id);
         const QStringList before = orderRows(*db);
         const auto stockBefore = stock(*db);
-        QVERIFY(
-            db->exec("CREATE TRIGGER refuse AFTER INSERT ON Расход_Т BEGIN SELECT RAISE(ABORT, 'диск полон'); END"));
+        QVERIFY2(refuse("INSERT", "Расход_Т", "диск полон"), qPrintable(db->error()));
         QVERIFY(!createOrder(*db, OrderKind::Sales, order("2", true, {{"Чай", "упак.", "1", "1"}}), true));
         QVERIFY(!db->error().isEmpty());
         QVERIFY(!changeOrder(*db, OrderKind::Sales, *id, orderStamp(*db, OrderKind::Sales, *id),
                              order("1", false, {{"Чай", "упак.", "1", "1"}}), true));
         QCOMPARE(orderRows(*db), before);
         QCOMPARE(stock(*db), stockBefore);
-        QVERIFY(db->exec("DROP TRIGGER refuse"));
-        QVERIFY(db->exec("CREATE TRIGGER refuse AFTER UPDATE ON Товары BEGIN SELECT RAISE(ABORT, 'нет'); END"));
+        QVERIFY(db->exec(testOnServer() ? "DROP TRIGGER refuse ON Расход_Т" : "DROP TRIGGER refuse"));
+        QVERIFY2(refuse("UPDATE", "Товары", "нет"), qPrintable(db->error()));
         QVERIFY(!deleteOrder(*db, OrderKind::Sales, *id, "1"));
         QCOMPARE(orderRows(*db), before);
         QCOMPARE(stock(*db), stockBefore);
@@ -263,9 +277,11 @@ private slots:
     // Thousands of creates, edits and deletes of both kinds, checked after every step against a plain model of
     // stock: what was entered by hand, plus received purchases, minus shipped sales.
     void randomSequenceKeepsStock() {
-        // Each command commits; the file need not survive a power cut here.
-        QVERIFY(db->exec("PRAGMA synchronous = OFF"));
-        QVERIFY(db->exec("PRAGMA journal_mode = MEMORY"));
+        // Each command commits; the file need not survive a power cut here (the test server never keeps one).
+        if (!testOnServer()) {
+            QVERIFY(db->exec("PRAGMA synchronous = OFF"));
+            QVERIFY(db->exec("PRAGMA journal_mode = MEMORY"));
+        }
         QStringList names{"Чай", "Кофе", "Сахар", "O'Brien", "A*", "Мука"};
         QMap<QString, qint64> model; // hundredths
         for (int i = 0; i < names.size(); ++i) {
@@ -299,7 +315,10 @@ private slots:
                 if (model.contains(name)) model[name] += sign * in * q;
         };
         int number = 0;
-        for (int step = 0; step < 3000; ++step) {
+        // A step is some twenty statements, each a round trip to the server: there a third of the steps keeps the
+        // run to seconds, and still passes through hundreds of orders of both kinds.
+        const int steps = testOnServer() ? 1000 : 3000;
+        for (int step = 0; step < steps; ++step) {
             const int what = orders.isEmpty() ? 0 : random.bounded(10);
             if (what < 4) {
                 const OrderKind kind = random.bounded(2) ? OrderKind::Sales : OrderKind::Purchase;

@@ -31,7 +31,7 @@ check() {
         {
             code = $0
             sub(/\/\/.*/, "", code)
-            if (own != "data" && code ~ /(^|[^A-Za-z0-9_])sqlite3/) {
+            if (own != "data" && code ~ /(^|[^A-Za-z0-9_])(sqlite3|libpq|PQ[a-z][A-Za-z]*|PG(conn|result))/) {
                 print FILENAME ":" FNR ": the database engine is used outside src/data"; bad = 1
             }
             if (code !~ /^[ \t]*#[ \t]*include/) next
@@ -69,6 +69,7 @@ if [[ ${1:-} == --self-test ]]; then
     printf '#include "base/A.h"\n#include <sqlite3.h>\n' >"$tmp/src/data/Db.h"
     printf '// sqlite3 in a comment\n#include "app/Main.h"\n#include "documents/Card.h"\nsqlite3_open(x);\n' \
         >"$tmp/src/parties/P.cpp"
+    printf '#include <libpq-fe.h>\nPGresult* r = PQexec(c, q);\n' >"$tmp/src/parties/Q.cpp"
     printf '#include "parties/P.h"\n#include "base/A.h"\n' >"$tmp/src/app/Main.cpp"
     printf '#include "app/Main.h"\n' >"$tmp/src/main.cpp"
     found=$(check "$tmp" "$tmp/widgets" || true)
@@ -76,7 +77,9 @@ if [[ ${1:-} == --self-test ]]; then
 src/base/A.h:3: base/ includes the widget header <QWidget>
 src/parties/P.cpp:2: includes "app/Main.h" a floor up (parties 3 < app 6)
 src/parties/P.cpp:3: includes "documents/Card.h" beside its own floor (parties, documents)
-src/parties/P.cpp:4: the database engine is used outside src/data'
+src/parties/P.cpp:4: the database engine is used outside src/data
+src/parties/Q.cpp:1: the database engine is used outside src/data
+src/parties/Q.cpp:2: the database engine is used outside src/data'
     if [[ $found != "$expected" ]]; then
         printf 'the check found:\n%s\n\nit should find:\n%s\n' "$found" "$expected"
         exit 1

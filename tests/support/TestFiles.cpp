@@ -5,9 +5,11 @@
 #include "data/Database.h"
 #include "data/Recordset.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 TestEnvironment::TestEnvironment() {
@@ -30,10 +32,75 @@ TestEnvironment::~TestEnvironment() {
         qputenv("XDG_DATA_HOME", dataHome_);
 }
 
+namespace {
+
+// The databases this test made on the server, dropped when it ends (after the test object and its connections).
+class ServerDatabases {
+public:
+    ~ServerDatabases() {
+        if (names_.isEmpty()) return;
+        PGconn* c = maintenance();
+        for (const QByteArray& name : names_)
+            PQclear(PQexec(c, "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)"));
+        PQfinish(c);
+    }
+
+    // A new empty database's address; an empty address, with the reason written out, when there is no server.
+    ServerAddress make() {
+        const QByteArray socket = qgetenv("KAMORA_PG_SOCKET");
+        if (socket.isEmpty()) {
+            qWarning("KAMORA_PG_SOCKET names no server: the server tests need the one CTest starts");
+            return {};
+        }
+        const QByteArray name = "kamora_test_" + QByteArray::number(QCoreApplication::applicationPid()) + "_" +
+                                QByteArray::number(names_.size() + 1);
+        PGconn* c = maintenance();
+        PGresult* r = PQexec(c, "CREATE DATABASE " + name);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!ok) qWarning("%s", PQerrorMessage(c));
+        PQclear(r);
+        PQfinish(c);
+        if (!ok) return {};
+        names_ << name;
+        return {QString::fromLocal8Bit(socket), 5432, QString::fromLatin1(name), QStringLiteral("kamora")};
+    }
+
+private:
+    static PGconn* maintenance() {
+        const QByteArray socket = qgetenv("KAMORA_PG_SOCKET");
+        const char* keys[] = {"host", "dbname", "user", nullptr};
+        const char* values[] = {socket.constData(), "postgres", "kamora", nullptr};
+        return PQconnectdbParams(keys, values, 0);
+    }
+
+    QList<QByteArray> names_;
+};
+
+ServerDatabases serverDatabases;
+
+} // namespace
+
+ServerAddress emptyServerDatabase() {
+    return serverDatabases.make();
+}
+
+bool testOnServer() {
+    return qgetenv("KAMORA_TEST_ENGINE") == "server";
+}
+
+bool createTestDatabase(Database& db, const QString& path) {
+    if (!testOnServer()) {
+        QFile::remove(path);
+        return db.create(path);
+    }
+    const ServerAddress address = emptyServerDatabase();
+    if (address.database.isEmpty()) return false;
+    return db.createOnServer(address);
+}
+
 std::unique_ptr<Database> makeDatabase(const QString& path) {
     auto db = std::make_unique<Database>();
-    QFile::remove(path);
-    if (!db->create(path)) return nullptr;
+    if (!createTestDatabase(*db, path)) return nullptr;
     return db;
 }
 

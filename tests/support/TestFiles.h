@@ -2,6 +2,8 @@
 // What every test needs, down to the lowest floor: its own settings file and working folder, and small databases
 // built from the schema.
 
+#include "data/ServerAddress.h"
+
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -25,7 +27,19 @@ private:
     QByteArray dataHome_;
 };
 
-// A new empty database file of the current schema at path; nullptr on failure.
+// The engine the data tests run their cases on: the file's, or with KAMORA_TEST_ENGINE=server a database server's,
+// the one whose socket folder KAMORA_PG_SOCKET names (CTest starts one for the whole run). A test on the server
+// without that folder fails: it must never pass by running nothing.
+bool testOnServer();
+
+// Makes db a new empty database of the current schema, left open: a file at path, or on the test server a database
+// of its own, dropped when the test ends, so tests run side by side. False, with the reason in db's error or the
+// test's output, on failure.
+bool createTestDatabase(Database& db, const QString& path);
+// A new empty database on the test server, with nothing of the program's in it, dropped when the test ends; an empty
+// address, with the reason in the test's output, when there is no server.
+ServerAddress emptyServerDatabase();
+// The same as an object; nullptr on failure.
 std::unique_ptr<Database> makeDatabase(const QString& path);
 
 // Adds a row to table, its fields given as texts from field first on (1: the one after the key); the test fails on
