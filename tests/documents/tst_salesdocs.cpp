@@ -797,8 +797,9 @@ private slots:
         QVERIFY2(!text.contains('#'), qPrintable(text));
 
         if (Document(document) != Document::Invoice) return;
-        run("pdftoppm", {"-png", "-r", "150", "-singlefile", pdf, env->file("page")});
-        const QString payload = decodeQr(env->file("page.png"));
+        // Drawn at 150 dots an inch as a plain grey picture: a PNG of the page took the encoder a second.
+        run("pdftoppm", {"-gray", "-r", "150", "-singlefile", pdf, env->file("page")});
+        const QString payload = decodeQr(env->file("page.pgm"));
         QVERIFY2(payload.startsWith("ST00012|Name=ООО «Альфа / Трейд»|PersonalAcc=40702810900000000001|"),
                  qPrintable(payload));
         QVERIFY2(
