@@ -39,7 +39,8 @@ constexpr double screenZoom = 0.8;
 // A page of up to this many rows is on screen within a second when loaded whole (2,000 rows: 0.8-1.2 s); a longer
 // one arrives in parts. The first holds a few screenfuls: written and laid out, 500 rows of the journal took the
 // renderer 0.34 s and of the VAT invoice up to 1.4 s on a busy machine, which the first screenful waits for.
-constexpr qsizetype wholePageRows = 1000;
+constexpr qsizetype defaultWholePageRows = 1000;
+qsizetype wholePageRows = defaultWholePageRows;
 constexpr qsizetype firstPartRows = 200;
 // Time for the web view to draw the first part before the next one keeps it busy.
 constexpr int firstPartDrawMs = 100;
@@ -160,6 +161,10 @@ HtmlPane::HtmlPane(QWidget* parent, bool separatorLine) : QWidget(parent) {
     layout->addWidget(progressRow_);
     if (separatorLine) layout->addWidget(separator(this));
     layout->addWidget(view_, 1);
+}
+
+void HtmlPane::setWholePageRows(qsizetype rows) {
+    wholePageRows = rows > 0 ? rows : defaultWholePageRows;
 }
 
 HtmlPane::~HtmlPane() {

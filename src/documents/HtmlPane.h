@@ -31,6 +31,10 @@ public:
     explicit HtmlPane(QWidget* parent = nullptr, bool separatorLine = false);
     ~HtmlPane() override;
 
+    // The longest page, in table rows, that is loaded whole; a longer one arrives in parts, the first of 200 rows.
+    // It applies to the pages shown from then on; 0 gives back the usual 1,000.
+    static void setWholePageRows(qsizetype rows);
+
     QWebEngineView* view() const { return view_; }
     // Shows the file; while a print or save runs, the page it works on stays until that has finished.
     void navigate(const QString& path);

@@ -141,6 +141,16 @@ QString run(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The text of each page of a PDF, from one run of pdftotext: it ends every page with a form feed.
+QStringList pageTexts(const QString& pdf, QStringList options = {}) {
+    QStringList pages =
+        run(QStringLiteral("pdftotext"), options << pdf << QStringLiteral("-")).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    for (QString& page : pages)
+        page = page.simplified();
+    return pages;
+}
+
 // The text of the QR code in a picture, as a reader app gets it.
 QString decodeQr(const QString& picture) {
     return run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), picture}).trimmed();
@@ -797,8 +807,9 @@ private slots:
         QVERIFY2(!text.contains('#'), qPrintable(text));
 
         if (Document(document) != Document::Invoice) return;
-        run("pdftoppm", {"-png", "-r", "150", "-singlefile", pdf, env->file("page")});
-        const QString payload = decodeQr(env->file("page.png"));
+        // Drawn at 150 dots an inch as a plain grey picture: a PNG of the page took the encoder a second.
+        run("pdftoppm", {"-gray", "-r", "150", "-singlefile", pdf, env->file("page")});
+        const QString payload = decodeQr(env->file("page.pgm"));
         QVERIFY2(payload.startsWith("ST00012|Name=ООО «Альфа / Трейд»|PersonalAcc=40702810900000000001|"),
                  qPrintable(payload));
         QVERIFY2(
@@ -903,9 +914,8 @@ private slots:
         command(Document(document));
         QVERIFY(saved);
         const int pages = run("pdfinfo", {pdf}).section("Pages:", 1).section('\n', 0, 0).trimmed().toInt();
-        QStringList texts;
-        for (int p = 1; p <= pages; ++p)
-            texts << run("pdftotext", {"-f", QString::number(p), "-l", QString::number(p), pdf, "-"}).simplified();
+        const QStringList texts = pageTexts(pdf);
+        QCOMPARE(texts.size(), pages);
         QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
         for (int p = 1; p <= pages; ++p) {
             const QString& text = texts[p - 1];
@@ -932,11 +942,10 @@ private slots:
         // Each page's "Итого" adds up its own rows, and the pages' sums make the waybill's.
         static const QRegularExpression pageSums(QStringLiteral("Итого (\\d+) Х ([\\d.]+) Х ([\\d.]+) ([\\d.]+)"));
         qint64 quantity = 0, net = 0, vat = 0, total = 0;
-        for (int p = 1; p <= pages; ++p) {
-            // Laid out, a row's cells stay on one line of text.
-            const QString text =
-                run("pdftotext", {"-layout", "-f", QString::number(p), "-l", QString::number(p), pdf, "-"})
-                    .simplified();
+        // Laid out, a row's cells stay on one line of text.
+        const QStringList laidOut = pageTexts(pdf, {"-layout"});
+        QCOMPARE(laidOut.size(), pages);
+        for (const QString& text : laidOut) {
             const QRegularExpressionMatch m = pageSums.match(text);
             QVERIFY2(m.hasMatch(), qPrintable(text));
             quantity += m.captured(1).toLongLong();

@@ -32,7 +32,10 @@ using documents::ReportWindow;
 namespace {
 
 constexpr int patience = 120000;
-constexpr int orders = 1200;
+// Pages of more rows than this arrive in parts. Below the viewer's usual 1,000, so that a journal just over it goes
+// through every step of a long page with half the rows to lay out and print; it still prints on a dozen pages.
+constexpr qsizetype wholePageRows = 500;
+constexpr int orders = 560;
 
 // What the viewer saved of the page before it showed long pages in parts: the page loaded whole into a view, and
 // the PDF made of it.
@@ -124,9 +127,10 @@ class TestLongPages : public QObject {
     }
 
 private slots:
-    // A year's journal of some thousand orders, written as the command writes it.
+    // A year's journal of some hundred orders more than a page loaded whole takes, written as the command writes it.
     void initTestCase() {
         env_ = std::make_unique<TestEnvironment>();
+        HtmlPane::setWholePageRows(wholePageRows);
         std::unique_ptr<Database> db = makeDatabase(env_->file(QStringLiteral("year.hbd")));
         QVERIFY(db);
         QVERIFY(db->exec(
@@ -150,7 +154,10 @@ private slots:
         QVERIFY(expected_.contains(total_));
         QCOMPARE(expected_.count(QStringLiteral("<tr>")), orders + 1);
     }
-    void cleanupTestCase() { env_.reset(); }
+    void cleanupTestCase() {
+        HtmlPane::setWholePageRows(0);
+        env_.reset();
+    }
 
     // The page arrives in parts under a count of its rows; saved as HTML and as PDF it is the whole journal, the
     // same page and the same PDF as when the viewer loaded it whole.
