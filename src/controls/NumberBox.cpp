@@ -70,10 +70,6 @@ protected:
         const QChar typed = typedCharacter(*e);
         // Shift+Insert pastes as Ctrl+V does, through the filter.
         if (typed.isNull() && e->matches(QKeySequence::Paste)) return pasteKeys(e);
-        if (typed.isNull() && e->key() == Qt::Key_Delete) {
-            deleteWithinLimits(e);
-            return;
-        }
         if (typed.isNull()) return QLineEdit::keyPressEvent(e);
         QChar key = typed;
         emit owner_->keyPress(key);
@@ -92,7 +88,8 @@ protected:
         if (key.isNull()) return false;
         if (key == backspaceKey) {
             QKeyEvent plain(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-            return deleteWithinLimits(&plain);
+            QLineEdit::keyPressEvent(&plain);
+            return true;
         }
         const bool leadingPoint = key == QLatin1Char('.') && start == 0;
         const QString inserted = leadingPoint ? QStringLiteral("0.") : QString(key);
@@ -126,40 +123,6 @@ protected:
     void pasteKeys(QKeyEvent* e) {
         pasteWhole(QGuiApplication::clipboard()->text());
         e->accept();
-    }
-
-    // A key that deletes (Backspace, Delete, Shift+Delete, Ctrl+Delete) may take out the point and join the whole
-    // part to the kopecks: "99999999999.99" would become a number the box does not take. The key is tried on a copy
-    // of the text box first, so the box never holds, nor tells its listeners of, a text it would refuse.
-    bool deleteWithinLimits(QKeyEvent* e) {
-        const QString after = textAfterDeleting(e);
-        if (after != text() && !withinLimits(after)) {
-            e->accept();
-            return false;
-        }
-        QLineEdit::keyPressEvent(e);
-        return true;
-    }
-
-    QString textAfterDeleting(QKeyEvent* e) const {
-        // A cut (Shift+Delete) takes out the selection; trying it on the copy would put it on the clipboard.
-        if (e->matches(QKeySequence::Cut)) return QString(text()).remove(selectionStart(), selectionLength());
-        QLineEdit trial;
-        trial.setText(text());
-        if (hasSelectedText()) {
-            const int start = selectionStart();
-            const int end = start + selectionLength();
-            // The caret stays at whichever end of the selection it is, as Shift+arrows left it.
-            if (cursorPosition() == start)
-                trial.setSelection(end, start - end);
-            else
-                trial.setSelection(start, end - start);
-        } else {
-            trial.setCursorPosition(cursorPosition());
-        }
-        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text());
-        QApplication::sendEvent(&trial, &copy);
-        return trial.text();
     }
 
     // Whether the text a key or a paste would leave keeps the box's decimals and maximum; when not, the user hears

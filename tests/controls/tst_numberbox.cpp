@@ -86,8 +86,6 @@ private slots:
     void pasteJudgedWhole();
     void limitsWhereTyped_data();
     void limitsWhereTyped();
-    void limitsWhereDeleted_data();
-    void limitsWhereDeleted();
     void limitsOnOk_data();
     void limitsOnOk();
     void contextMenuPaste_data();
@@ -385,60 +383,6 @@ void TstNumberBox::limitsWhereTyped() {
     prepare(box, box->text(), 0, box->text().size());
     QToolTip::hideText();
     QTest::keyClicks(box->txtText(), keys);
-    QCOMPARE(box->text(), expected);
-    QCOMPARE(QToolTip::text(), toolTip);
-}
-
-// Deleting the point joins the whole part to the decimals: a key that would leave a number over the box's maximum
-// leaves the text as it was and says why, as a typed digit does.
-void TstNumberBox::limitsWhereDeleted_data() {
-    QTest::addColumn<bool>("isDecimal");
-    QTest::addColumn<QString>("limits");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("selStart");
-    QTest::addColumn<int>("selLength");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<QString>("expected");
-    QTest::addColumn<QString>("toolTip");
-
-    const int none = Qt::NoModifier;
-    // clang-format off
-    QTest::newRow("price, Backspace after the point") << true << "" << "123456789012.50" << 13 << 0
-        << int(Qt::Key_Backspace) << none << "123456789012.50" << priceMessage;
-    QTest::newRow("price, Delete before the point") << true << "" << "123456789012.50" << 12 << 0
-        << int(Qt::Key_Delete) << none << "123456789012.50" << priceMessage;
-    QTest::newRow("price, Shift+Delete on the point") << true << "" << "123456789012.50" << 12 << 1
-        << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << "123456789012.50" << priceMessage;
-    QTest::newRow("price, Delete on a selection") << true << "" << "123456789012.50" << 11 << 2
-        << int(Qt::Key_Delete) << none << "123456789012.50" << priceMessage;
-    QTest::newRow("price, small enough joined") << true << "" << "12.50" << 3 << 0
-        << int(Qt::Key_Backspace) << none << "1250" << "";
-    QTest::newRow("quantity, Delete before the point") << false << "quantity" << "100000000.5" << 9 << 0
-        << int(Qt::Key_Delete) << none << "100000000.5" << quantityMessage;
-    QTest::newRow("quantity, a digit deleted") << false << "quantity" << "100000000.5" << 1 << 0
-        << int(Qt::Key_Delete) << none << "10000000.5" << "";
-    // clang-format on
-}
-
-void TstNumberBox::limitsWhereDeleted() {
-    QFETCH(bool, isDecimal);
-    QFETCH(QString, limits);
-    QFETCH(QString, text);
-    QFETCH(int, selStart);
-    QFETCH(int, selLength);
-    QFETCH(int, key);
-    QFETCH(int, modifiers);
-    QFETCH(QString, expected);
-    QFETCH(QString, toolTip);
-
-    Form form;
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    NumberBox* box = form.box(isDecimal);
-    box->setLimits(limitsNamed(limits, isDecimal));
-    prepare(box, text, selStart, selLength);
-    QToolTip::hideText();
-    QTest::keyClick(box->txtText(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(box->text(), expected);
     QCOMPARE(QToolTip::text(), toolTip);
 }

@@ -1,5 +1,5 @@
-// The money and quantity boxes under any keys and pastes: the box holds a number within its limits or what it held
-// before the key.
+// The money and quantity boxes under any keys and pastes: the box holds a number, within its limits unless a
+// deletion made it, or what it held before the key.
 #include "KeySteps.h"
 #include "controls/NumberBox.h"
 
@@ -10,6 +10,14 @@ namespace {
 TextLineDecimal* money = nullptr;
 TextLineNumber* quantity = nullptr;
 const QRegularExpression numberText(QStringLiteral("^\\d*([.,]\\d*)?$"));
+
+// Whether after is before with characters taken out: what Backspace, Delete or a cut leave.
+bool deletedFrom(const QString& before, const QString& after) {
+    qsizetype i = 0;
+    for (QChar c : before)
+        if (i < after.size() && after.at(i) == c) ++i;
+    return i == after.size() && after.size() < before.size();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -31,7 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QString before = box->text();
         userStep(line, in);
         const QString after = box->text();
-        FUZZ_CHECK(after == before || (numberText.match(after).hasMatch() && box->limits().fits(after)),
+        // A typed character or a paste keeps the box's limits. A deletion may join the whole part to the decimals
+        // ("15,0" without its comma is 150): it still leaves a number, and the dialog's OK refuses it with the
+        // box's message, as a user who means 150 expects.
+        FUZZ_CHECK(after == before || (numberText.match(after).hasMatch() &&
+                                       (box->limits().fits(after) || deletedFrom(before, after))),
                    qPrintable(QStringLiteral("the number box holds \"%1\" after \"%2\"").arg(after, before)));
     }
     return 0;
