@@ -37,6 +37,7 @@
 #include "app/MainWindow.h"
 #include "app/SectionModel.h"
 #include "base/Clock.h"
+#include "base/Conventions.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "catalogue/PriceList.h"
@@ -294,34 +295,40 @@ std::vector<QString> columnTexts(const ListView& list, int col) {
     return out;
 }
 
-// The keys a header sort compares, ready before the floor's clock starts: Russian collation keys of the texts for a
-// text column, the sorter's own key texts for numbers and dates (digits and "-" collate as their codes do).
-struct SortKeys {
-    std::vector<QByteArray> collated;
-    std::vector<QString> plain;
-};
-
-SortKeys sortKeys(const std::vector<QString>& cells, int type) {
-    SortKeys k;
+// What a header sort's floor orders by, ready before its clock starts: the values as stored (a number column's
+// numbers, a date column's days) or, for a text column, each row's place among the column's distinct texts in the
+// Russian collation, worked out beforehand. A sort can do no less than order the rows by these.
+std::vector<double> floorKeys(const std::vector<QString>& cells, int type) {
+    std::vector<double> keys;
+    keys.reserve(cells.size());
     if (type == ListView::SortText) {
+        std::vector<QByteArray> collated;
+        collated.reserve(cells.size());
         for (const QString& c : cells)
-            k.collated.push_back(collation::sortKey(sortKey(c, type)));
+            collated.push_back(collation::sortKey(sortKey(c, type)));
+        std::vector<QByteArray> distinct = collated;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        for (const QByteArray& k : collated)
+            keys.push_back(double(std::lower_bound(distinct.begin(), distinct.end(), k) - distinct.begin()));
+    } else if (type == ListView::SortDate) {
+        for (const QString& c : cells) {
+            const QDate d = conv::toDate(c);
+            keys.push_back(d.isValid() ? double(d.toJulianDay()) : -1e300);
+        }
     } else {
         for (const QString& c : cells)
-            k.plain.push_back(sortKey(c, type));
+            keys.push_back(conv::toNumber(c).value_or(0.0));
     }
-    return k;
+    return keys;
 }
 
 // The floor of a header sort: a stable sort of the row numbers by their keys.
-int floorSort(const SortKeys& keys, bool descending) {
-    const bool collated = !keys.collated.empty();
-    std::vector<int> order(collated ? keys.collated.size() : keys.plain.size());
+int floorSort(const std::vector<double>& keys, bool descending) {
+    std::vector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        if (descending) std::swap(a, b);
-        return collated ? keys.collated[size_t(a)] < keys.collated[size_t(b)]
-                        : keys.plain[size_t(a)] < keys.plain[size_t(b)];
+        return descending ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)];
     });
     return order.empty() ? -1 : order.front();
 }
@@ -895,8 +902,11 @@ int main(int argc, char** argv) {
                                          {QStringLiteral("sort Расход, same column again"), 2, true, 150, 0}};
     if (wanted(QStringLiteral("sort Расход"))) {
         std::vector<std::vector<double>> times(sorts.size());
+        // The floor sorts the rows as the click found them (in the order of the click before), not as it left them.
+        std::vector<std::vector<double>> keys(sorts.size());
         for (int i = 0; i <= runs; ++i) {
             for (size_t k = 0; k < sorts.size(); ++k) {
+                if (i == runs) keys[k] = floorKeys(columnTexts(list, sorts[k].col), list.sortType(sorts[k].col));
                 const Stopwatch timer;
                 emit list.headerClicked(sorts[k].col);
                 settle();
@@ -905,10 +915,28 @@ int main(int argc, char** argv) {
         }
         for (size_t k = 0; k < sorts.size(); ++k) {
             const SortCase& s = sorts[k];
-            const SortKeys keys = sortKeys(columnTexts(list, s.col), list.sortType(s.col));
             Result r(s.name, list.rowCount());
             r.ours = median(times[k]);
-            r.floor = timeRuns(runs, [&] { floorSort(keys, s.reverse); });
+            r.floor = timeRuns(runs, [&] { floorSort(keys[k], s.reverse); });
+            r.target = grade(r.ours, r.floor, s.limit, s.ratio);
+            add(r);
+        }
+        // The first click on a column after the list was filled again: its rows have no places yet, which the clicks
+        // above had from the click before. The list is refreshed sorted by its number column before each.
+        for (size_t k = 1; k < 3; ++k) {
+            const SortCase& s = sorts[k];
+            Result r(s.name + QStringLiteral(", first after a refresh"), list.rowCount());
+            emit list.headerClicked(0);
+            w.OrderRefresh();
+            settle();
+            keys[k] = floorKeys(columnTexts(list, s.col), list.sortType(s.col));
+            r.ours = timeRuns(
+                runs, [&] { emit list.headerClicked(s.col); },
+                [&] {
+                    emit list.headerClicked(0);
+                    w.OrderRefresh();
+                });
+            r.floor = timeRuns(runs, [&] { floorSort(keys[k], false); });
             r.target = grade(r.ours, r.floor, s.limit, s.ratio);
             add(r);
         }

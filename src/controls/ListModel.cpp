@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QFont>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -94,12 +95,66 @@ constexpr std::size_t firstSlots = 1024;
 constexpr std::size_t sharedAtMost = 4096;
 
 // Collation keys kept between sorts stop growing here: a column of a hundred thousand different comments would
-// otherwise hold megabytes of keys that the next sort of another column never asks for.
-constexpr int keptCollationKeys = 60000;
+// otherwise hold megabytes of keys that the next sort of another column never asks for. A longer list may keep one
+// for every fourth row, so that the names of a business twice the size are kept as well as those of one this size.
+constexpr std::size_t keptCollationKeys = 60000;
+std::size_t keptKeysFor(std::size_t rows) {
+    return std::max(keptCollationKeys, rows / 4);
+}
+
+// Whether a stored column's values are looked up among those met before, told from its first rows: as many as a
+// list's eighth, at least this many. A sample of a fixed size would see a list of twice the buyers as nearly all
+// different names, and every row of it would be keyed on its own (a sales list by buyer at 300,000 orders: 200 ms
+// instead of 25). Its distinct values against its rows tell the same at every size of the business.
+constexpr std::size_t firstProbe = 4096;
 
 // Up to this many rows sharing their first keys with others are put in order among themselves by their second keys;
 // more, and the whole second column is keyed once.
 constexpr std::size_t fewTies = 2048;
+
+// A number key as one unsigned number of the same order, and the unit it is the key of.
+struct Packed {
+    std::uint64_t key;
+    int unit;
+};
+
+// Wholes with the sign bit turned over, fractions by their bits with the sign bit set for positives and all bits turned
+// over for negatives: either way the unsigned numbers order as the keys do. Empty when the keys mix the two.
+template <typename Numeric> std::vector<Packed> packedKeys(const std::vector<Numeric>& keys) {
+    const bool wholes = std::all_of(keys.begin(), keys.end(), [](const Numeric& k) { return k.part == 0; });
+    const bool parts = std::all_of(keys.begin(), keys.end(), [](const Numeric& k) { return k.whole == 0; });
+    if (!wholes && !parts) return {};
+    constexpr std::uint64_t top = std::uint64_t(1) << 63;
+    std::vector<Packed> packed(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::uint64_t key;
+        if (wholes) {
+            key = std::uint64_t(keys[i].whole) ^ top;
+        } else {
+            const double part = keys[i].part == 0 ? 0.0 : keys[i].part; // -0 and 0 are one number
+            const auto bits = std::bit_cast<std::uint64_t>(part);
+            key = bits & top ? ~bits : bits | top;
+        }
+        packed[i] = {key, keys[i].unit};
+    }
+    return packed;
+}
+
+// Least significant byte first, a byte a pass, skipping the bytes all keys share (money's top bytes mostly): a few
+// passes over the keys where comparing them would take twenty steps each.
+void radixSort(std::vector<Packed>& keys) {
+    std::vector<Packed> other(keys.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::size_t count[257] = {};
+        for (const Packed& k : keys)
+            ++count[((k.key >> shift) & 0xff) + 1];
+        if (std::any_of(std::begin(count), std::end(count), [&](std::size_t c) { return c == keys.size(); })) continue;
+        std::partial_sum(std::begin(count), std::end(count), std::begin(count));
+        for (const Packed& k : keys)
+            other[count[(k.key >> shift) & 0xff]++] = k;
+        keys.swap(other);
+    }
+}
 
 // Adds the place of slot's entry to an open table of places by hash, doubling the table when it is half full; hashOf
 // gives the hash of a place.
@@ -533,9 +588,9 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
             const Store::Raw& raw = s.raws[r];
             return s.bytes.view(raw.at, raw.size);
         };
-        // Past the first few thousand rows, a column of nearly all different values (order numbers) is not looked up
-        // any more: each of its rows is a unit of its own, and finding its value again would cost more than keying it.
-        constexpr int probe = 4096;
+        // Past the probe's rows, a column of nearly all different values (order numbers) is not looked up any more:
+        // each of its rows is a unit of its own, and finding its value again would cost more than keying it.
+        const int probe = int(std::max(firstProbe, std::size_t(n) / 8));
         bool lookUp = true;
         for (int r = 0; r < n; ++r) {
             if (std::size_t(r) >= s.raws.size() || s.raws[r].type == StoredType::Empty) {
@@ -570,8 +625,8 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
         }
         reserveKeys(sample.size());
         // Texts that read as their own bytes are found among the kept keys by those bytes while all of them fit.
-        const bool byBytes = s.plain != StoredType::Empty && collates &&
-                             collated_.size() + sample.size() <= std::size_t(keptCollationKeys);
+        const bool byBytes =
+            s.plain != StoredType::Empty && collates && collated_.size() + sample.size() <= keptKeysFor(rows_.size());
         if (byBytes) {
             known.assign(sample.size(), -1);
             unitBytes.assign(sample.size(), {});
@@ -639,8 +694,9 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
         // One collation key per distinct key text: comparing two is a byte compare, where comparing the texts would
         // run the collation rules at every step of the sort. The keys are kept, with their order among themselves, for
         // the next sort while there is room: a refresh of the same data then orders its texts by numbers alone.
-        if (collated_.size() + std::size_t(u) > std::size_t(keptCollationKeys)) forgetCollated();
-        const bool keep = u <= keptCollationKeys;
+        const std::size_t keptAtMost = keptKeysFor(rows_.size());
+        if (collated_.size() + std::size_t(u) > keptAtMost) forgetCollated();
+        const bool keep = std::size_t(u) <= keptAtMost;
         std::vector<QByteArray> local;
         QHash<QString, int> localIndex;
         QHash<QString, int>& index = keep ? collatedIndex_ : localIndex;
@@ -688,10 +744,26 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
             return a.whole != b.whole ? a.whole < b.whole : a.part < b.part;
         };
         // Numbers and dates mostly come in the order of their keys already (orders are numbered as they are made).
-        if (!std::is_sorted(byOrder.begin(), byOrder.end(), before)) std::sort(byOrder.begin(), byOrder.end(), before);
-        for (int i = 0; i < u; ++i) {
-            if (i > 0 && (byOrder[i - 1].whole != byOrder[i].whole || byOrder[i - 1].part != byOrder[i].part)) ++top;
-            unitRank[byOrder[i].unit] = top;
+        if (std::is_sorted(byOrder.begin(), byOrder.end(), before)) {
+            for (int i = 0; i < u; ++i) {
+                if (i > 0 && (byOrder[i - 1].whole != byOrder[i].whole || byOrder[i - 1].part != byOrder[i].part))
+                    ++top;
+                unitRank[byOrder[i].unit] = top;
+            }
+        } else if (std::vector<Packed> packed = packedKeys(byOrder); !packed.empty()) {
+            // One keyer's keys are all wholes or all fractions: one number a key, put in order by its bytes.
+            radixSort(packed);
+            for (int i = 0; i < u; ++i) {
+                if (i > 0 && packed[std::size_t(i) - 1].key != packed[std::size_t(i)].key) ++top;
+                unitRank[packed[std::size_t(i)].unit] = top;
+            }
+        } else {
+            std::sort(byOrder.begin(), byOrder.end(), before);
+            for (int i = 0; i < u; ++i) {
+                if (i > 0 && (byOrder[i - 1].whole != byOrder[i].whole || byOrder[i - 1].part != byOrder[i].part))
+                    ++top;
+                unitRank[byOrder[i].unit] = top;
+            }
         }
     }
     for (int& r : rankOf)
