@@ -213,6 +213,8 @@ void againstFloor(Result& r, RawConnection& raw, int runs, const std::function<v
     // Each run of op is followed by one of the floor, so that both see the same machine: a shared machine's slow
     // spells then fall on both, not on whichever ran through them.
     bench::Replay replay(raw, first);
+    if (const int differ = replay.differing())
+        r.note += QStringLiteral(" floor: %1 statements bound read other rows than written out").arg(differ);
     int failed = 0;
     std::vector<double> ours, floor;
     // An operation of a few milliseconds gets more runs, up to five times as many, until its timed runs add up to a
@@ -1069,26 +1071,17 @@ int main(int argc, char** argv) {
             loop.exec();
             return double(timer.nsecsElapsed()) / 1e6;
         };
-        // A report that answers its question with other SQL than its own statement is graded against that statement
-        // (floorSql, every row read); the replay of what it ran is then printed as its scan.
+        // Every report is graded against the statements it ran, replayed.
         const auto reportCase = [&](const QString& name, QDialog& dialog, const char* okName, const QString& page,
-                                    const std::function<double()>& viewer, const QByteArray& floorSql = {}) {
+                                    const std::function<double()>& viewer) {
             Result r(name);
             auto* ok = dialog.findChild<QPushButton*>(QLatin1String(okName));
             Recording ran;
             againstFloor(
                 r, raw, runs, [&] { ok->click(); }, [&] { QFile::remove(page); }, {}, &ran);
             r.rows = 0;
-            if (floorSql.isEmpty()) {
-                for (const Recording::Event& e : ran.events)
-                    if (e.kind == Recording::Event::Run) r.rows = std::max(r.rows, raw.run(e.text));
-            } else {
-                r.note += QStringLiteral(" scan alone %1 ms").arg(r.floor, 0, 'f', 1);
-                r.rows = raw.run(floorSql);
-                r.floor = timeRuns(runs, [&] { raw.run(floorSql); });
-                if (showSql)
-                    std::fprintf(stderr, "--- %s: graded against\n%s\n", qPrintable(name), floorSql.constData());
-            }
+            for (const Recording::Event& e : ran.events)
+                if (e.kind == Recording::Event::Run) r.rows = std::max(r.rows, raw.run(e.text));
             r.target = grade(r.ours, r.floor, 100, 1.5);
             if (!QFile::exists(page)) r.note += QStringLiteral(" no page written");
             std::vector<double> shown;
@@ -1122,20 +1115,14 @@ int main(int argc, char** argv) {
 
         reports::PartiesReport buyers(db, OrderKind::Sales, &w);
         buyers.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(today.addYears(-5));
-        const reports::PartiesRequest asked = buyers.request();
-        const QByteArray grouped =
-            dialect::translate(reports::partiesQuery(asked.kind, asked.from, asked.to, asked.status)).sql.toUtf8();
-        reportCase(
-            QStringLiteral("report: buyers, five years"), buyers, "Command2", reports::reportPath(),
-            [&] {
-                documents::RepPreview viewer(&w);
-                viewer.removeChartTab();
-                return pageLoaded(viewer.reportPage(), [&] {
-                    viewer.navigate(reports::reportPath());
-                    viewer.show();
-                });
-            },
-            grouped);
+        reportCase(QStringLiteral("report: buyers, five years"), buyers, "Command2", reports::reportPath(), [&] {
+            documents::RepPreview viewer(&w);
+            viewer.removeChartTab();
+            return pageLoaded(viewer.reportPage(), [&] {
+                viewer.navigate(reports::reportPath());
+                viewer.show();
+            });
+        });
     }
 
     // The price list by groups: "Прайс-лист..." up to the filled dialog drawn, then "Печать" up to "out.htm" written
@@ -1152,6 +1139,8 @@ int main(int argc, char** argv) {
         if (!filling.sameAs(recorded([&] { catalogue::mnuProductsPrintPriceList(w); })))
             fill.note = QStringLiteral("SQL differs from run to run");
         bench::Replay replay(raw, filling);
+        if (const int differ = replay.differing())
+            fill.note += QStringLiteral(" floor: %1 statements bound read other rows than written out").arg(differ);
         // The dialog filled and closed with "Отмена", apart from the printing runs: a viewer just closed leaves its
         // renderer busy for a while, and that would be counted here. Each run is followed by one of the floor, so
         // that both see the same machine.
@@ -1301,11 +1290,12 @@ int main(int argc, char** argv) {
         peakAtHome, peakWithSales, peakMb());
     std::printf(
         "floor: the statements the window ran for the operation (\"sql\": how many), replayed on plain SQLite "
-        "connections without the per-call mutex, each value read in its stored type; the open and the start "
-        "open their connections afresh as the window did; sorts: a std::stable_sort of the row numbers by "
-        "keys made beforehand; search: a linear prefix scan of the column's texts; order commands: the sales "
-        "list's refresh; the start: the open and dashboard statements with the file out of the cache; the buyers "
-        "report: its own grouping statement, beside the scan the window ran\n");
+        "connections without the per-call mutex as the window ran them (prepared where it prepared them, bound "
+        "again where it bound them again), each value read in its stored type; the open and the start "
+        "open their connections afresh as the window did; sorts: a std::stable_sort of the rows as the click found "
+        "them, by their stored values or by their names' places in the collation worked out beforehand; search: a "
+        "linear prefix scan of the column's texts; order commands: the sales "
+        "list's refresh; the start: the open and dashboard statements with the file out of the cache\n");
     w.close();
     return 0;
 }
