@@ -374,8 +374,8 @@ void printTable(const std::vector<Result>& results) {
 // The user of the order commands: "OK" in every dialog as it was filled, "Yes" to every question.
 class ConfirmingUser : public Modal::Script {
 public:
-    ConfirmingUser() { Modal::setScript(this); }
-    ~ConfirmingUser() override { Modal::setScript(nullptr); }
+    ConfirmingUser() : before_(Modal::script()) { Modal::setScript(this); }
+    ~ConfirmingUser() override { Modal::setScript(before_); }
     std::function<void(OrderDialog&)> fill;
     int dialog(QDialog* d) override {
         if (auto* o = qobject_cast<OrderDialog*>(d); o && fill) fill(*o);
@@ -389,6 +389,23 @@ public:
     QString input(const Modal::Input&, bool* ok) override {
         *ok = false;
         return {};
+    }
+
+private:
+    Modal::Script* before_;
+};
+
+// A message the window shows by itself while the bench runs (an automatic backup copy that failed) is printed and
+// answered, instead of waiting for a user who is not there.
+class MessagePrinter : public ConfirmingUser {
+public:
+    QMessageBox::StandardButton message(const Modal::Message& m) override {
+        std::fprintf(stderr, "kamora_bench: the window said: %s\n", qPrintable(m.text));
+        return ConfirmingUser::message(m);
+    }
+    int dialog(QDialog* d) override {
+        std::fprintf(stderr, "kamora_bench: the window showed the dialog \"%s\"\n", qPrintable(d->windowTitle()));
+        return ConfirmingUser::dialog(d);
     }
 };
 
@@ -774,6 +791,7 @@ int main(int argc, char** argv) {
                 cpuClock ? "main thread's processor time" : "wall clock", qVersion(), sqlite3_libversion(),
                 qPrintable(Clock::today().toString(Qt::ISODate)));
 
+    const MessagePrinter printer;
     MainWindow w;
     w.startUp();
     w.resize(1280, 800);

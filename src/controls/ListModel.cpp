@@ -190,6 +190,7 @@ void ListModel::Store::clear() {
     plain = StoredType::Empty;
     bytes.clear();
     raws.clear();
+    recent.clear();
 }
 
 int ListModel::rowCount(const QModelIndex& parent) const {
@@ -429,18 +430,52 @@ void ListModel::setStored(int row, int col, const StoredValue& value) {
     if (!quiet_ && col < columns_.size()) emit dataChanged(index(row, col), index(row, col), {Qt::DisplayRole});
 }
 
+std::string_view ListModel::Store::view(const Raw& raw) const {
+    if (raw.size != longSize) return bytes.view(raw.at, raw.size);
+    std::uint64_t size = 0;
+    std::memcpy(&size, bytes.data() + raw.at, sizeof size);
+    return bytes.view(raw.at + sizeof size, std::size_t(size));
+}
+
+ListModel::Store::Raw ListModel::Store::append(StoredType type, std::string_view value) {
+    Raw raw;
+    raw.type = type;
+    if (value.size() < longSize) {
+        raw.at = std::uint32_t(bytes.append(value));
+        raw.size = std::uint32_t(value.size());
+        return raw;
+    }
+    const std::uint64_t size = value.size();
+    raw.at = std::uint32_t(bytes.append(std::string_view(reinterpret_cast<const char*>(&size), sizeof size)));
+    bytes.append(value);
+    raw.size = longSize;
+    return raw;
+}
+
 void ListModel::putStored(Store& s, int stored, const StoredValue& value) {
     const std::string_view bytes = value.bytes;
     const std::size_t at = std::size_t(stored);
     if (s.raws.size() < at) s.raws.resize(at); // the empty cells before it
-    // A value repeating the row before's (a day's orders, a run of flags) shares its bytes.
+    const auto same = [&](const Store::Raw& r) {
+        if (r.type != value.type) return false;
+        const std::string_view kept = s.view(r);
+        return kept.size() == bytes.size() && shortbytes::same(kept.data(), bytes.data(), bytes.size());
+    };
+    // A value repeating the row before's (a day's orders, a run of flags) shares its bytes; so does a longer one met
+    // lately (a buyer's name), found by its hash: the hash costs less than the bytes kept again.
+    constexpr std::size_t worthLooking = 16;
     Store::Raw raw;
     const Store::Raw* before = at > 0 ? &s.raws[at - 1] : nullptr;
-    if (before && before->type == value.type && before->size == bytes.size() &&
-        shortbytes::same(s.bytes.data() + before->at, bytes.data(), bytes.size())) {
+    if (before && same(*before)) {
         raw = *before;
+    } else if (bytes.size() >= worthLooking) {
+        if (s.recent.empty() || (s.recent.size() * 8 < at && s.recent.size() < (std::size_t(1) << 20)))
+            s.recent.assign(std::max<std::size_t>(1024, s.recent.size() * 2), Store::Raw{});
+        Store::Raw& met = s.recent[hashKey(int(value.type), bytes) & (s.recent.size() - 1)];
+        if (met.type == StoredType::Empty || !same(met)) met = s.append(value.type, bytes);
+        raw = met;
     } else {
-        raw = {std::uint32_t(s.bytes.append(bytes)), std::uint32_t(bytes.size()), value.type};
+        raw = s.append(value.type, bytes);
     }
     // Rows are filled in turn: the cell is mostly the column's next.
     if (s.raws.size() == at)
@@ -478,7 +513,7 @@ int ListModel::appendCells(const std::vector<StoredCell>& cells, bool group, int
 QString ListModel::rawText(const Store& s, int stored) const {
     if (std::size_t(stored) >= s.raws.size() || s.raws[stored].type == StoredType::Empty) return {};
     const Store::Raw& raw = s.raws[stored];
-    return s.decode(StoredValue{raw.type, s.bytes.view(raw.at, raw.size)});
+    return s.decode(StoredValue{raw.type, s.view(raw)});
 }
 
 void ListModel::toTexts(Store& s) {
@@ -584,10 +619,7 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
         std::vector<int> table(firstSlots, -1);
         std::vector<std::size_t> hashes = {0};
         std::vector<int> sample = {-1}; // a stored row of each unit; the empty cells are unit 0
-        const auto bytesOf = [&](int r) {
-            const Store::Raw& raw = s.raws[r];
-            return s.bytes.view(raw.at, raw.size);
-        };
+        const auto bytesOf = [&](int r) { return s.view(s.raws[r]); };
         // Past the probe's rows, a column of nearly all different values (order numbers) is not looked up any more:
         // each of its rows is a unit of its own, and finding its value again would cost more than keying it.
         const int probe = int(std::max(firstProbe, std::size_t(n) / 8));

@@ -96,6 +96,7 @@ private slots:
     void manyNumbersSortByValue();
     void cellsKeptByColumn();
     void storedTextsSortAsTexts();
+    void repeatedStoredValuesReadBack();
     void refilledTextsSortAsTexts();
     void sortRowsStableIgnoringCase();
     void digitTextsSortAsCollated();
@@ -446,6 +447,31 @@ void TstListView::storedTextsSortAsTexts() {
     ListView stored, written;
     fillBothWays(stored, written, texts, 2);
     sortBothAlike(stored, written);
+}
+
+// Names repeated over the rows out of turn, more of them than the list has places to find them again by, names
+// that differ in one byte or in their length only, and a value of over 16 MB: each row must read back its own value
+// and sort as the same texts written out.
+void TstListView::repeatedStoredValuesReadBack() {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 6000; ++i) {
+        const int name = (i * 7919) % 2500;
+        std::string text = "ООО Торговый дом " + std::to_string(name);
+        if (name % 3 == 0) text += ' ';
+        texts.push_back(text);
+    }
+    ListView stored, written;
+    fillBothWays(stored, written, texts, 1);
+    sortBothAlike(stored, written);
+
+    // The long values are not sorted: collating megabytes would take seconds.
+    texts.push_back(std::string(std::size_t(17) << 20, 'x'));
+    texts.push_back(std::string(std::size_t(17) << 20, 'x') + 'y');
+    texts.push_back("ООО Торговый дом 12");
+    fillBothWays(stored, written, texts, 1);
+    for (int r = 0; r < int(texts.size()); ++r)
+        if (stored.text(r, 1) != written.text(r, 1))
+            QFAIL(qPrintable(QStringLiteral("row %1 reads back another value").arg(r)));
 }
 
 // A refresh finds the keys of texts sorted before by their bytes; new texts, texts written as others before and texts
