@@ -1,9 +1,12 @@
 // Times what a user waits for in the main window on a large file — the start with the file not in the operating
 // system's cache, opening it with the dashboard, the list refreshes, a header sort, the search box, the order commands,
 // the reports and the price list — and prints beside each its floor: the very statements the window ran, replayed on a
-// plain SQLite connection (every value read in its stored type, nothing kept), or the same comparisons on plain
-// vectors. Medians of several runs after one warm-up run; each operation's time includes the events it leaves behind,
-// painting among them. Each row is graded against its goal: "ok (goal)" or "MISS (goal)".
+// plain SQLite connection as the window ran them (prepared once and bound again where it did so, every value read in
+// its stored type, nothing kept), or for a sort a stable sort of the rows by their stored values or by ranks worked
+// out beforehand. A header sort is timed both as a click between columns sorted before and as the first click after
+// the list was filled again, when the column's rows have no places yet. Medians of several runs after one warm-up run;
+// each operation's time includes the events it leaves behind, painting among them. Each row is graded against its goal:
+// "ok (goal)" or "MISS (goal)".
 //
 // Running it (a fresh copy of the file for each run: the order commands add to it):
 //   ninja -C build make_large_db kamora_bench
