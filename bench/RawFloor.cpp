@@ -5,6 +5,7 @@
 #include <QFile>
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/mman.h>
@@ -41,14 +42,22 @@ struct Watcher {
         auto* c = new Connection{++opened};
         sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_CLOSE, trace, c);
         const char* file = sqlite3_db_filename(db, "main");
-        add({Recording::Event::Open, c->number, QByteArray(file ? file : ""), sqlite3_db_readonly(db, "main") == 1});
+        Recording::Event e;
+        e.kind = Recording::Event::Open;
+        e.connection = c->number;
+        e.text = QByteArray(file ? file : "");
+        e.readOnly = sqlite3_db_readonly(db, "main") == 1;
+        add(std::move(e));
         return SQLITE_OK;
     }
 
     static int trace(unsigned type, void* context, void* p, void* x) {
         auto* c = static_cast<Connection*>(context);
         if (type == SQLITE_TRACE_CLOSE) {
-            add({Recording::Event::Close, c->number, {}, false});
+            Recording::Event e;
+            e.kind = Recording::Event::Close;
+            e.connection = c->number;
+            add(std::move(e));
             delete c;
             return 0;
         }
@@ -56,13 +65,32 @@ struct Watcher {
         // A trigger's program is announced by a comment: it is part of the statement that fired it.
         if (type != SQLITE_TRACE_STMT || !log.load() || (text && text[0] == '-' && text[1] == '-')) return 0;
         auto* st = static_cast<sqlite3_stmt*>(p);
+        StatementLog* l = log.load();
+        if (!l || std::this_thread::get_id() != thread) return 0;
+        Recording::Event e;
+        e.connection = c->number;
+        e.sql = e.text = QByteArray(sqlite3_sql(st));
         if (sqlite3_bind_parameter_count(st) > 0) {
             char* expanded = sqlite3_expanded_sql(st);
-            add({Recording::Event::Run, c->number, QByteArray(expanded ? expanded : ""), false});
+            e.text = QByteArray(expanded ? expanded : "");
             sqlite3_free(expanded);
-        } else {
-            add({Recording::Event::Run, c->number, QByteArray(sqlite3_sql(st)), false});
+            // A text the values cannot be told back from is replayed as written out.
+            if (!boundValues(e.sql, e.text, e.values)) {
+                e.sql = e.text;
+                e.values.clear();
+            }
         }
+        // A statement not run before was prepared for this run; one run before was reset and bound again.
+        e.prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0) == 0;
+        auto& known = l->statements_;
+        auto it = std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.first == st; });
+        if (it == known.end() || e.prepared) {
+            if (it != known.end()) known.erase(it); // freed and another prepared at the same address
+            known.emplace_back(st, ++l->statementsMet_);
+            it = known.end() - 1;
+        }
+        e.statement = it->second;
+        add(std::move(e));
         return 0;
     }
 };
@@ -123,7 +151,11 @@ QString Recording::describe() const {
             lines << QStringLiteral("open #%1%2 %3").arg(e.connection).arg(e.readOnly ? " read-only" : "", text);
             break;
         case Event::Run:
-            lines << QStringLiteral("#%1: %2").arg(e.connection).arg(text);
+            lines << QStringLiteral("#%1 statement %2%3: %4")
+                         .arg(e.connection)
+                         .arg(e.statement)
+                         .arg(e.prepared ? QStringLiteral(" prepared") : QStringLiteral(" bound again"))
+                         .arg(text);
             break;
         case Event::Close:
             lines << QStringLiteral("close #%1").arg(e.connection);
@@ -160,6 +192,12 @@ bool RawConnection::open(const QString& path, bool readOnly) {
 int RawConnection::run(const QByteArray& sql) {
     sqlite3_stmt* st = nullptr;
     if (!db_ || sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) return -1;
+    const int rows = step(st);
+    sqlite3_finalize(st);
+    return rows;
+}
+
+int RawConnection::step(sqlite3_stmt* st) {
     const int columns = sqlite3_column_count(st);
     int rows = 0;
     int rc;
@@ -189,7 +227,7 @@ int RawConnection::run(const QByteArray& sql) {
             }
         }
     }
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
     return rc == SQLITE_DONE ? rows : -1;
 }
 
@@ -206,7 +244,29 @@ QStringList RawConnection::column(const QByteArray& sql, int index) {
 
 Replay::Replay(RawConnection& existing, Recording recording) : existing_(existing), recording_(std::move(recording)) {}
 
+Replay::~Replay() {
+    finalize(nullptr);
+}
+
+void Replay::finalize(RawConnection* connection) {
+    std::erase_if(prepared_, [&](const Prepared& p) {
+        if (connection && p.connection != connection) return false;
+        sqlite3_finalize(p.st);
+        return true;
+    });
+}
+
 int Replay::run() {
+    return replay(false);
+}
+
+int Replay::differing() {
+    const int found = replay(true);
+    closeOpened();
+    return found;
+}
+
+int Replay::replay(bool compare) {
     int failed = 0;
     auto find = [&](int number) {
         return std::find_if(opened_.begin(), opened_.end(), [&](const auto& c) { return c.first == number; });
@@ -222,11 +282,54 @@ int Replay::run() {
         case Recording::Event::Run: {
             const auto it = find(e.connection);
             RawConnection& c = it == opened_.end() ? existing_ : *it->second;
-            if (c.run(e.text) < 0) ++failed;
+            auto p = std::find_if(prepared_.begin(), prepared_.end(),
+                                  [&](const Prepared& k) { return k.statement == e.statement && k.connection == &c; });
+            if (p != prepared_.end() && e.prepared) {
+                sqlite3_finalize(p->st);
+                prepared_.erase(p);
+                p = prepared_.end();
+            }
+            if (p == prepared_.end()) {
+                sqlite3_stmt* st = nullptr;
+                if (!c.handle() ||
+                    sqlite3_prepare_v2(c.handle(), e.sql.constData(), int(e.sql.size()), &st, nullptr) != SQLITE_OK) {
+                    sqlite3_finalize(st);
+                    ++failed;
+                    break;
+                }
+                prepared_.push_back({e.statement, &c, st});
+                p = prepared_.end() - 1;
+            }
+            sqlite3_stmt* st = p->st;
+            sqlite3_clear_bindings(st);
+            for (int i = 0; i < int(e.values.size()); ++i) {
+                const Recording::Value& v = e.values[std::size_t(i)];
+                switch (v.type) {
+                case Recording::Value::Null:
+                    break;
+                case Recording::Value::Integer:
+                    sqlite3_bind_int64(st, i + 1, v.integer);
+                    break;
+                case Recording::Value::Real:
+                    sqlite3_bind_double(st, i + 1, v.real);
+                    break;
+                case Recording::Value::Text:
+                    sqlite3_bind_text(st, i + 1, v.bytes.constData(), int(v.bytes.size()), SQLITE_STATIC);
+                    break;
+                case Recording::Value::Blob:
+                    sqlite3_bind_blob(st, i + 1, v.bytes.constData(), int(v.bytes.size()), SQLITE_STATIC);
+                    break;
+                }
+            }
+            const int rows = c.step(st);
+            if (compare ? rows != c.run(e.text) : rows < 0) ++failed;
             break;
         }
         case Recording::Event::Close:
-            if (const auto it = find(e.connection); it != opened_.end()) it->second->close();
+            if (const auto it = find(e.connection); it != opened_.end()) {
+                finalize(it->second.get());
+                it->second->close();
+            }
             break;
         }
     }
@@ -234,7 +337,110 @@ int Replay::run() {
 }
 
 void Replay::closeOpened() {
+    for (auto& [number, connection] : opened_)
+        finalize(connection.get());
     opened_.clear();
+}
+
+namespace {
+
+// The length of the parameter at sql[i] ("?", "?12", ":name", "@name", "$name"), 0 when none starts there.
+int parameterAt(const QByteArray& sql, int i) {
+    const char c = sql[i];
+    if (c != '?' && c != ':' && c != '@' && c != '$') return 0;
+    int j = i + 1;
+    const auto word = [](char ch) {
+        return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || static_cast<unsigned char>(ch) >= 0x80;
+    };
+    while (j < sql.size() && (c == '?' ? std::isdigit(static_cast<unsigned char>(sql[j])) != 0 : word(sql[j])))
+        ++j;
+    return c == '?' || j > i + 1 ? j - i : 0;
+}
+
+// Reads the literal the engine wrote for a bound value at expanded[at], moving at past it.
+bool literalAt(const QByteArray& expanded, int& at, Recording::Value& v) {
+    if (expanded.mid(at, 4) == "NULL") {
+        v.type = Recording::Value::Null;
+        at += 4;
+        return true;
+    }
+    const bool blob = expanded.mid(at, 2) == "x'";
+    if (blob || expanded[at] == '\'') {
+        int j = at + (blob ? 2 : 1);
+        QByteArray bytes;
+        for (;; ++j) {
+            if (j >= expanded.size()) return false;
+            if (expanded[j] == '\'') {
+                if (j + 1 < expanded.size() && expanded[j + 1] == '\'' && !blob) {
+                    bytes += '\'';
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+            bytes += expanded[j];
+        }
+        v.type = blob ? Recording::Value::Blob : Recording::Value::Text;
+        v.bytes = blob ? QByteArray::fromHex(bytes) : bytes;
+        at = j + 1;
+        return true;
+    }
+    int j = at;
+    bool real = false;
+    while (j < expanded.size() && (std::isalnum(static_cast<unsigned char>(expanded[j])) || expanded[j] == '.' ||
+                                   expanded[j] == '-' || expanded[j] == '+')) {
+        real = real || (!std::isdigit(static_cast<unsigned char>(expanded[j])) && expanded[j] != '-');
+        ++j;
+    }
+    if (j == at) return false;
+    const QByteArray number = expanded.mid(at, j - at);
+    bool ok = false;
+    if (real) {
+        v.type = Recording::Value::Real;
+        v.real = number.toDouble(&ok);
+    } else {
+        v.type = Recording::Value::Integer;
+        v.integer = number.toLongLong(&ok);
+    }
+    at = j;
+    return ok;
+}
+
+} // namespace
+
+bool boundValues(const QByteArray& sql, const QByteArray& expanded, std::vector<Recording::Value>& values) {
+    values.clear();
+    int i = 0, at = 0;
+    // The engine copies the text between parameters as it stands, quotes and comments included.
+    while (i < sql.size()) {
+        const char c = sql[i];
+        int skip = 0;
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            int j = i + 1;
+            while (j < sql.size() && sql[j] != close)
+                ++j;
+            skip = std::min(int(sql.size()), j + 1) - i;
+        } else if (sql.mid(i, 2) == "--") {
+            const int end = sql.indexOf('\n', i);
+            skip = (end < 0 ? int(sql.size()) : end) - i;
+        } else if (sql.mid(i, 2) == "/*") {
+            const int end = sql.indexOf("*/", i + 2);
+            skip = (end < 0 ? int(sql.size()) : end + 2) - i;
+        } else if (const int length = parameterAt(sql, i)) {
+            Recording::Value v;
+            if (at >= expanded.size() || !literalAt(expanded, at, v)) return false;
+            values.push_back(v);
+            i += length;
+            continue;
+        } else {
+            skip = 1;
+        }
+        if (expanded.mid(at, skip) != sql.mid(i, skip)) return false;
+        i += skip;
+        at += skip;
+    }
+    return at == expanded.size();
 }
 
 namespace {

@@ -1,9 +1,12 @@
 // Times what a user waits for in the main window on a large file — the start with the file not in the operating
 // system's cache, opening it with the dashboard, the list refreshes, a header sort, the search box, the order commands,
 // the reports and the price list — and prints beside each its floor: the very statements the window ran, replayed on a
-// plain SQLite connection (every value read in its stored type, nothing kept), or the same comparisons on plain
-// vectors. Medians of several runs after one warm-up run; each operation's time includes the events it leaves behind,
-// painting among them. Each row is graded against its goal: "ok (goal)" or "MISS (goal)".
+// plain SQLite connection as the window ran them (prepared once and bound again where it did so, every value read in
+// its stored type, nothing kept), or for a sort a stable sort of the rows by their stored values or by ranks worked
+// out beforehand. A header sort is timed both as a click between columns sorted before and as the first click after
+// the list was filled again, when the column's rows have no places yet. Medians of several runs after one warm-up run;
+// each operation's time includes the events it leaves behind, painting among them. Each row is graded against its goal:
+// "ok (goal)" or "MISS (goal)".
 //
 // Running it (a fresh copy of the file for each run: the order commands add to it):
 //   ninja -C build make_large_db kamora_bench
@@ -37,6 +40,7 @@
 #include "app/MainWindow.h"
 #include "app/SectionModel.h"
 #include "base/Clock.h"
+#include "base/Conventions.h"
 #include "base/Paths.h"
 #include "base/Settings.h"
 #include "catalogue/PriceList.h"
@@ -212,6 +216,8 @@ void againstFloor(Result& r, RawConnection& raw, int runs, const std::function<v
     // Each run of op is followed by one of the floor, so that both see the same machine: a shared machine's slow
     // spells then fall on both, not on whichever ran through them.
     bench::Replay replay(raw, first);
+    if (const int differ = replay.differing())
+        r.note += QStringLiteral(" floor: %1 statements bound read other rows than written out").arg(differ);
     int failed = 0;
     std::vector<double> ours, floor;
     // An operation of a few milliseconds gets more runs, up to five times as many, until its timed runs add up to a
@@ -294,34 +300,40 @@ std::vector<QString> columnTexts(const ListView& list, int col) {
     return out;
 }
 
-// The keys a header sort compares, ready before the floor's clock starts: Russian collation keys of the texts for a
-// text column, the sorter's own key texts for numbers and dates (digits and "-" collate as their codes do).
-struct SortKeys {
-    std::vector<QByteArray> collated;
-    std::vector<QString> plain;
-};
-
-SortKeys sortKeys(const std::vector<QString>& cells, int type) {
-    SortKeys k;
+// What a header sort's floor orders by, ready before its clock starts: the values as stored (a number column's
+// numbers, a date column's days) or, for a text column, each row's place among the column's distinct texts in the
+// Russian collation, worked out beforehand. A sort can do no less than order the rows by these.
+std::vector<double> floorKeys(const std::vector<QString>& cells, int type) {
+    std::vector<double> keys;
+    keys.reserve(cells.size());
     if (type == ListView::SortText) {
+        std::vector<QByteArray> collated;
+        collated.reserve(cells.size());
         for (const QString& c : cells)
-            k.collated.push_back(collation::sortKey(sortKey(c, type)));
+            collated.push_back(collation::sortKey(sortKey(c, type)));
+        std::vector<QByteArray> distinct = collated;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        for (const QByteArray& k : collated)
+            keys.push_back(double(std::lower_bound(distinct.begin(), distinct.end(), k) - distinct.begin()));
+    } else if (type == ListView::SortDate) {
+        for (const QString& c : cells) {
+            const QDate d = conv::toDate(c);
+            keys.push_back(d.isValid() ? double(d.toJulianDay()) : -1e300);
+        }
     } else {
         for (const QString& c : cells)
-            k.plain.push_back(sortKey(c, type));
+            keys.push_back(conv::toNumber(c).value_or(0.0));
     }
-    return k;
+    return keys;
 }
 
 // The floor of a header sort: a stable sort of the row numbers by their keys.
-int floorSort(const SortKeys& keys, bool descending) {
-    const bool collated = !keys.collated.empty();
-    std::vector<int> order(collated ? keys.collated.size() : keys.plain.size());
+int floorSort(const std::vector<double>& keys, bool descending) {
+    std::vector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        if (descending) std::swap(a, b);
-        return collated ? keys.collated[size_t(a)] < keys.collated[size_t(b)]
-                        : keys.plain[size_t(a)] < keys.plain[size_t(b)];
+        return descending ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)];
     });
     return order.empty() ? -1 : order.front();
 }
@@ -365,8 +377,8 @@ void printTable(const std::vector<Result>& results) {
 // The user of the order commands: "OK" in every dialog as it was filled, "Yes" to every question.
 class ConfirmingUser : public Modal::Script {
 public:
-    ConfirmingUser() { Modal::setScript(this); }
-    ~ConfirmingUser() override { Modal::setScript(nullptr); }
+    ConfirmingUser() : before_(Modal::script()) { Modal::setScript(this); }
+    ~ConfirmingUser() override { Modal::setScript(before_); }
     std::function<void(OrderDialog&)> fill;
     int dialog(QDialog* d) override {
         if (auto* o = qobject_cast<OrderDialog*>(d); o && fill) fill(*o);
@@ -380,6 +392,23 @@ public:
     QString input(const Modal::Input&, bool* ok) override {
         *ok = false;
         return {};
+    }
+
+private:
+    Modal::Script* before_;
+};
+
+// A message the window shows by itself while the bench runs (an automatic backup copy that failed) is printed and
+// answered, instead of waiting for a user who is not there.
+class MessagePrinter : public ConfirmingUser {
+public:
+    QMessageBox::StandardButton message(const Modal::Message& m) override {
+        std::fprintf(stderr, "kamora_bench: the window said: %s\n", qPrintable(m.text));
+        return ConfirmingUser::message(m);
+    }
+    int dialog(QDialog* d) override {
+        std::fprintf(stderr, "kamora_bench: the window showed the dialog \"%s\"\n", qPrintable(d->windowTitle()));
+        return ConfirmingUser::dialog(d);
     }
 };
 
@@ -765,6 +794,7 @@ int main(int argc, char** argv) {
                 cpuClock ? "main thread's processor time" : "wall clock", qVersion(), sqlite3_libversion(),
                 qPrintable(Clock::today().toString(Qt::ISODate)));
 
+    const MessagePrinter printer;
     MainWindow w;
     w.startUp();
     w.resize(1280, 800);
@@ -895,8 +925,11 @@ int main(int argc, char** argv) {
                                          {QStringLiteral("sort Расход, same column again"), 2, true, 150, 0}};
     if (wanted(QStringLiteral("sort Расход"))) {
         std::vector<std::vector<double>> times(sorts.size());
+        // The floor sorts the rows as the click found them (in the order of the click before), not as it left them.
+        std::vector<std::vector<double>> keys(sorts.size());
         for (int i = 0; i <= runs; ++i) {
             for (size_t k = 0; k < sorts.size(); ++k) {
+                if (i == runs) keys[k] = floorKeys(columnTexts(list, sorts[k].col), list.sortType(sorts[k].col));
                 const Stopwatch timer;
                 emit list.headerClicked(sorts[k].col);
                 settle();
@@ -905,10 +938,28 @@ int main(int argc, char** argv) {
         }
         for (size_t k = 0; k < sorts.size(); ++k) {
             const SortCase& s = sorts[k];
-            const SortKeys keys = sortKeys(columnTexts(list, s.col), list.sortType(s.col));
             Result r(s.name, list.rowCount());
             r.ours = median(times[k]);
-            r.floor = timeRuns(runs, [&] { floorSort(keys, s.reverse); });
+            r.floor = timeRuns(runs, [&] { floorSort(keys[k], s.reverse); });
+            r.target = grade(r.ours, r.floor, s.limit, s.ratio);
+            add(r);
+        }
+        // The first click on a column after the list was filled again: its rows have no places yet, which the clicks
+        // above had from the click before. The list is refreshed sorted by its number column before each.
+        for (size_t k = 1; k < 3; ++k) {
+            const SortCase& s = sorts[k];
+            Result r(s.name + QStringLiteral(", first after a refresh"), list.rowCount());
+            emit list.headerClicked(0);
+            w.OrderRefresh();
+            settle();
+            keys[k] = floorKeys(columnTexts(list, s.col), list.sortType(s.col));
+            r.ours = timeRuns(
+                runs, [&] { emit list.headerClicked(s.col); },
+                [&] {
+                    emit list.headerClicked(0);
+                    w.OrderRefresh();
+                });
+            r.floor = timeRuns(runs, [&] { floorSort(keys[k], false); });
             r.target = grade(r.ours, r.floor, s.limit, s.ratio);
             add(r);
         }
@@ -1041,26 +1092,17 @@ int main(int argc, char** argv) {
             loop.exec();
             return double(timer.nsecsElapsed()) / 1e6;
         };
-        // A report that answers its question with other SQL than its own statement is graded against that statement
-        // (floorSql, every row read); the replay of what it ran is then printed as its scan.
+        // Every report is graded against the statements it ran, replayed.
         const auto reportCase = [&](const QString& name, QDialog& dialog, const char* okName, const QString& page,
-                                    const std::function<double()>& viewer, const QByteArray& floorSql = {}) {
+                                    const std::function<double()>& viewer) {
             Result r(name);
             auto* ok = dialog.findChild<QPushButton*>(QLatin1String(okName));
             Recording ran;
             againstFloor(
                 r, raw, runs, [&] { ok->click(); }, [&] { QFile::remove(page); }, {}, &ran);
             r.rows = 0;
-            if (floorSql.isEmpty()) {
-                for (const Recording::Event& e : ran.events)
-                    if (e.kind == Recording::Event::Run) r.rows = std::max(r.rows, raw.run(e.text));
-            } else {
-                r.note += QStringLiteral(" scan alone %1 ms").arg(r.floor, 0, 'f', 1);
-                r.rows = raw.run(floorSql);
-                r.floor = timeRuns(runs, [&] { raw.run(floorSql); });
-                if (showSql)
-                    std::fprintf(stderr, "--- %s: graded against\n%s\n", qPrintable(name), floorSql.constData());
-            }
+            for (const Recording::Event& e : ran.events)
+                if (e.kind == Recording::Event::Run) r.rows = std::max(r.rows, raw.run(e.text));
             r.target = grade(r.ours, r.floor, 100, 1.5);
             if (!QFile::exists(page)) r.note += QStringLiteral(" no page written");
             std::vector<double> shown;
@@ -1094,20 +1136,14 @@ int main(int argc, char** argv) {
 
         reports::PartiesReport buyers(db, OrderKind::Sales, &w);
         buyers.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(today.addYears(-5));
-        const reports::PartiesRequest asked = buyers.request();
-        const QByteArray grouped =
-            dialect::translate(reports::partiesQuery(asked.kind, asked.from, asked.to, asked.status)).sql.toUtf8();
-        reportCase(
-            QStringLiteral("report: buyers, five years"), buyers, "Command2", reports::reportPath(),
-            [&] {
-                documents::RepPreview viewer(&w);
-                viewer.removeChartTab();
-                return pageLoaded(viewer.reportPage(), [&] {
-                    viewer.navigate(reports::reportPath());
-                    viewer.show();
-                });
-            },
-            grouped);
+        reportCase(QStringLiteral("report: buyers, five years"), buyers, "Command2", reports::reportPath(), [&] {
+            documents::RepPreview viewer(&w);
+            viewer.removeChartTab();
+            return pageLoaded(viewer.reportPage(), [&] {
+                viewer.navigate(reports::reportPath());
+                viewer.show();
+            });
+        });
     }
 
     // The price list by groups: "Прайс-лист..." up to the filled dialog drawn, then "Печать" up to "out.htm" written
@@ -1124,6 +1160,8 @@ int main(int argc, char** argv) {
         if (!filling.sameAs(recorded([&] { catalogue::mnuProductsPrintPriceList(w); })))
             fill.note = QStringLiteral("SQL differs from run to run");
         bench::Replay replay(raw, filling);
+        if (const int differ = replay.differing())
+            fill.note += QStringLiteral(" floor: %1 statements bound read other rows than written out").arg(differ);
         // The dialog filled and closed with "Отмена", apart from the printing runs: a viewer just closed leaves its
         // renderer busy for a while, and that would be counted here. Each run is followed by one of the floor, so
         // that both see the same machine.
@@ -1273,11 +1311,12 @@ int main(int argc, char** argv) {
         peakAtHome, peakWithSales, peakMb());
     std::printf(
         "floor: the statements the window ran for the operation (\"sql\": how many), replayed on plain SQLite "
-        "connections without the per-call mutex, each value read in its stored type; the open and the start "
-        "open their connections afresh as the window did; sorts: a std::stable_sort of the row numbers by "
-        "keys made beforehand; search: a linear prefix scan of the column's texts; order commands: the sales "
-        "list's refresh; the start: the open and dashboard statements with the file out of the cache; the buyers "
-        "report: its own grouping statement, beside the scan the window ran\n");
+        "connections without the per-call mutex as the window ran them (prepared where it prepared them, bound "
+        "again where it bound them again), each value read in its stored type; the open and the start "
+        "open their connections afresh as the window did; sorts: a std::stable_sort of the rows as the click found "
+        "them, by their stored values or by their names' places in the collation worked out beforehand; search: a "
+        "linear prefix scan of the column's texts; order commands: the sales "
+        "list's refresh; the start: the open and dashboard statements with the file out of the cache\n");
     w.close();
     return 0;
 }

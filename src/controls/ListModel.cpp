@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QFont>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -94,12 +95,66 @@ constexpr std::size_t firstSlots = 1024;
 constexpr std::size_t sharedAtMost = 4096;
 
 // Collation keys kept between sorts stop growing here: a column of a hundred thousand different comments would
-// otherwise hold megabytes of keys that the next sort of another column never asks for.
-constexpr int keptCollationKeys = 60000;
+// otherwise hold megabytes of keys that the next sort of another column never asks for. A longer list may keep one
+// for every fourth row, so that the names of a business twice the size are kept as well as those of one this size.
+constexpr std::size_t keptCollationKeys = 60000;
+std::size_t keptKeysFor(std::size_t rows) {
+    return std::max(keptCollationKeys, rows / 4);
+}
+
+// Whether a stored column's values are looked up among those met before, told from its first rows: as many as a
+// list's eighth, at least this many. A sample of a fixed size would see a list of twice the buyers as nearly all
+// different names, and every row of it would be keyed on its own (a sales list by buyer at 300,000 orders: 200 ms
+// instead of 25). Its distinct values against its rows tell the same at every size of the business.
+constexpr std::size_t firstProbe = 4096;
 
 // Up to this many rows sharing their first keys with others are put in order among themselves by their second keys;
 // more, and the whole second column is keyed once.
 constexpr std::size_t fewTies = 2048;
+
+// A number key as one unsigned number of the same order, and the unit it is the key of.
+struct Packed {
+    std::uint64_t key;
+    int unit;
+};
+
+// Wholes with the sign bit turned over, fractions by their bits with the sign bit set for positives and all bits turned
+// over for negatives: either way the unsigned numbers order as the keys do. Empty when the keys mix the two.
+template <typename Numeric> std::vector<Packed> packedKeys(const std::vector<Numeric>& keys) {
+    const bool wholes = std::all_of(keys.begin(), keys.end(), [](const Numeric& k) { return k.part == 0; });
+    const bool parts = std::all_of(keys.begin(), keys.end(), [](const Numeric& k) { return k.whole == 0; });
+    if (!wholes && !parts) return {};
+    constexpr std::uint64_t top = std::uint64_t(1) << 63;
+    std::vector<Packed> packed(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::uint64_t key;
+        if (wholes) {
+            key = std::uint64_t(keys[i].whole) ^ top;
+        } else {
+            const double part = keys[i].part == 0 ? 0.0 : keys[i].part; // -0 and 0 are one number
+            const auto bits = std::bit_cast<std::uint64_t>(part);
+            key = bits & top ? ~bits : bits | top;
+        }
+        packed[i] = {key, keys[i].unit};
+    }
+    return packed;
+}
+
+// Least significant byte first, a byte a pass, skipping the bytes all keys share (money's top bytes mostly): a few
+// passes over the keys where comparing them would take twenty steps each.
+void radixSort(std::vector<Packed>& keys) {
+    std::vector<Packed> other(keys.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::size_t count[257] = {};
+        for (const Packed& k : keys)
+            ++count[((k.key >> shift) & 0xff) + 1];
+        if (std::any_of(std::begin(count), std::end(count), [&](std::size_t c) { return c == keys.size(); })) continue;
+        std::partial_sum(std::begin(count), std::end(count), std::begin(count));
+        for (const Packed& k : keys)
+            other[count[(k.key >> shift) & 0xff]++] = k;
+        keys.swap(other);
+    }
+}
 
 // Adds the place of slot's entry to an open table of places by hash, doubling the table when it is half full; hashOf
 // gives the hash of a place.
@@ -135,6 +190,7 @@ void ListModel::Store::clear() {
     plain = StoredType::Empty;
     bytes.clear();
     raws.clear();
+    recent.clear();
 }
 
 int ListModel::rowCount(const QModelIndex& parent) const {
@@ -374,18 +430,52 @@ void ListModel::setStored(int row, int col, const StoredValue& value) {
     if (!quiet_ && col < columns_.size()) emit dataChanged(index(row, col), index(row, col), {Qt::DisplayRole});
 }
 
+std::string_view ListModel::Store::view(const Raw& raw) const {
+    if (raw.size != longSize) return bytes.view(raw.at, raw.size);
+    std::uint64_t size = 0;
+    std::memcpy(&size, bytes.data() + raw.at, sizeof size);
+    return bytes.view(raw.at + sizeof size, std::size_t(size));
+}
+
+ListModel::Store::Raw ListModel::Store::append(StoredType type, std::string_view value) {
+    Raw raw;
+    raw.type = type;
+    if (value.size() < longSize) {
+        raw.at = std::uint32_t(bytes.append(value));
+        raw.size = std::uint32_t(value.size());
+        return raw;
+    }
+    const std::uint64_t size = value.size();
+    raw.at = std::uint32_t(bytes.append(std::string_view(reinterpret_cast<const char*>(&size), sizeof size)));
+    bytes.append(value);
+    raw.size = longSize;
+    return raw;
+}
+
 void ListModel::putStored(Store& s, int stored, const StoredValue& value) {
     const std::string_view bytes = value.bytes;
     const std::size_t at = std::size_t(stored);
     if (s.raws.size() < at) s.raws.resize(at); // the empty cells before it
-    // A value repeating the row before's (a day's orders, a run of flags) shares its bytes.
+    const auto same = [&](const Store::Raw& r) {
+        if (r.type != value.type) return false;
+        const std::string_view kept = s.view(r);
+        return kept.size() == bytes.size() && shortbytes::same(kept.data(), bytes.data(), bytes.size());
+    };
+    // A value repeating the row before's (a day's orders, a run of flags) shares its bytes; so does a longer one met
+    // lately (a buyer's name), found by its hash: the hash costs less than the bytes kept again.
+    constexpr std::size_t worthLooking = 16;
     Store::Raw raw;
     const Store::Raw* before = at > 0 ? &s.raws[at - 1] : nullptr;
-    if (before && before->type == value.type && before->size == bytes.size() &&
-        shortbytes::same(s.bytes.data() + before->at, bytes.data(), bytes.size())) {
+    if (before && same(*before)) {
         raw = *before;
+    } else if (bytes.size() >= worthLooking) {
+        if (s.recent.empty() || (s.recent.size() * 8 < at && s.recent.size() < (std::size_t(1) << 20)))
+            s.recent.assign(std::max<std::size_t>(1024, s.recent.size() * 2), Store::Raw{});
+        Store::Raw& met = s.recent[hashKey(int(value.type), bytes) & (s.recent.size() - 1)];
+        if (met.type == StoredType::Empty || !same(met)) met = s.append(value.type, bytes);
+        raw = met;
     } else {
-        raw = {std::uint32_t(s.bytes.append(bytes)), std::uint32_t(bytes.size()), value.type};
+        raw = s.append(value.type, bytes);
     }
     // Rows are filled in turn: the cell is mostly the column's next.
     if (s.raws.size() == at)
@@ -423,7 +513,7 @@ int ListModel::appendCells(const std::vector<StoredCell>& cells, bool group, int
 QString ListModel::rawText(const Store& s, int stored) const {
     if (std::size_t(stored) >= s.raws.size() || s.raws[stored].type == StoredType::Empty) return {};
     const Store::Raw& raw = s.raws[stored];
-    return s.decode(StoredValue{raw.type, s.bytes.view(raw.at, raw.size)});
+    return s.decode(StoredValue{raw.type, s.view(raw)});
 }
 
 void ListModel::toTexts(Store& s) {
@@ -529,13 +619,10 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
         std::vector<int> table(firstSlots, -1);
         std::vector<std::size_t> hashes = {0};
         std::vector<int> sample = {-1}; // a stored row of each unit; the empty cells are unit 0
-        const auto bytesOf = [&](int r) {
-            const Store::Raw& raw = s.raws[r];
-            return s.bytes.view(raw.at, raw.size);
-        };
-        // Past the first few thousand rows, a column of nearly all different values (order numbers) is not looked up
-        // any more: each of its rows is a unit of its own, and finding its value again would cost more than keying it.
-        constexpr int probe = 4096;
+        const auto bytesOf = [&](int r) { return s.view(s.raws[r]); };
+        // Past the probe's rows, a column of nearly all different values (order numbers) is not looked up any more:
+        // each of its rows is a unit of its own, and finding its value again would cost more than keying it.
+        const int probe = int(std::max(firstProbe, std::size_t(n) / 8));
         bool lookUp = true;
         for (int r = 0; r < n; ++r) {
             if (std::size_t(r) >= s.raws.size() || s.raws[r].type == StoredType::Empty) {
@@ -570,8 +657,8 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
         }
         reserveKeys(sample.size());
         // Texts that read as their own bytes are found among the kept keys by those bytes while all of them fit.
-        const bool byBytes = s.plain != StoredType::Empty && collates &&
-                             collated_.size() + sample.size() <= std::size_t(keptCollationKeys);
+        const bool byBytes =
+            s.plain != StoredType::Empty && collates && collated_.size() + sample.size() <= keptKeysFor(rows_.size());
         if (byBytes) {
             known.assign(sample.size(), -1);
             unitBytes.assign(sample.size(), {});
@@ -639,8 +726,9 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
         // One collation key per distinct key text: comparing two is a byte compare, where comparing the texts would
         // run the collation rules at every step of the sort. The keys are kept, with their order among themselves, for
         // the next sort while there is room: a refresh of the same data then orders its texts by numbers alone.
-        if (collated_.size() + std::size_t(u) > std::size_t(keptCollationKeys)) forgetCollated();
-        const bool keep = u <= keptCollationKeys;
+        const std::size_t keptAtMost = keptKeysFor(rows_.size());
+        if (collated_.size() + std::size_t(u) > keptAtMost) forgetCollated();
+        const bool keep = std::size_t(u) <= keptAtMost;
         std::vector<QByteArray> local;
         QHash<QString, int> localIndex;
         QHash<QString, int>& index = keep ? collatedIndex_ : localIndex;
@@ -688,10 +776,26 @@ std::vector<int> ListModel::rank(int col, const Keyer& keyer, int& top) {
             return a.whole != b.whole ? a.whole < b.whole : a.part < b.part;
         };
         // Numbers and dates mostly come in the order of their keys already (orders are numbered as they are made).
-        if (!std::is_sorted(byOrder.begin(), byOrder.end(), before)) std::sort(byOrder.begin(), byOrder.end(), before);
-        for (int i = 0; i < u; ++i) {
-            if (i > 0 && (byOrder[i - 1].whole != byOrder[i].whole || byOrder[i - 1].part != byOrder[i].part)) ++top;
-            unitRank[byOrder[i].unit] = top;
+        if (std::is_sorted(byOrder.begin(), byOrder.end(), before)) {
+            for (int i = 0; i < u; ++i) {
+                if (i > 0 && (byOrder[i - 1].whole != byOrder[i].whole || byOrder[i - 1].part != byOrder[i].part))
+                    ++top;
+                unitRank[byOrder[i].unit] = top;
+            }
+        } else if (std::vector<Packed> packed = packedKeys(byOrder); !packed.empty()) {
+            // One keyer's keys are all wholes or all fractions: one number a key, put in order by its bytes.
+            radixSort(packed);
+            for (int i = 0; i < u; ++i) {
+                if (i > 0 && packed[std::size_t(i) - 1].key != packed[std::size_t(i)].key) ++top;
+                unitRank[packed[std::size_t(i)].unit] = top;
+            }
+        } else {
+            std::sort(byOrder.begin(), byOrder.end(), before);
+            for (int i = 0; i < u; ++i) {
+                if (i > 0 && (byOrder[i - 1].whole != byOrder[i].whole || byOrder[i - 1].part != byOrder[i].part))
+                    ++top;
+                unitRank[byOrder[i].unit] = top;
+            }
         }
     }
     for (int& r : rankOf)

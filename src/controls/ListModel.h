@@ -118,15 +118,23 @@ private:
         std::vector<std::size_t> hashes; // of the pool's texts
         std::vector<int> table;          // an open table of pool places by hash, -1 free
         // A column of stored values: their bytes one after another, each row's place among them.
+        // Eight bytes a cell, a list's largest share of memory after the bytes themselves: a value of 16 MB or more
+        // (longSize) keeps its size in the eight bytes before its own.
         struct Raw {
             std::uint32_t at = 0;
-            std::uint32_t size = 0;
-            StoredType type = StoredType::Empty;
+            std::uint32_t size : 24 = 0;
+            StoredType type : 8 = StoredType::Empty;
         };
+        static constexpr std::uint32_t longSize = 0xffffff;
         Decoder decode;
         StoredType plain = StoredType::Empty;
         shortbytes::Arena bytes;
         std::vector<Raw> raws;
+        // Values met lately by the hash of their bytes, so that a name repeated over the rows (a buyer's orders) is
+        // kept once: a direct-mapped table of an eighth as many places as rows, each the cell last met there.
+        std::vector<Raw> recent;
+        std::string_view view(const Raw& raw) const;
+        Raw append(StoredType type, std::string_view value);
         // Once the column has proved to be nearly all different texts: its texts row by row.
         bool direct = false;
         std::vector<QString> texts;

@@ -92,8 +92,11 @@ private slots:
     void keyOrder();
     void numberCellsSortAsTheirTexts_data();
     void numberCellsSortAsTheirTexts();
+    void manyNumbersSortByValue_data();
+    void manyNumbersSortByValue();
     void cellsKeptByColumn();
     void storedTextsSortAsTexts();
+    void repeatedStoredValuesReadBack();
     void refilledTextsSortAsTexts();
     void sortRowsStableIgnoringCase();
     void digitTextsSortAsCollated();
@@ -255,6 +258,76 @@ void TstListView::numberCellsSortAsTheirTexts() {
     QCOMPARE(column(kept, 2), column(written, 2));
 }
 
+void TstListView::manyNumbersSortByValue_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("kept"); // in a number column rather than as texts
+    QTest::addColumn<int>("order");
+    QTest::newRow("money kept, ascending") << int(ListView::SortDecimal) << true << 0;
+    QTest::newRow("money kept, descending") << int(ListView::SortDecimal) << true << 1;
+    QTest::newRow("decimal texts") << int(ListView::SortDecimal) << false << 0;
+    QTest::newRow("integer texts") << int(ListView::SortInteger) << false << 0;
+    QTest::newRow("integer texts, descending") << int(ListView::SortInteger) << false << 1;
+    QTest::newRow("dates") << int(ListView::SortDate) << false << 0;
+}
+
+// Thousands of numbers in no order, negative and positive, equal ones among them: the rows must come out in the order
+// of the values, equal values in the order they stood, whichever way the sorter puts the keys in order.
+void TstListView::manyNumbersSortByValue() {
+    QFETCH(int, type);
+    QFETCH(bool, kept);
+    QFETCH(int, order);
+    constexpr int count = 3000;
+    std::vector<double> values;
+    std::uint32_t seed = 12345;
+    const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t r = next();
+        if (type == ListView::SortDate)
+            values.push_back(double(QDate(2000, 1, 1).toJulianDay() + qint64(r % 9000)));
+        else if (type == ListView::SortInteger)
+            values.push_back(double(qint64(r % 200001) - 100000) * (i % 7 == 0 ? 1e12 : 1));
+        else
+            values.push_back(double(qint64(r % 400001) - 200000) / 100); // two decimals, about one in twenty repeated
+    }
+    values[10] = 0;
+    values[11] = -0.0;
+    if (type != ListView::SortDate) values[12] = -values[13];
+
+    ListView list;
+    addColumns(list, {{"Строка", 1000, 1}});
+    list.addColumn(QStringLiteral("Значение"), 1000, type, Qt::AlignRight,
+                   kept ? ListNumbers::Money : ListNumbers::None);
+    list.addColumn(QString(), 0, 0);
+    const auto written = [&](double v) {
+        if (type == ListView::SortDate) return QDate::fromJulianDay(qint64(v)).toString(QStringLiteral("dd.MM.yyyy"));
+        if (type == ListView::SortInteger) return QString::number(qint64(v));
+        return conv::money(v);
+    };
+    for (int i = 0; i < count; ++i) {
+        // Row names in the order of the rows, so that the sorter's first sort by them leaves the rows as they are.
+        const QString name = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        if (kept) {
+            const int row = list.appendRow();
+            list.setText(row, 0, name);
+            list.setNumber(row, 1, values[std::size_t(i)]);
+        } else {
+            list.addRow({name, written(values[std::size_t(i)])});
+        }
+    }
+    uSc_ListView_Xtended_Sort sorter;
+    sorter.setUp(&list);
+    sorter.applySaved(2, order);
+
+    std::vector<int> expected(count);
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        return order ? values[std::size_t(b)] < values[std::size_t(a)]
+                     : values[std::size_t(a)] < values[std::size_t(b)];
+    });
+    for (int r = 0; r < count; ++r)
+        QCOMPARE(list.text(r, 0).toInt(), expected[std::size_t(r)]);
+}
+
 // Cells as the record lists write them: values kept as stored and written only when read, a run of equal values
 // kept once, numbers written when read; a text written into such a column turns it into texts.
 void TstListView::cellsKeptByColumn() {
@@ -374,6 +447,31 @@ void TstListView::storedTextsSortAsTexts() {
     ListView stored, written;
     fillBothWays(stored, written, texts, 2);
     sortBothAlike(stored, written);
+}
+
+// Names repeated over the rows out of turn, more of them than the list has places to find them again by, names
+// that differ in one byte or in their length only, and a value of over 16 MB: each row must read back its own value
+// and sort as the same texts written out.
+void TstListView::repeatedStoredValuesReadBack() {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 6000; ++i) {
+        const int name = (i * 7919) % 2500;
+        std::string text = "ООО Торговый дом " + std::to_string(name);
+        if (name % 3 == 0) text += ' ';
+        texts.push_back(text);
+    }
+    ListView stored, written;
+    fillBothWays(stored, written, texts, 1);
+    sortBothAlike(stored, written);
+
+    // The long values are not sorted: collating megabytes would take seconds.
+    texts.push_back(std::string(std::size_t(17) << 20, 'x'));
+    texts.push_back(std::string(std::size_t(17) << 20, 'x') + 'y');
+    texts.push_back("ООО Торговый дом 12");
+    fillBothWays(stored, written, texts, 1);
+    for (int r = 0; r < int(texts.size()); ++r)
+        if (stored.text(r, 1) != written.text(r, 1))
+            QFAIL(qPrintable(QStringLiteral("row %1 reads back another value").arg(r)));
 }
 
 // A refresh finds the keys of texts sorted before by their bytes; new texts, texts written as others before and texts
