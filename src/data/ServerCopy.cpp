@@ -1,5 +1,6 @@
 #include "data/ServerCopy.h"
 
+#include "base/Conventions.h"
 #include "data/Database.h"
 #include "data/FileReplace.h"
 #include "data/PgConnection.h"
@@ -111,15 +112,42 @@ qint64 fileScalar(Database& file, const QByteArray& sql, const QString& bound, D
     return rc == SQLITE_ROW ? sqlite3_column_int64(st.get(), 0) : 0;
 }
 
-// One value of the file as the server's text of the field's kind; a value of another kind than its field's goes as
-// it is, and the server refuses it with its reason rather than the copy changing it.
-QByteArray serverText(sqlite3_stmt* st, int i, schema::Kind kind) {
+// One value of the file as the server's text of the field's kind, false when it is none: the file's engine keeps a
+// value of another kind than its field's as it came, the server's refuses it, and the copy does not change it.
+bool serverText(sqlite3_stmt* st, int i, schema::Kind kind, QByteArray* out) {
     const int type = sqlite3_column_type(st, i);
-    if (kind == schema::Kind::Number && (type == SQLITE_FLOAT || type == SQLITE_INTEGER))
-        return pg::number(sqlite3_column_double(st, i));
-    if ((kind == schema::Kind::Key || kind == schema::Kind::Integer) && type == SQLITE_INTEGER)
-        return QByteArray::number(sqlite3_column_int64(st, i));
-    return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    const QByteArray text(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    switch (kind) {
+    case schema::Kind::Key:
+    case schema::Kind::Integer:
+        *out = QByteArray::number(sqlite3_column_int64(st, i));
+        return type == SQLITE_INTEGER;
+    case schema::Kind::Number:
+        *out = pg::number(sqlite3_column_double(st, i));
+        return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    case schema::Kind::Date: {
+        const QDate d = conv::storedDate(text.constData(), text.size());
+        *out = d.toString(Qt::ISODate).toLatin1();
+        return type == SQLITE_TEXT && d.isValid();
+    }
+    case schema::Kind::Text:
+    case schema::Kind::Flag:
+        break;
+    }
+    *out = text;
+    return true;
+}
+
+DbError notMovable(const schema::Table& t, const schema::Field& f, sqlite3_stmt* st, int i) {
+    const QString what = f.kind == schema::Kind::Number ? QStringLiteral("число")
+                         : f.kind == schema::Kind::Date ? QStringLiteral("дата")
+                                                        : QStringLiteral("целое число");
+    return failed(QStringLiteral("в таблице «%1» в поле «%2» записано «%3», а не %4: на сервер такое значение не "
+                                 "переносится.")
+                      .arg(t.name, f.name,
+                           QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                             sqlite3_column_bytes(st, i)),
+                           what));
 }
 
 QByteArray placeholders(int rows, int fields) {
@@ -169,15 +197,15 @@ DbError toServer(Database& file, Database& server, const Progress& progress) {
         const pg::Result r = c.exec("SELECT EXISTS (SELECT 1 FROM " + quoted(t.name) + ")");
         if (!r.ok() || r.rows() != 1) return serverError(c, r);
         if (r.bytes(0, 0) == "t")
-            return {Kind::NotOurs, QStringLiteral("база данных на сервере не пуста: в таблице «%1» уже есть записи.")
-                                       .arg(t.name)};
+            return {Kind::NotOurs,
+                    QStringLiteral("база данных на сервере не пуста: в таблице «%1» уже есть записи.").arg(t.name)};
     }
 
     Meter meter(progress, counts.total);
     for (const schema::Table& t : tables) {
         const int n = int(t.fields.size());
-        Statement st(file.handle(), "SELECT " + columns(t) + " FROM " + quoted(t.name) + " ORDER BY " +
-                                        keyOrder(t, false));
+        Statement st(file.handle(),
+                     "SELECT " + columns(t) + " FROM " + quoted(t.name) + " ORDER BY " + keyOrder(t, false));
         if (st.code() != SQLITE_OK || !st) return fileError(file, st.code());
         const QByteArray insert = "INSERT INTO " + quoted(t.name) + " (" + columns(t) + ") VALUES ";
         qint64 highest = 0;
@@ -190,7 +218,9 @@ DbError toServer(Database& file, Database& server, const Progress& progress) {
                 for (int i = 0; i < n; ++i) {
                     const bool null = sqlite3_column_type(st.get(), i) == SQLITE_NULL;
                     nulls << null;
-                    values << (null ? QByteArray() : serverText(st.get(), i, t.fields[size_t(i)].kind));
+                    values << QByteArray();
+                    if (!null && !serverText(st.get(), i, t.fields[size_t(i)].kind, &values.back()))
+                        return notMovable(t, t.fields[size_t(i)], st.get(), i);
                 }
                 if (t.hasKey()) highest = std::max(highest, sqlite3_column_int64(st.get(), 0));
                 ++rows;

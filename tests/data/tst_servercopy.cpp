@@ -204,6 +204,36 @@ private slots:
         QVERIFY(!server.inTransaction());
     }
 
+    // A value of another kind than its field's, which the file's engine keeps as it came, stops the copy with its
+    // place named; the rows already sent, of the tables before it, go with it.
+    void valueOfAnotherKindRefused_data() {
+        QTest::addColumn<QString>("spoil");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a text for a price")
+            << "UPDATE Товары SET Цена_закупа = 'дорого' WHERE ID = 1"
+            << "в таблице «Товары» в поле «Цена_закупа» записано «дорого», а не число: на сервер такое значение не "
+               "переносится.";
+        QTest::newRow("a word for a date")
+            << "UPDATE Приход SET Дата = 'вчера'"
+            << "в таблице «Приход» в поле «Дата» записано «вчера», а не дата: на сервер такое значение не "
+               "переносится.";
+        QTest::newRow("a fraction for an order's key")
+            << "UPDATE Расход_Т SET ID_заказа = 1.5 WHERE ID = 2"
+            << "в таблице «Расход_Т» в поле «ID_заказа» записано «1.5», а не целое число: на сервер такое значение "
+               "не переносится.";
+    }
+    void valueOfAnotherKindRefused() {
+        QFETCH(QString, spoil);
+        QFETCH(QString, reason);
+        Database file;
+        QVERIFY2(openSource(file, QStringLiteral("fixture")), qPrintable(file.error()));
+        QVERIFY2(file.exec(spoil), qPrintable(file.error()));
+        Database server;
+        QVERIFY(server.createOnServer(emptyServerDatabase()));
+        QCOMPARE(servercopy::toServer(file, server).reason, reason);
+        QCOMPARE(rowsIn(server), 0);
+    }
+
     // A server database that holds a record, in whichever table, is not written into; nor is a file written over.
     void occupiedTargetRefused_data() {
         QTest::addColumn<QString>("table");
