@@ -53,12 +53,6 @@ DbError withStop(DbError e) {
     return e;
 }
 
-// The counts of every table on one side, in the schema's order, and their sum.
-struct Counts {
-    QList<qint64> rows;
-    qint64 total = 0;
-};
-
 // Counts the progress on and asks the caller whether to go on.
 class Meter {
 public:
@@ -172,17 +166,17 @@ QString cancelled() {
 }
 
 DbError toServer(Database& file, Database& server, const Progress& progress) {
-    if (!file.handle() || !server.server()) return failed(QStringLiteral("база данных не открыта."));
+    if (!file.handle()) return failed(QStringLiteral("файл базы данных не открыт."));
+    if (!server.server()) return failed(QStringLiteral("база данных на сервере не открыта."));
     pg::Connection& c = *server.server();
     const auto& tables = schema::tables();
 
     FileSnapshot snapshot(file.handle());
-    Counts counts;
+    qint64 total = 0;
     DbError error;
     for (const schema::Table& t : tables) {
-        counts.rows << fileScalar(file, "SELECT count(*) FROM " + quoted(t.name), {}, &error);
+        total += fileScalar(file, "SELECT count(*) FROM " + quoted(t.name), {}, &error);
         if (error) return error;
-        counts.total += counts.rows.back();
     }
 
     Transaction tx(server);
@@ -197,11 +191,11 @@ DbError toServer(Database& file, Database& server, const Progress& progress) {
         const pg::Result r = c.exec("SELECT EXISTS (SELECT 1 FROM " + quoted(t.name) + ")");
         if (!r.ok() || r.rows() != 1) return serverError(c, r);
         if (r.bytes(0, 0) == "t")
-            return {Kind::NotOurs,
-                    QStringLiteral("база данных на сервере не пуста: в таблице «%1» уже есть записи.").arg(t.name)};
+            return failed(
+                QStringLiteral("база данных на сервере не пуста: в таблице «%1» уже есть записи.").arg(t.name));
     }
 
-    Meter meter(progress, counts.total);
+    Meter meter(progress, total);
     for (const schema::Table& t : tables) {
         const int n = int(t.fields.size());
         Statement st(file.handle(),
@@ -288,17 +282,16 @@ DbError copyRows(Database& server, Database& out, const Progress& progress) {
     // One state of the database from the first table to the last, while other computers go on writing.
     if (const pg::Result r = c.exec("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ READ ONLY"); !r.ok())
         return serverError(c, r);
-    Counts counts;
+    qint64 total = 0;
     for (const schema::Table& t : tables) {
         const pg::Result r = c.exec("SELECT count(*) FROM " + quoted(t.name));
         if (!r.ok() || r.rows() != 1) return serverError(c, r);
-        counts.rows << r.text(0, 0).toLongLong();
-        counts.total += counts.rows.back();
+        total += r.text(0, 0).toLongLong();
     }
 
     Transaction write(out);
     if (!write.ok()) return withStop(out.lastError());
-    Meter meter(progress, counts.total);
+    Meter meter(progress, total);
     for (const schema::Table& t : tables) {
         const int n = int(t.fields.size());
         QByteArrayList marks(n, "?");
@@ -345,7 +338,7 @@ DbError copyRows(Database& server, Database& out, const Progress& progress) {
 } // namespace
 
 DbError toFile(Database& server, const QString& path, const Progress& progress) {
-    if (!server.server()) return failed(QStringLiteral("база данных не открыта."));
+    if (!server.server()) return failed(QStringLiteral("база данных на сервере не открыта."));
     const QFileInfo target(path);
     if (target.exists() || target.isSymLink())
         return failed(QStringLiteral("файл «%1» уже существует.").arg(QDir::toNativeSeparators(path)));
