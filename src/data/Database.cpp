@@ -532,6 +532,12 @@ bool Database::begin() {
     return ok;
 }
 
+bool Database::lockTable(const QString& table) {
+    if (!isOpen() || depth_ == 0) return false;
+    // Share row exclusive: one holder at a time, and no row written by anyone else meanwhile; readers are not held.
+    return !server_ || exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+}
+
 bool Database::commit() {
     if (!isOpen() || depth_ == 0) return false;
     if (depth_ > 1) {

@@ -75,6 +75,10 @@ public:
     bool commit();
     void rollback();
     bool inTransaction() const;
+    // Keeps other connections from writing table until the open transaction ends; they go on reading. A command that
+    // reads the table and writes by what it read (no order has this number yet) then holds when several computers
+    // write at once. The file's writer holds the whole file for its transaction already.
+    bool lockTable(const QString& table);
 
     // Called each time the connection waits for a lock another connection holds, before it sleeps: a reader of the
     // program's own (the background check) then steps aside. The connection is used from one thread, and so is this.

@@ -77,7 +77,7 @@ QString staleText(const QString& number) {
 } // namespace
 
 MarkerDialog::Saved saveOrder(Workspace& ws, OrderKind kind, const Order& order,
-                              const std::optional<Replacing>& replacing) {
+                              const std::optional<Replacing>& replacing, QString* proposed) {
     using Saved = MarkerDialog::Saved;
     Database* db = ws.database();
     if (!db || !ws.recordList()) return Saved::Stay;
@@ -87,7 +87,17 @@ MarkerDialog::Saved saveOrder(Workspace& ws, OrderKind kind, const Order& order,
     if (!addCounterparty) return Saved::Stay;
     const std::optional<qlonglong> id =
         replacing ? changeOrder(*db, kind, replacing->id, replacing->seen, order, *addCounterparty)
-                  : createOrder(*db, kind, order, *addCounterparty);
+                  : createOrder(*db, kind, order, *addCounterparty, proposed ? *proposed : QString());
+    if (!id && !replacing && proposed && db->lastError().kind == DbError::Kind::Stale) {
+        const QString taken = *proposed;
+        *proposed = nextNumber(*db, kind);
+        Modal::message(ws.window(),
+                       QStringLiteral("Заказ № %1 уже сохранён на другом компьютере. Этому заказу дан следующий "
+                                      "номер: %2.")
+                           .arg(taken, *proposed),
+                       QStringLiteral("Номер заказа занят"), QMessageBox::Information, QMessageBox::Ok);
+        return Saved::Stay;
+    }
     return command::afterWrite(ws, id.has_value(), replacing ? staleText(replacing->number) : QString(),
                                [&](ListView& list) {
                                    refresh(ws, kind);
@@ -102,9 +112,15 @@ void add(Workspace& ws, OrderKind kind) {
     Database* db = ws.database();
     if (!db || !ws.recordList() || !haveProducts(ws, *db)) return;
     const std::unique_ptr<OrderDialog> dlg = makeDialog(ws, kind);
-    dlg->setNumber(nextNumber(*db, kind));
+    QString proposed = nextNumber(*db, kind);
+    dlg->setNumber(proposed);
     dlg->setCounterparties(counterpartyNames(*db, kind));
-    dlg->setSave([&](const Order& order) { return saveOrder(ws, kind, order, std::nullopt); });
+    dlg->setSave([&](const Order& order) {
+        const QString before = proposed;
+        const MarkerDialog::Saved saved = saveOrder(ws, kind, order, std::nullopt, &proposed);
+        if (proposed != before) dlg->setNumber(proposed);
+        return saved;
+    });
     if (dlg->run()) command::showList(ws);
     dlg->unload();
 }

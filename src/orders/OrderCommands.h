@@ -24,8 +24,10 @@ struct Replacing {
 // keeps the dialog open with everything typed: the user declined to sell below the stock, or the write failed, which
 // is explained before the list shows what the file really holds. An order another window changed or deleted since
 // the dialog opened it is not written over: the user is told, the list shows the file, and Cancel closes the dialog.
+// proposed, for a new order, is the number the program proposed: when another computer saved an order of that number
+// since, the user is told, proposed becomes the next number for the dialog to show, and the dialog stays.
 MarkerDialog::Saved saveOrder(Workspace& ws, OrderKind kind, const Order& order,
-                              const std::optional<Replacing>& replacing);
+                              const std::optional<Replacing>& replacing, QString* proposed = nullptr);
 
 void mnuSalesAdd(Workspace& ws);
 void mnuSalesEdit(Workspace& ws);

@@ -110,7 +110,22 @@ std::optional<qlonglong> writeOrder(Database& db, OrderKind kind, const Order& o
 }
 
 // Each change on the last product of its name; a name no product has moves nothing.
+//
+// Stock moves by the program's own sum (addQuantity), read and written in the order's transaction: it keeps decimals
+// exact where the engines' binary sum leaves noise (0.1 + 0.2), and it reads a stock that is empty or no number as
+// 0. A relative update alone (Склад = Склад + ?) cannot do that sum the same way in the file's engine, so it would
+// change the file's results. Instead each product is first locked by an update relative to itself (Склад = Склад):
+// on the server, under its READ COMMITTED, that update waits for any other transaction writing the product and holds
+// it to the end of ours, and the read that follows sees what the other committed, so two computers saving orders at
+// once never lose a change. The products are locked in the order of their names, so two orders never wait on each
+// other in a circle. The file's writer holds the whole file for the transaction anyway: there nothing changes.
 bool moveStock(Database& db, const std::vector<StockChange>& changes) {
+    QStringList names;
+    for (const StockChange& c : changes)
+        if (c.change != 0) names << c.name;
+    names.sort();
+    for (const QString& name : names)
+        if (!db.exec(QStringLiteral("UPDATE Товары SET Склад = Склад WHERE Наименование = ?"), {name})) return false;
     Recordset rs;
     for (const StockChange& c : changes) {
         if (c.change == 0) continue;
@@ -121,6 +136,27 @@ bool moveStock(Database& db, const std::vector<StockChange>& changes) {
             return false;
     }
     return true;
+}
+
+// Holds the stored order against every other writer until the transaction ends, so that the check of what it reads
+// as, made next, still holds when the order is rewritten or deleted: two computers changing one order at once do not
+// both write it.
+bool lockOrder(Database& db, OrderKind kind, qlonglong id) {
+    return db.exec(QStringLiteral("UPDATE %1 SET N = N WHERE ID = ?").arg(of(kind).orders), {id});
+}
+
+// Whether number is still free for a new order; an order of that number saved since it was proposed is the error of
+// kind Stale. The table is held until the transaction ends, so that no other computer saves the number in between.
+bool numberFree(Database& db, OrderKind kind, const QString& number) {
+    const QString t = of(kind).orders;
+    if (!db.lockTable(t)) return false;
+    Recordset rs;
+    if (!rs.open(db, QStringLiteral("SELECT %1.ID From %1 WHERE (((%1.N)='").arg(t) + sql::escape(number) +
+                         QStringLiteral("'));")))
+        return false;
+    if (rs.rowCount() == 0) return true;
+    db.setError(DbError::Kind::Stale, QStringLiteral("заказ с номером %1 уже сохранён").arg(number));
+    return false;
 }
 
 std::vector<LineQuantity> quantities(const Order& order) {
@@ -212,9 +248,11 @@ std::optional<Order> storedOrder(Database& db, OrderKind kind, qlonglong id) {
     return order;
 }
 
-std::optional<qlonglong> createOrder(Database& db, OrderKind kind, const Order& order, bool addCounterparty) {
+std::optional<qlonglong> createOrder(Database& db, OrderKind kind, const Order& order, bool addCounterparty,
+                                     const QString& proposed) {
     Transaction tx(db);
-    if (!tx.ok()) return std::nullopt;
+    if (!tx.ok() || (!proposed.isEmpty() && order.number == proposed && !numberFree(db, kind, proposed)))
+        return std::nullopt;
     if (addCounterparty && !addCounterpartyRow(db, kind, order.counterparty)) return std::nullopt;
     const std::optional<qlonglong> id = writeOrder(db, kind, order);
     if (!id || !moveStock(db, stockChanges(kind, Operation::Create, false, order.shipped, {}, quantities(order))) ||
@@ -232,7 +270,8 @@ std::optional<qlonglong> changeOrder(Database& db, OrderKind kind, qlonglong id,
     Transaction tx(db);
     // Written over an order another window changed, the order would be doubled (the other's change has a key of its
     // own) or a deleted one brought back.
-    if (!tx.ok() || !rowstamp::unchanged(db, stampQueries(kind, id), seen)) return std::nullopt;
+    if (!tx.ok() || !lockOrder(db, kind, id) || !rowstamp::unchanged(db, stampQueries(kind, id), seen))
+        return std::nullopt;
     std::vector<LineQuantity> stored;
     bool storedShipped = false;
     if (!removeLines(db, kind, id, &stored) || !removeOrderRow(db, kind, id, &storedShipped)) return std::nullopt;
@@ -247,7 +286,7 @@ std::optional<qlonglong> changeOrder(Database& db, OrderKind kind, qlonglong id,
 
 bool deleteOrder(Database& db, OrderKind kind, qlonglong id, const QString& number) {
     Transaction tx(db);
-    if (!tx.ok() || !rowstamp::stillReads(db, numberQuery(kind, id), number)) return false;
+    if (!tx.ok() || !lockOrder(db, kind, id) || !rowstamp::stillReads(db, numberQuery(kind, id), number)) return false;
     std::vector<LineQuantity> stored;
     bool storedShipped = false;
     return removeLines(db, kind, id, &stored) && removeOrderRow(db, kind, id, &storedShipped) &&

@@ -59,8 +59,11 @@ bool counterpartyListed(Database& db, OrderKind kind, const QString& name);
 std::optional<Order> storedOrder(Database& db, OrderKind kind, qlonglong id);
 
 // Writes a new order with its lines and moves stock; addCounterparty also adds a buyer (supplier) of the order's
-// counterparty name. Gives the new order's key.
-std::optional<qlonglong> createOrder(Database& db, OrderKind kind, const Order& order, bool addCounterparty);
+// counterparty name. Gives the new order's key. proposed is the number the program proposed for the order (its
+// nextNumber when the dialog opened): an order that keeps it while another computer has saved an order of that
+// number since is not written, and the error is of kind Stale. A number typed by hand may repeat one, as ever.
+std::optional<qlonglong> createOrder(Database& db, OrderKind kind, const Order& order, bool addCounterparty,
+                                     const QString& proposed = QString());
 // The order id and its lines as they read now, every field: kept when a dialog opens the order, so that its save
 // can tell whether another window changed or deleted the order since.
 QStringList orderStamp(Database& db, OrderKind kind, qlonglong id);

@@ -1027,6 +1027,47 @@ private slots:
     }
 
     // A write refused halfway: one message, and the file as it was.
+    // The number proposed when the dialog opened was saved by another computer before "OK": the user is told, the
+    // dialog stays with the next number in place of it, and the next "OK" saves the order under that one.
+    void proposedNumberTaken_data() { kinds(); }
+    void proposedNumberTaken() {
+        QFETCH(int, kind);
+        const bool sales = OrderKind(kind) == OrderKind::Sales;
+        section(OrderKind(kind));
+        QString shownAfter;
+        expect([&](QDialog* dlg) {
+            OrderDialog* d = orderDialog(dlg);
+            QCOMPARE(d->orderNumber(), QString("1"));
+            orders::Order other = sampleOrder(sales ? "Бета" : "Завод");
+            other.number = "1";
+            other.lines.clear();
+            other.total = "0.00";
+            QVERIFY(orders::createOrder(db(), OrderKind(kind), other, false));
+            orders::Order o = sampleOrder(sales ? "Альфа" : "Завод");
+            o.number = d->orderNumber();
+            d->setFields(o, false);
+            d->sumRefresh();
+            child<QPushButton>(d, "Command1")->click();
+            QCOMPARE(d->result(), int(QDialog::Rejected));
+            shownAfter = d->orderNumber();
+            child<QPushButton>(d, "Command1")->click();
+        });
+        command(1);
+        QCOMPARE(shownAfter, QString("2"));
+        QCOMPARE(user->messages.size(), size_t(1));
+        QCOMPARE(user->messages[0].text,
+                 QString("Заказ № 1 уже сохранён на другом компьютере. Этому заказу дан следующий номер: 2."));
+        QCOMPARE(user->messages[0].title, QString("Номер заказа занят"));
+        QCOMPARE(user->messages[0].icon, QMessageBox::Information);
+        const QStringList stored = rows(sales ? "Расход" : "Приход", db());
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[0].section('|', 1, 1), QString("1"));
+        QCOMPARE(stored[1].section('|', 1, 1), QString("2"));
+        QCOMPARE(list()->text(list()->currentRow(), 0), QString("2"));
+        // Only the order saved in the end moved stock, once.
+        QCOMPARE(stockOf(db(), "Чай черный"), sales ? QString("9") : QString("15"));
+    }
+
     void failedWrite() {
         section(OrderKind::Sales);
         expect([](QDialog* d) {
