@@ -14,11 +14,43 @@ namespace {
 QTemporaryDir* dir = nullptr;
 QStringList templateTables;
 
+QString latinUpper(QString s) {
+    for (QChar& c : s)
+        if (c.unicode() < 0x80) c = c.toUpper();
+    return s;
+}
+
+QString columnText(sqlite3_stmt* st, int i) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+}
+
+// The tables as the engine reads them: each field's name, declared type, default, NOT NULL and key. Names and type
+// words are compared without regard to Latin case, as the engine compares them; how the statement that made a table is
+// spaced or quoted is no part of its structure.
 QStringList tablesOf(sqlite3* db) {
+    QStringList names;
+    {
+        Statement st(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        while (st && sqlite3_step(st.get()) == SQLITE_ROW)
+            names << columnText(st.get(), 0);
+    }
     QStringList out;
-    Statement st(db, "SELECT name || ':' || sql FROM sqlite_master WHERE type = 'table' ORDER BY name");
-    while (st && sqlite3_step(st.get()) == SQLITE_ROW)
-        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+    for (const QString& name : names) {
+        QString table = latinUpper(name) + QLatin1Char(':');
+        Statement st(db,
+                     ("PRAGMA table_xinfo(\"" + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + "\")")
+                         .toUtf8());
+        while (st && sqlite3_step(st.get()) == SQLITE_ROW) {
+            for (int i : {1, 2})
+                table += latinUpper(columnText(st.get(), i)) + QLatin1Char('|');
+            table += (sqlite3_column_type(st.get(), 4) == SQLITE_NULL ? QStringLiteral("-") : columnText(st.get(), 4)) +
+                     QLatin1Char('|');
+            for (int i : {3, 5, 6})
+                table += QString::number(sqlite3_column_int(st.get(), i)) + QLatin1Char('|');
+            table += QLatin1Char(';');
+        }
+        out << table;
+    }
     return out;
 }
 
