@@ -12,8 +12,9 @@ namespace {
 
 // The three order counts in one pass over the orders instead of one each: the first field is the number of rows of
 // the fourth query, the second of the fifth's and the third of the sixth's, the flags compared as they compare there.
-const QString countsQuery = QStringLiteral("SELECT Count(*), Sum(Расход.Оплачен='НЕТ'), Sum(Расход.Отгружен='НЕТ') "
-                                           "From Расход;");
+// A comparison is counted through CASE: the server's comparisons are true or false, which it does not add up.
+const QString countsQuery = QStringLiteral("SELECT Count(*), Sum(CASE WHEN Расход.Оплачен='НЕТ' THEN 1 ELSE 0 END), "
+                                           "Sum(CASE WHEN Расход.Отгружен='НЕТ' THEN 1 ELSE 0 END) From Расход;");
 
 } // namespace
 

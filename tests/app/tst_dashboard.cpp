@@ -160,6 +160,7 @@ private slots:
         QTest::newRow("chart by year") << true;
     }
     void datedTextsReadTheDateIndex() {
+        if (testOnServer()) QSKIP("the plan read here is the file engine's");
         QFETCH(bool, byYear);
         addOrders({"31.12.2023 10.00 ДА ДА", "01.01.2024 20.00 ДА НЕТ", "29.02.2024 30.00 НЕТ ДА"});
         const QStringList texts = dashboardQueries(QDate(2024, 2, 29), byYear);
@@ -218,6 +219,7 @@ private slots:
         QTest::newRow("a year without orders") << QDate(2022, 3, 15) << true << "0.00";
     }
     void figuresAsTheirStatements() {
+        if (testOnServer()) QSKIP("the server's fields hold only values of their own kind");
         QFETCH(QDate, today);
         QFETCH(bool, byYear);
         QVERIFY(db->exec(
@@ -264,6 +266,7 @@ private slots:
 
     // The pass over the paid orders reads only the year's from the date's index.
     void paidOrdersReadTheDateIndex() {
+        if (testOnServer()) QSKIP("the plan read here is the file engine's");
         Recordset plan(*db, QStringLiteral("EXPLAIN QUERY PLAN ") +
                                 dialect::translate(dashboardPaidQuery(QDate(2024, 3, 15))).sql);
         QVERIFY2(plan.isOpen(), qPrintable(db->error()));
