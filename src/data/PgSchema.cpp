@@ -64,13 +64,25 @@ BEGIN
 EXCEPTION WHEN others THEN
     RETURN NULL;
 END $$)")
+        // A number as the file reads one (digits with a point, an exponent; no comma), and one beyond the range of a
+        // double is none. Only a text with an exponent or of more than 255 characters can be out of range, so only
+        // such a text pays for the catch of a failed conversion, which costs the server a subtransaction: with a catch
+        // for every row, ordering 100,000 orders by their numbers took 500 ms, and bounded repeats in the pattern
+        // (\d{1,255}) cost three times that; as here, 190 ms.
         << QStringLiteral(
-               R"(CREATE FUNCTION cdbl(t text) RETURNS double precision LANGUAGE plpgsql IMMUTABLE STRICT AS $$
+               R"(CREATE FUNCTION kamora_cdbl_checked(t text) RETURNS double precision LANGUAGE plpgsql IMMUTABLE STRICT AS $$
 BEGIN
-    IF btrim(t) !~ '^[-+]?(\d+[.,]?\d*|[.,]\d+)([eE][-+]?\d+)?$' THEN RETURN NULL; END IF;
-    RETURN replace(btrim(t), ',', '.')::double precision;
+    RETURN t::double precision;
 EXCEPTION WHEN others THEN
     RETURN NULL;
+END $$)")
+        << QStringLiteral(
+               R"(CREATE FUNCTION cdbl(t text) RETURNS double precision LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
+DECLARE s text := btrim(t, E' \t\n\r\f\v');
+BEGIN
+    IF length(s) <= 255 AND s ~ '^[-+]?(\d+\.?\d*|\.\d+)$' THEN RETURN s::double precision; END IF;
+    IF s !~ '^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$' THEN RETURN NULL; END IF;
+    RETURN kamora_cdbl_checked(s);
 END $$)")
         << QStringLiteral("CREATE FUNCTION cdbl(v double precision) RETURNS double precision LANGUAGE sql IMMUTABLE "
                           "STRICT PARALLEL SAFE AS $$ SELECT v $$")

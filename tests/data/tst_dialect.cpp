@@ -632,6 +632,10 @@ private slots:
 
         QTest::newRow("cdbl orders numbers as numbers")
             << "SELECT Приход.N From Приход ORDER BY cdbl(Приход.N);" << QStringList{"1", "2", "3", "9", "10"};
+        QTest::newRow("cdbl of texts: comma, spaces, exponent, out of range, no number")
+            << "SELECT cdbl('2,5'), cdbl(' 7 '), cdbl('-1e3'), cdbl('1e400'), cdbl('12a') From Приход WHERE "
+               "((Приход.N = '1'));"
+            << QStringList{"|7|-1000||"};
         QTest::newRow("a number text orders as text")
             << "SELECT Приход.N From Приход ORDER BY Приход.N;" << QStringList{"1", "10", "2", "3", "9"};
         QTest::newRow("ORDER BY DESC ignores case, Ё beside Е, Cyrillic before Latin")
