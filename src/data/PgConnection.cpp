@@ -125,7 +125,19 @@ std::unique_ptr<Connection> Connection::open(const ServerAddress& address, DbErr
     return c;
 }
 
+namespace {
+Observer& observer() {
+    static Observer o;
+    return o;
+}
+} // namespace
+
+void observe(Observer o) {
+    observer() = std::move(o);
+}
+
 Result Connection::exec(const QByteArray& sql, const QList<QByteArray>& values, const QList<bool>& nulls) {
+    if (const Observer& o = observer()) o(sql, values, nulls);
     std::vector<const char*> v(size_t(values.size()));
     for (qsizetype i = 0; i < values.size(); ++i)
         v[size_t(i)] = i < nulls.size() && nulls[i] ? nullptr : values[i].constData();

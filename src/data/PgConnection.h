@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -99,5 +100,10 @@ private:
 
 // A number as the server reads it back exactly.
 QByteArray number(double v);
+
+// Sees every statement this process sends through Connection::exec, as sent, before it goes: the bench replays them
+// on the client library alone to measure the program against it. None by default; an empty function stops watching.
+using Observer = std::function<void(const QByteArray& sql, const QList<QByteArray>& values, const QList<bool>& nulls)>;
+void observe(Observer observer);
 
 } // namespace pg

@@ -236,6 +236,9 @@ DbError toServer(Database& file, Database& server, const Progress& progress) {
         if (!r.ok()) return serverError(c, r);
     }
     if (!tx.commit()) return withStop(server.lastError());
+    // The planner's figures for the tables just filled: until the server's own background work gets to them, the
+    // first lists would be planned as for empty tables. The business is moved whether or not this runs.
+    c.exec("ANALYZE");
     return {};
 }
 
