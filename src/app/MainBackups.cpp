@@ -53,6 +53,9 @@ void MainWindow::enableBackupItems() {
     const bool mayRestore = !restoreTarget().isEmpty() && readOnly_.isEmpty();
     mnuFileRestore->setEnabled(mayRestore);
     mnuFileRestore->setToolTip(mayRestore ? QString() : readOnly_);
+    mnuFileToServer->setEnabled(db_ && !serverOpen() && readOnly_.isEmpty());
+    mnuFileToServer->setToolTip(db_ && !serverOpen() ? readOnly_ : QString());
+    mnuFileToFile->setEnabled(serverOpen());
 }
 
 void MainWindow::copyAtOpen() {

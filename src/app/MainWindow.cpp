@@ -72,6 +72,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Kamora"));
     setWindowIcon(programIcon(QStringLiteral("products.svg")));
     buildMenus();
+    // Nothing open yet to move either way.
+    mnuFileToServer->setEnabled(false);
+    mnuFileToFile->setEnabled(false);
     buildCentral();
     connectCommands();
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
@@ -463,6 +466,7 @@ void MainWindow::showDatabase(const QString& shown) {
     showPage(QStringLiteral("\r\n"));
     dashboard_->restoreOption();
     showHomeState();
+    enableBackupItems();
 }
 
 void MainWindow::applyAccess() {

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QStandardItemModel>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -113,6 +114,10 @@ public slots:
     // "Резервная копия…" and "Восстановить из копии…"
     void backupCopy();
     void restoreFromCopy();
+    // "Подключиться к серверу…", "Перенести на сервер…" and "Сохранить копию в файл…"
+    void connectToServer();
+    void moveToServer();
+    void saveCopyToFile();
 
 public:
     // Puts the copy in the place of the file at path, the open one or the last one worked on: checks the copy, keeps a
@@ -140,7 +145,14 @@ private:
     // Copies source to target while the user waits, with a progress window after half a second; cancelled says whether
     // the user stopped it there.
     DbError copyWhileWaiting(const QString& source, const QString& target, const QString& caption, bool* cancelled);
+    // The file menu's copy items, greyed where they have no meaning: backups and restore of a file, the moves
+    // between a file and a server.
     void enableBackupItems();
+    // Runs copy while a progress window with "Отмена" shows how far it got; cancelled says whether the user
+    // stopped it, in which case the copy has left nothing behind.
+    DbError copyWithProgress(const QString& caption, const QString& text,
+                             const std::function<DbError(const std::function<bool(qint64, qint64)>&)>& copy,
+                             bool* cancelled);
     // The damage message with the offer of the newest sound copy, restored when accepted; false when there is none.
     bool offerSoundCopy(const QString& path, const QString& damage);
     void buildCentral();
@@ -247,6 +259,9 @@ private:
     QAction* mnuFileNew = nullptr;
     QAction* mnuFileOpen = nullptr;
     QAction* mnuFileClose = nullptr;
+    QAction* mnuFileConnect = nullptr;
+    QAction* mnuFileToServer = nullptr;
+    QAction* mnuFileToFile = nullptr;
     QAction* mnuFileBackup = nullptr;
     QAction* mnuFileRestore = nullptr;
     QAction* mnuFileExit = nullptr;
