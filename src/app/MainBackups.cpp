@@ -127,7 +127,7 @@ DbError MainWindow::copyWhileWaiting(const QString& source, const QString& targe
 }
 
 void MainWindow::backupCopy() {
-    if (!db_) return;
+    if (!db_ || serverOpen()) return;
     const QString source = db_->path();
     Modal::FileRequest r;
     r.kind = Modal::FileRequest::Save;
