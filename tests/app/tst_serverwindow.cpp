@@ -327,6 +327,41 @@ private slots:
         }
     }
 
+    // A move into a server database that holds records, or a copy onto a file that exists, is refused with a message
+    // that says which side refused, and both sides stay as they were.
+    void refusedCopiesTouchNeither() {
+        const ServerAddress occupied = serverWithBuyers();
+        QVERIFY(!occupied.database.isEmpty());
+        ScriptedUser user;
+        user.dialogActions = {answerServer(occupied), watchProgress};
+        item(*w, "mnuFileToServer")->trigger();
+        QCOMPARE(user.messages.size(), size_t(1));
+        QCOMPARE(user.messages[0].icon, QMessageBox::Critical);
+        QCOMPARE(user.messages[0].text,
+                 QStringLiteral("Не удалось перенести записи в базу данных «%1» на сервере «%2»: база данных на "
+                                "сервере не пуста: в таблице «Покупатели» уже есть записи.\nЗаписи на сервер не "
+                                "перенесены, файл базы данных не изменён.")
+                     .arg(occupied.database, occupied.host));
+        QCOMPARE(w->basename(), file);
+
+        QVERIFY(w->openServer(occupied));
+        const QString existing = env->file(QStringLiteral("existing.hbd"));
+        {
+            QFile f(existing);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("мой файл") > 0);
+        }
+        user.fileAnswers = {existing};
+        item(*w, "mnuFileToFile")->trigger();
+        QCOMPARE(user.messages.size(), size_t(2));
+        QCOMPARE(user.messages[1].icon, QMessageBox::Warning);
+        QVERIFY2(user.messages[1].text.contains(QStringLiteral("уже существует")), qPrintable(user.messages[1].text));
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("мой файл"));
+        w->goToSection(sections::buyers);
+        QCOMPARE(firstColumn(w->recordList()).size(), 2);
+    }
+
     // "Отмена" in the progress window, at the first step or before the copy began, leaves the server database
     // without a row and no file; the window keeps what it had and says nothing more.
     void cancelLeavesNothing_data() {
