@@ -68,8 +68,9 @@ class Connection {
 public:
     ~Connection();
     // Connects and sets the session up; nullptr with error set when the server cannot be reached or is not one this
-    // program can talk to safely.
-    static std::unique_ptr<Connection> open(const ServerAddress& address, DbError* error);
+    // program can talk to safely. password, when given, is used in place of the password file's.
+    static std::unique_ptr<Connection> open(const ServerAddress& address, DbError* error,
+                                            const QString& password = QString());
 
     // Runs sql with values bound to $1, $2, ... as texts (a null QString binds null).
     Result exec(const QByteArray& sql, const QList<QByteArray>& values = {}, const QList<bool>& nulls = {});
