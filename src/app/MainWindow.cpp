@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/Dashboard.h"
+#include "app/LiveRefresh.h"
 #include "app/MainParts.h"
 #include "app/NavigationPane.h"
 #include "app/SectionModel.h"
@@ -80,6 +81,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     statusBar()->addWidget(statusPane_, 1);
     setMinimumSize(640, 480);
     integrity_ = new IntegrityCheck(this);
+    live_ = new LiveRefresh(*this);
     connect(integrity_, &IntegrityCheck::finished, this, &MainWindow::fileChecked);
     connect(integrity_, &IntegrityCheck::strayLinesFound, this, &MainWindow::strayLinesFound);
 }
@@ -353,6 +355,7 @@ void MainWindow::fileChecked(const QString& path, const DbError& result) {
 
 void MainWindow::dropDatabase() {
     integrity_->stop();
+    live_->watch(nullptr);
     db_.reset();
 }
 
@@ -429,6 +432,7 @@ bool MainWindow::openLocked(const QString& path, std::unique_ptr<FileLock> lock,
     if (db_ && db_->path() != path) copyAtClose();
     integrity_->stop();
     db_ = std::move(next);
+    live_->watch(db_.get());
     // The lock of the file open before goes only now: a file refused leaves the open one as it was.
     if (!reopened) lock_ = readOnly.isEmpty() ? std::move(lock) : nullptr;
     readOnly_ = readOnly;
