@@ -4,7 +4,8 @@
 # belongs to an unprivileged system user made for it.
 #   pg-server.sh start DIR   makes the cluster, starts it and waits until it answers; prints nothing on success
 #   pg-server.sh stop DIR    stops it and removes DIR
-# Clients connect to the socket folder DIR as the user "kamora", without a password: only who can reach DIR can.
+# Clients connect to the socket folder DIR as the user "kamora", without a password: only who can reach DIR can. Roles
+# made members of "kamora_password" are asked for theirs.
 set -euo pipefail
 
 usage() {
@@ -65,6 +66,10 @@ start)
         cat "$dir/initdb.log" >&2
         exit 1
     fi
+    # Members of kamora_password must give a password, so that the tests see the server ask for one; every other user
+    # is trusted. The first line that fits decides.
+    hba=$(cat "$dir/data/pg_hba.conf")
+    printf '%s\n%s\n' "local all +kamora_password scram-sha-256" "$hba" >"$dir/data/pg_hba.conf"
     cat >>"$dir/data/postgresql.conf" <<CONF
 listen_addresses = ''
 unix_socket_directories = '$real'
@@ -78,7 +83,10 @@ CONF
         exit 1
     fi
     for _ in $(seq 1 100); do
-        "$bindir/pg_isready" -q -h "$dir" -U kamora -d postgres && exit 0
+        if "$bindir/pg_isready" -q -h "$dir" -U kamora -d postgres; then
+            "$bindir/psql" -q -h "$dir" -U kamora -d postgres -c "CREATE ROLE kamora_password NOLOGIN" >/dev/null
+            exit 0
+        fi
         sleep 0.1
     done
     echo "pg-server.sh: the server in $dir does not answer" >&2

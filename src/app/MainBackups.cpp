@@ -42,25 +42,30 @@ QString madeText(const QString& databasePath, const QString& copy) {
 } // namespace
 
 QString MainWindow::restoreTarget() const {
+    if (serverOpen()) return {};
     return db_ ? db_->path() : lastFile_;
 }
 
 void MainWindow::enableBackupItems() {
-    mnuFileBackup->setEnabled(db_ != nullptr);
+    // A server database has no file of its own to copy or put back: "Сохранить копию в файл…" copies it.
+    mnuFileBackup->setEnabled(db_ && !serverOpen());
     // A file another copy of the program writes is not replaced under it.
     const bool mayRestore = !restoreTarget().isEmpty() && readOnly_.isEmpty();
     mnuFileRestore->setEnabled(mayRestore);
     mnuFileRestore->setToolTip(mayRestore ? QString() : readOnly_);
+    mnuFileToServer->setEnabled(db_ && !serverOpen() && readOnly_.isEmpty());
+    mnuFileToServer->setToolTip(db_ && !serverOpen() ? readOnly_ : QString());
+    mnuFileToFile->setEnabled(serverOpen());
 }
 
 void MainWindow::copyAtOpen() {
-    openedChanges_ = db_ ? backup::changeCounter(db_->path()) : -1;
-    if (!db_ || !readOnly_.isEmpty() || backup::madeOn(db_->path(), Clock::today())) return;
+    openedChanges_ = db_ && !serverOpen() ? backup::changeCounter(db_->path()) : -1;
+    if (!db_ || serverOpen() || !readOnly_.isEmpty() || backup::madeOn(db_->path(), Clock::today())) return;
     startAutoCopy(db_->path());
 }
 
 void MainWindow::copyAtClose() {
-    if (!db_ || !readOnly_.isEmpty() || backup::changeCounter(db_->path()) == openedChanges_) return;
+    if (!db_ || serverOpen() || !readOnly_.isEmpty() || backup::changeCounter(db_->path()) == openedChanges_) return;
     openedChanges_ = -1;
     startAutoCopy(db_->path());
 }
@@ -122,7 +127,7 @@ DbError MainWindow::copyWhileWaiting(const QString& source, const QString& targe
 }
 
 void MainWindow::backupCopy() {
-    if (!db_) return;
+    if (!db_ || serverOpen()) return;
     const QString source = db_->path();
     Modal::FileRequest r;
     r.kind = Modal::FileRequest::Save;

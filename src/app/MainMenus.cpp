@@ -56,6 +56,13 @@ void MainWindow::buildMenus() {
     // A file may have gone since the menu was filled: it is looked at again each time the menu opens.
     connect(mnuFileRecent, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
     mnuFile->addSeparator();
+    mnuFileConnect = addItem(mnuFile, "mnuFileConnect", QStringLiteral("Подключиться к серверу…"));
+    mnuFileToServer = addItem(mnuFile, "mnuFileToServer", QStringLiteral("Перенести на сервер…"));
+    mnuFileToFile = addItem(mnuFile, "mnuFileToFile", QStringLiteral("Сохранить копию в файл…"));
+    connect(mnuFileConnect, &QAction::triggered, this, &MainWindow::connectToServer);
+    connect(mnuFileToServer, &QAction::triggered, this, &MainWindow::moveToServer);
+    connect(mnuFileToFile, &QAction::triggered, this, &MainWindow::saveCopyToFile);
+    mnuFile->addSeparator();
     mnuFileBackup = addItem(mnuFile, "mnuFileBackup", QStringLiteral("Резервная копия…"));
     mnuFileRestore = addItem(mnuFile, "mnuFileRestore", QStringLiteral("Восстановить из копии…"));
     mnuFile->setToolTipsVisible(true);

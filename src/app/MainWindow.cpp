@@ -73,6 +73,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Kamora"));
     setWindowIcon(programIcon(QStringLiteral("products.svg")));
     buildMenus();
+    // Nothing open yet to move either way.
+    mnuFileToServer->setEnabled(false);
+    mnuFileToFile->setEnabled(false);
     buildCentral();
     connectCommands();
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
@@ -289,8 +292,14 @@ void MainWindow::startUp(const QString& file) {
     showNoFileState();
     if (!file.isEmpty()) {
         openfile(file);
+    } else if (const QString last = Settings::get(Settings::Key::DatabaseFile); ServerAddress::isUri(last)) {
+        // A server out of reach today (or a password not given) is tried again next time; a database gone or no
+        // longer ours is forgotten, as a file is.
+        DbError why;
+        const std::optional<ServerAddress> address = ServerAddress::fromUri(last);
+        if (address && !openServer(*address, &why) && !why.fileRefused()) keptFile_ = last;
     } else {
-        QString path = Settings::get(Settings::Key::DatabaseFile);
+        QString path = last;
         lastFile_ = path; // a file gone since may come back from its copies
         if (!path.isEmpty() && !QFileInfo::exists(path)) path.clear();
         DbError why;
@@ -312,6 +321,8 @@ void MainWindow::showAtStart() {
 }
 
 void MainWindow::startIntegrityCheck() {
+    // The server checks its own storage; the check reads a file's pages.
+    if (serverOpen()) return;
     integrity_->start(*db_);
 }
 
@@ -436,17 +447,10 @@ bool MainWindow::openLocked(const QString& path, std::unique_ptr<FileLock> lock,
     // The lock of the file open before goes only now: a file refused leaves the open one as it was.
     if (!reopened) lock_ = readOnly.isEmpty() ? std::move(lock) : nullptr;
     readOnly_ = readOnly;
+    server_.reset();
     basename_ = path;
-    clearSearch();
-    keptFile_.clear();
-    setWindowTitle(QStringLiteral("Kamora - ") + QDir::toNativeSeparators(path) +
-                   (readOnly_.isEmpty() ? QString() : QStringLiteral(" (только чтение)")));
-    applyAccess();
-    sections::treeRefresh(sectionModel_);
-    treeView1_->expandAll();
-    showPage(QStringLiteral("\r\n"));
-    dashboard_->restoreOption();
-    showHomeState();
+    showDatabase(QDir::toNativeSeparators(path) +
+                 (readOnly_.isEmpty() ? QString() : QStringLiteral(" (только чтение)")));
     // Opened from a window already on screen, the file is worked on now: its full check starts at once.
     if (isVisible()) startIntegrityCheck();
     lastFile_ = path;
@@ -454,6 +458,19 @@ bool MainWindow::openLocked(const QString& path, std::unique_ptr<FileLock> lock,
     recent::opened(path);
     fillRecentMenu();
     return true;
+}
+
+void MainWindow::showDatabase(const QString& shown) {
+    clearSearch();
+    keptFile_.clear();
+    setWindowTitle(QStringLiteral("Kamora - ") + shown);
+    applyAccess();
+    sections::treeRefresh(sectionModel_);
+    treeView1_->expandAll();
+    showPage(QStringLiteral("\r\n"));
+    dashboard_->restoreOption();
+    showHomeState();
+    enableBackupItems();
 }
 
 void MainWindow::applyAccess() {
@@ -603,8 +620,19 @@ void MainWindow::fillRecentMenu() {
     const QStringList files = recent::files();
     int n = 0;
     for (const QString& path : files) {
-        const QString shown = QDir::toNativeSeparators(path);
+        const std::optional<ServerAddress> server = ServerAddress::fromUri(path);
+        const QString shown = server ? server->shown() : QDir::toNativeSeparators(path);
         QAction* a = mnuFileRecent->addAction(QStringLiteral("&%1 %2").arg(++n).arg(QString(shown).replace('&', "&&")));
+        if (server) {
+            // Whether the server answers is known only by connecting: the entry stays enabled.
+            a->setToolTip(
+                QStringLiteral("База данных «%1» на сервере «%2», порт %3%4")
+                    .arg(server->database, server->host.isEmpty() ? QStringLiteral("localhost") : server->host)
+                    .arg(server->port)
+                    .arg(server->user.isEmpty() ? QString() : QStringLiteral(", пользователь «%1»").arg(server->user)));
+            connect(a, &QAction::triggered, this, [this, address = *server] { openServer(address); });
+            continue;
+        }
         const bool there = QFileInfo(path).isFile();
         a->setEnabled(there);
         a->setToolTip(there ? shown : QStringLiteral("Файл не найден: %1").arg(shown));
@@ -620,6 +648,8 @@ void MainWindow::closeFile() {
     dashboard_->mainrep(nullptr);
     copyAtClose();
     dropDatabase();
+    server_.reset();
     lock_.reset();
     readOnly_.clear();
+    enableBackupItems();
 }

@@ -6,11 +6,14 @@
 #include "base/Workspace.h"
 #include "controls/SearchBox.h"
 #include "data/DbError.h"
+#include "data/ServerAddress.h"
 
 #include <QMainWindow>
 #include <QStandardItemModel>
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class BackupJob;
 class Database;
@@ -94,6 +97,9 @@ public slots:
     // Binds the program to path; refuses a file that is no Kamora database with a message and changes nothing, and
     // tells why when asked.
     bool openfile(const QString& path, DbError* why = nullptr);
+    // The same for a database on a server: asks the password when the server wants one the user's password file
+    // does not give, and refuses a database that is not ours with the reason, keeping what was open.
+    bool openServer(const ServerAddress& address, DbError* why = nullptr);
     void goToSection(const QString& section);
     void goHome();
     // The record dispatcher: 1 add, 2 change, 3 delete, 5 print or journal, for the current section.
@@ -109,6 +115,10 @@ public slots:
     // "Резервная копия…" and "Восстановить из копии…"
     void backupCopy();
     void restoreFromCopy();
+    // "Подключиться к серверу…", "Перенести на сервер…" and "Сохранить копию в файл…"
+    void connectToServer();
+    void moveToServer();
+    void saveCopyToFile();
 
 public:
     // Puts the copy in the place of the file at path, the open one or the last one worked on: checks the copy, keeps a
@@ -136,7 +146,14 @@ private:
     // Copies source to target while the user waits, with a progress window after half a second; cancelled says whether
     // the user stopped it there.
     DbError copyWhileWaiting(const QString& source, const QString& target, const QString& caption, bool* cancelled);
+    // The file menu's copy items, greyed where they have no meaning: backups and restore of a file, the moves
+    // between a file and a server.
     void enableBackupItems();
+    // Runs copy while a progress window with "Отмена" shows how far it got; cancelled says whether the user
+    // stopped it, in which case the copy has left nothing behind.
+    DbError copyWithProgress(const QString& caption, const QString& text,
+                             const std::function<DbError(const std::function<bool(qint64, qint64)>&)>& copy,
+                             bool* cancelled);
     // The damage message with the offer of the newest sound copy, restored when accepted; false when there is none.
     bool offerSoundCopy(const QString& path, const QString& damage);
     void buildCentral();
@@ -150,6 +167,12 @@ private:
     void tellRefusedWorkDir();
     // Drops the open database and the check of its file; its lock stays for the caller to keep or give up.
     void dropDatabase();
+    // The window shows the database just put in db_: lists, sections and dashboard, title "Kamora - " + shown.
+    void showDatabase(const QString& shown);
+    // Makes db, connected to address already, the open database.
+    void adoptServer(std::unique_ptr<Database> db, const ServerAddress& address);
+    // Whether the open database is on a server: it has no file to copy, lock or check.
+    bool serverOpen() const { return db_ && server_.has_value(); }
     // openfile with the file's lock where the caller took it already (a file just made); taken here otherwise.
     bool openLocked(const QString& path, std::unique_ptr<FileLock> lock, DbError* why);
     // The write commands: greyed, with the reason as their tip, while the open file is only read.
@@ -179,7 +202,8 @@ private:
     double outerHeight() const;
 
     std::unique_ptr<Database> db_;
-    std::unique_ptr<FileLock> lock_; // none while the open file is only read
+    std::optional<ServerAddress> server_; // where the open database is, while it is on a server
+    std::unique_ptr<FileLock> lock_;      // none while the open file is only read
     QString readOnly_;
     IntegrityCheck* integrity_ = nullptr;
     LiveRefresh* live_ = nullptr; // the lists follow other computers' changes of a shared database
@@ -237,6 +261,9 @@ private:
     QAction* mnuFileNew = nullptr;
     QAction* mnuFileOpen = nullptr;
     QAction* mnuFileClose = nullptr;
+    QAction* mnuFileConnect = nullptr;
+    QAction* mnuFileToServer = nullptr;
+    QAction* mnuFileToFile = nullptr;
     QAction* mnuFileBackup = nullptr;
     QAction* mnuFileRestore = nullptr;
     QAction* mnuFileExit = nullptr;

@@ -29,13 +29,23 @@ QStringList files() {
     return list;
 }
 
-void opened(const QString& path) {
-    const QString full = QFileInfo(path).absoluteFilePath();
-    const QStringList list = pushed(files(), full);
+namespace {
+void putFirst(const QString& entry) {
+    const QStringList list = pushed(files(), entry);
     Settings::Batch batch;
     for (int i = 1; i <= kept; ++i)
         Settings::set({Settings::Key::RecentFile, i}, i <= list.size() ? list[i - 1] : QString());
+}
+} // namespace
+
+void opened(const QString& path) {
+    const QString full = QFileInfo(path).absoluteFilePath();
+    putFirst(full);
     announce(full, mimeTypeOf(full));
+}
+
+void connected(const QString& address) {
+    putFirst(address);
 }
 
 QString desktopListPath() {

@@ -18,6 +18,9 @@ QStringList pushed(QStringList list, const QString& path, int max = kept);
 QStringList files();
 // Puts an opened file first in the program's list and tells the desktop of it.
 void opened(const QString& path);
+// Puts the address of a server database connected to first in the program's list, as it is given (the caller's
+// address text, which carries no password); the desktop's list is of files and is not told.
+void connected(const QString& address);
 
 // The desktop's list: $XDG_DATA_HOME/recently-used.xbel (~/.local/share by default).
 QString desktopListPath();

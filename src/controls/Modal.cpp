@@ -105,7 +105,8 @@ QString Modal::input(QWidget* parent, const Input& r, bool* ok) {
     if (current) {
         text = current->input(r, &accepted);
     } else {
-        text = QInputDialog::getText(parent, r.title, r.prompt, QLineEdit::Normal, r.defaultText, &accepted);
+        text = QInputDialog::getText(parent, r.title, r.prompt, r.password ? QLineEdit::Password : QLineEdit::Normal,
+                                     r.defaultText, &accepted);
     }
     if (ok) *ok = accepted;
     return accepted ? text : QString();

@@ -35,6 +35,7 @@ struct Input {
     QString prompt;
     QString title;
     QString defaultText;
+    bool password = false; // what is typed shows as dots
 };
 
 // A test's stand-in for the user.

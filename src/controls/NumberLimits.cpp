@@ -55,6 +55,10 @@ NumberLimits NumberLimits::keptPeriods() {
     return {0, true, 999, 0, QStringLiteral("Укажите целое число от 0 до 999.")};
 }
 
+NumberLimits NumberLimits::port() {
+    return {1, true, 65535, 0, QStringLiteral("Укажите номер порта от 1 до 65535.")};
+}
+
 NumberLimits NumberLimits::vatRate() {
     return {0, true, 100, 2, QStringLiteral("Ставка НДС должна быть от 0 до 100 %.")};
 }

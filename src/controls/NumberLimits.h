@@ -31,4 +31,6 @@ struct NumberLimits {
     static NumberLimits vatRate();
     // How many days, weeks or months of backup copies are kept.
     static NumberLimits keptPeriods();
+    // A database server's port.
+    static NumberLimits port();
 };

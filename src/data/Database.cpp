@@ -353,21 +353,21 @@ bool Database::create(const QString& path) {
     return ok;
 }
 
-bool Database::connect(const ServerAddress& address) {
-    return connectServer(address, false);
+bool Database::connect(const ServerAddress& address, const QString& password) {
+    return connectServer(address, false, password);
 }
 
-bool Database::createOnServer(const ServerAddress& address) {
-    return connectServer(address, true);
+bool Database::createOnServer(const ServerAddress& address, const QString& password) {
+    return connectServer(address, true, password);
 }
 
-bool Database::connectServer(const ServerAddress& address, bool create) {
+bool Database::connectServer(const ServerAddress& address, bool create, const QString& password) {
     close();
     path_.clear();
     address_ = address;
     readOnly_ = false;
     error_ = {};
-    server_ = pg::Connection::open(address, &error_);
+    server_ = pg::Connection::open(address, &error_, password);
     if (!server_) return false;
     if (create) {
         // Only a database with nothing of its own becomes ours: the program never builds beside another's tables.

@@ -46,10 +46,12 @@ public:
     static DbError inspect(const QString& path);
     // Makes a new, empty Kamora database at path (which must not exist) and leaves it open.
     bool create(const QString& path);
-    // Connects to a Kamora database on a server and checks it as open() checks a file.
-    bool connect(const ServerAddress& address);
+    // Connects to a Kamora database on a server and checks it as open() checks a file. A password the user typed is
+    // given for this connection alone; without one the client library looks in the user's password file, and a
+    // server that still wants one is refused with kind NeedsPassword.
+    bool connect(const ServerAddress& address, const QString& password = QString());
     // Makes an empty database on a server (one with no tables of its own) a Kamora database and leaves it open.
-    bool createOnServer(const ServerAddress& address);
+    bool createOnServer(const ServerAddress& address, const QString& password = QString());
     void close();
     bool isOpen() const { return db_ != nullptr || server_ != nullptr; }
     dialect::Engine engine() const { return server_ ? dialect::Engine::Server : dialect::Engine::File; }
@@ -103,7 +105,7 @@ public:
 
 private:
     bool configure();
-    bool connectServer(const ServerAddress& address, bool create);
+    bool connectServer(const ServerAddress& address, bool create, const QString& password);
     bool execOnServer(const QString& sql, const QVariantList& values);
     int countOnServer(const QString& source);
     static int waitForLock(void* self, int count);

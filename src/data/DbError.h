@@ -16,9 +16,10 @@ struct DbError {
         ReadOnly, // the file or its folder cannot be written
         Moved,    // the file was moved or deleted while open
         Full,
-        Refused, // the file's own rule (a check, a trigger) refused the write
-        Stale,   // the record was changed or deleted by another window since this one read it
-        Failed,  // anything else the engine reports
+        Refused,       // the file's own rule (a check, a trigger) refused the write
+        Stale,         // the record was changed or deleted by another window since this one read it
+        NeedsPassword, // the server asks a password that neither the user's password file nor the caller gave
+        Failed,        // anything else the engine reports
     };
     Kind kind = Kind::None;
     QString reason;

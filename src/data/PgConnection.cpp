@@ -85,13 +85,14 @@ Connection::~Connection() {
     PQfinish(conn_);
 }
 
-std::unique_ptr<Connection> Connection::open(const ServerAddress& address, DbError* error) {
+std::unique_ptr<Connection> Connection::open(const ServerAddress& address, DbError* error, const QString& password) {
     const QByteArray host = address.host.toUtf8(), port = QByteArray::number(address.port),
-                     db = address.database.toUtf8(), user = address.user.toUtf8();
+                     db = address.database.toUtf8(), user = address.user.toUtf8(), typed = password.toUtf8();
     // The session's settings the readers rely on: dates as ISO texts, numbers written exactly, and quotes in texts
     // meaning what they mean in the program's own quoting (a backslash is an ordinary character).
-    const char* keys[] = {"host",    "port", "dbname", "user", "client_encoding", "application_name", "connect_timeout",
-                          "options", nullptr};
+    const char* keys[] = {
+        "host",    "port",     "dbname", "user", "client_encoding", "application_name", "connect_timeout",
+        "options", "password", nullptr};
     const char* values[] = {host.isEmpty() ? nullptr : host.constData(),
                             port.constData(),
                             db.constData(),
@@ -100,6 +101,7 @@ std::unique_ptr<Connection> Connection::open(const ServerAddress& address, DbErr
                             "Kamora",
                             "10",
                             "-c DateStyle=ISO -c standard_conforming_strings=on -c extra_float_digits=1",
+                            typed.isEmpty() ? nullptr : typed.constData(),
                             nullptr};
     std::unique_ptr<Connection> c(new Connection);
     c->conn_ = PQconnectdbParams(keys, values, 0);
@@ -107,8 +109,10 @@ std::unique_ptr<Connection> Connection::open(const ServerAddress& address, DbErr
         // The client library's own words may name the host and the user, never the password; they are kept out of
         // the reason anyway, which says what the user can act on.
         const QString m = c->conn_ ? QString::fromUtf8(PQerrorMessage(c->conn_)) : QString();
-        if (m.contains(QLatin1String("password")) || m.contains(QLatin1String("authentication")) ||
-            m.contains(QLatin1String("role")))
+        if (c->conn_ && PQconnectionNeedsPassword(c->conn_))
+            *error = {Kind::NeedsPassword, QStringLiteral("сервер требует пароль.")};
+        else if (m.contains(QLatin1String("password")) || m.contains(QLatin1String("authentication")) ||
+                 m.contains(QLatin1String("role")))
             *error = {Kind::Failed, QStringLiteral("сервер не принял имя пользователя или пароль.")};
         else if (m.contains(QLatin1String("does not exist")))
             *error = {Kind::Missing, QStringLiteral("на сервере нет такой базы данных.")};

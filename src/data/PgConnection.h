@@ -67,8 +67,9 @@ class Connection {
 public:
     ~Connection();
     // Connects and sets the session up; nullptr with error set when the server cannot be reached or is not one this
-    // program can talk to safely.
-    static std::unique_ptr<Connection> open(const ServerAddress& address, DbError* error);
+    // program can talk to safely. password, when given, is used in place of the password file's.
+    static std::unique_ptr<Connection> open(const ServerAddress& address, DbError* error,
+                                            const QString& password = QString());
 
     // A second connection to the same database as the same user, made with everything this one was made with (a
     // password given only for this session included, which is kept nowhere else); nullptr with error set on failure.

@@ -13,31 +13,6 @@
 
 namespace {
 
-// Every row of a table field by field, in the order the rows were added, with the fields that hold nothing at all
-// told apart from those holding an empty text.
-QList<QVariantList> rowsOf(Database& db, const schema::Table& t) {
-    const QString source = t.hasKey() ? QStringLiteral("SELECT * FROM [%1] ORDER BY [%1].ID").arg(t.name) : t.name;
-    QList<QVariantList> out;
-    for (Recordset rs(db, source); !rs.atEnd(); rs.moveNext()) {
-        QVariantList row;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            row << rs.value(i);
-        out << row;
-    }
-    for (size_t i = 0; i < t.fields.size(); ++i)
-        out << QVariantList{
-            t.fields[i].name,
-            db.countRows(QStringLiteral("SELECT * FROM [%1] WHERE [%2] IS NULL").arg(t.name, t.fields[i].name))};
-    return out;
-}
-
-qint64 rowsIn(Database& db) {
-    qint64 n = 0;
-    for (const schema::Table& t : schema::tables())
-        n += db.countRows(t.name);
-    return n;
-}
-
 // A file with rows in every table: apostrophes, Cyrillic, texts left empty and fields never filled, dates, fractions
 // that no short decimal writes, and keys with gaps, the highest one given deleted again.
 bool fillFixture(Database& db) {

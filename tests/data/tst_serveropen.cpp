@@ -94,6 +94,83 @@ private slots:
         QVERIFY(db.isOpen());
     }
 
+    // A user the server asks a password of: without one the refusal says so (the window then asks), a wrong one is
+    // refused as a stranger is, and the right one typed for this connection alone lets him in.
+    void passwordOnlyForTheConnection_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("none") << QString() << int(DbError::Kind::NeedsPassword)
+                              << QStringLiteral("сервер требует пароль.");
+        QTest::newRow("a wrong one") << QStringLiteral("не тот") << int(DbError::Kind::Failed)
+                                     << QStringLiteral("сервер не принял имя пользователя или пароль.");
+        QTest::newRow("the right one") << QStringLiteral("Пароль 'с' кавычкой") << int(DbError::Kind::None)
+                                       << QString();
+    }
+    void passwordOnlyForTheConnection() {
+        QFETCH(QString, typed);
+        QFETCH(int, kind);
+        QFETCH(QString, reason);
+        const ServerAddress address = passwordServerDatabase(QStringLiteral("Пароль 'с' кавычкой"));
+        QVERIFY(!address.user.isEmpty());
+        Database db;
+        QCOMPARE(db.createOnServer(address, typed), kind == int(DbError::Kind::None));
+        QCOMPARE(int(db.lastError().kind), kind);
+        QCOMPARE(db.error(), reason);
+        if (db.isOpen()) {
+            // The connection keeps working with the password it was given; the next one needs it again.
+            QVERIFY(db.exec(QStringLiteral("DELETE FROM Группы")));
+            Database again;
+            QVERIFY(!again.connect(address));
+            QCOMPARE(again.lastError().kind, DbError::Kind::NeedsPassword);
+            QVERIFY2(again.connect(address, typed), qPrintable(again.error()));
+        }
+    }
+
+    // The address kept in the recent list and the settings reads back as it was, and never holds a password.
+    void addressAsUri_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a host by name") << "db.shop.local" << 5432 << "kamora"
+                                        << "ivan"
+                                        << "kamora@db.shop.local";
+        QTest::newRow("another port, no user") << "10.0.0.5" << 6543 << "магазин"
+                                               << ""
+                                               << "магазин@10.0.0.5:6543";
+        QTest::newRow("a socket folder") << "/run/postgresql 2/сокет" << 5432 << "склад №1"
+                                         << "мария"
+                                         << "склад №1@/run/postgresql 2/сокет";
+        QTest::newRow("the library's default host") << "" << 5432 << "a/b?c#d@e"
+                                                    << "user@x"
+                                                    << "a/b?c#d@e@localhost";
+        QTest::newRow("an IPv6 address") << "::1" << 5433 << "kamora"
+                                         << ""
+                                         << "kamora@::1:5433";
+    }
+    void addressAsUri() {
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(QString, database);
+        QFETCH(QString, user);
+        QFETCH(QString, shown);
+        const ServerAddress address{host, port, database, user};
+        const QString uri = address.uri();
+        QVERIFY2(ServerAddress::isUri(uri), qPrintable(uri));
+        const std::optional<ServerAddress> back = ServerAddress::fromUri(uri);
+        QVERIFY2(back, qPrintable(uri));
+        QCOMPARE(back->host, host);
+        QCOMPARE(back->port, port);
+        QCOMPARE(back->database, database);
+        QCOMPARE(back->user, user);
+        QCOMPARE(address.shown(), shown);
+        // Neither a file's path nor an address without a database is taken for one.
+        QVERIFY(!ServerAddress::isUri(QStringLiteral("/home/ivan/postgresql://x.hbd")));
+        QVERIFY(!ServerAddress::fromUri(QStringLiteral("postgresql://host:5432/")));
+    }
+
     // Two computers adding rows to one table at once are given keys of their own, each read before its save, and
     // a key once given is never given again.
     void keysOfTwoConnectionsNeverMeet() {

@@ -4,6 +4,7 @@
 #include "base/Settings.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
+#include "data/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,11 +39,30 @@ namespace {
 class ServerDatabases {
 public:
     ~ServerDatabases() {
-        if (names_.isEmpty()) return;
+        if (names_.isEmpty() && roles_.isEmpty()) return;
         PGconn* c = maintenance();
         for (const QByteArray& name : names_)
             PQclear(PQexec(c, "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)"));
+        for (const QByteArray& role : roles_)
+            PQclear(PQexec(c, "DROP ROLE IF EXISTS " + role));
         PQfinish(c);
+    }
+
+    // A user of this test's own whom the server asks for password (scripts/pg-server.sh makes it ask members of
+    // kamora_password); "" with the reason written out on failure.
+    QString makeUser(const QString& password) {
+        const QByteArray role = "kamora_asked_" + QByteArray::number(QCoreApplication::applicationPid()) + "_" +
+                                QByteArray::number(roles_.size() + 1);
+        PGconn* c = maintenance();
+        const QByteArray quoted = "'" + password.toUtf8().replace('\'', "''") + "'";
+        PGresult* r = PQexec(c, "CREATE ROLE " + role + " LOGIN SUPERUSER IN ROLE kamora_password PASSWORD " + quoted);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!ok) qWarning("%s", PQerrorMessage(c));
+        PQclear(r);
+        PQfinish(c);
+        if (!ok) return {};
+        roles_ << role;
+        return QString::fromLatin1(role);
     }
 
     // A new empty database's address; an empty address, with the reason written out, when there is no server.
@@ -74,6 +94,7 @@ private:
     }
 
     QList<QByteArray> names_;
+    QList<QByteArray> roles_;
 };
 
 ServerDatabases serverDatabases;
@@ -82,6 +103,16 @@ ServerDatabases serverDatabases;
 
 ServerAddress emptyServerDatabase() {
     return serverDatabases.make();
+}
+
+ServerAddress passwordServerDatabase(const QString& password) {
+    ServerAddress address = serverDatabases.make();
+    if (address.database.isEmpty()) return {};
+    address.user = serverDatabases.makeUser(password);
+    if (address.user.isEmpty()) return {};
+    // Only the password typed may let the user in, whatever the password file of the machine says.
+    qputenv("PGPASSFILE", QFile::encodeName(QDir::temp().filePath(QStringLiteral("kamora-no-such-pgpass"))));
+    return address;
 }
 
 bool testOnServer() {
@@ -165,4 +196,27 @@ QString SecondCopy::tryLock(const QString& path) const {
     p.start(helper_, {QStringLiteral("try"), path});
     p.waitForFinished();
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QList<QVariantList> rowsOf(Database& db, const schema::Table& t) {
+    const QString source = t.hasKey() ? QStringLiteral("SELECT * FROM [%1] ORDER BY [%1].ID").arg(t.name) : t.name;
+    QList<QVariantList> out;
+    for (Recordset rs(db, source); !rs.atEnd(); rs.moveNext()) {
+        QVariantList row;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            row << rs.value(i);
+        out << row;
+    }
+    for (size_t i = 0; i < t.fields.size(); ++i)
+        out << QVariantList{
+            t.fields[i].name,
+            db.countRows(QStringLiteral("SELECT * FROM [%1] WHERE [%2] IS NULL").arg(t.name, t.fields[i].name))};
+    return out;
+}
+
+qint64 rowsIn(Database& db) {
+    qint64 n = 0;
+    for (const schema::Table& t : schema::tables())
+        n += db.countRows(t.name);
+    return n;
 }

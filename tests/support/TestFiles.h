@@ -7,11 +7,15 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantList>
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
 
 class Database;
+namespace schema {
+struct Table;
+}
 
 // Settings, program and working folders of one test, all in a temporary folder.
 class TestEnvironment {
@@ -39,8 +43,17 @@ bool createTestDatabase(Database& db, const QString& path);
 // A new empty database on the test server, with nothing of the program's in it, dropped when the test ends; an empty
 // address, with the reason in the test's output, when there is no server.
 ServerAddress emptyServerDatabase();
+// A new empty database on the test server, and a user of its own who may do anything there but is asked for password
+// by the server (the machine's password file is set aside); an empty address on failure.
+ServerAddress passwordServerDatabase(const QString& password);
 // The same as an object; nullptr on failure.
 std::unique_ptr<Database> makeDatabase(const QString& path);
+
+// Every row of a table field by field, in the order the rows were added, with the fields that hold nothing at all
+// told apart from those holding an empty text: two databases holding the same business give the same list.
+QList<QVariantList> rowsOf(Database& db, const schema::Table& t);
+// How many rows all the tables hold together.
+qint64 rowsIn(Database& db);
 
 // Adds a row to table, its fields given as texts from field first on (1: the one after the key); the test fails on
 // a field the table refuses.
