@@ -390,8 +390,7 @@ bool Database::connectServer(const ServerAddress& address, bool create, const QS
         }
     }
     if (!error_) error_ = pgschema::check(*server_);
-    // Only the lists of other computers miss what a database without them does not tell: it opens all the same.
-    if (!error_ && !create) pgschema::addChangeNotices(*server_);
+    if (!error_ && !create) pgschema::addMissing(*server_);
     if (error_) {
         server_.reset();
         return false;

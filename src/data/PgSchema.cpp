@@ -4,6 +4,8 @@
 #include "data/PgConnection.h"
 #include "data/Schema.h"
 
+#include <utility>
+
 namespace pgschema {
 namespace {
 
@@ -153,6 +155,16 @@ QString noticeTriggerOn(const QString& table) {
         .arg(QLatin1String(noticeTrigger), quoted(table));
 }
 
+// The file's engine sums a comparison as 0 or 1 (the dashboard counts unpaid orders so); the server has no sum of
+// truth values of its own. Empty, or all of them null, sums to null there as in the file.
+QStringList sumOfComparisons() {
+    return {QStringLiteral(
+                "CREATE OR REPLACE FUNCTION kamora_sum_step(s bigint, b boolean) RETURNS bigint LANGUAGE sql IMMUTABLE "
+                "PARALLEL SAFE AS $$ SELECT CASE WHEN b IS NULL THEN s ELSE coalesce(s, 0) + b::integer "
+                "END $$"),
+            QStringLiteral("CREATE AGGREGATE sum(boolean) (SFUNC = kamora_sum_step, STYPE = bigint)")};
+}
+
 DbError refused(const QString& reason) {
     return {Kind::NotOurs, reason};
 }
@@ -181,32 +193,36 @@ QStringList createStatements() {
         out << createServerTable(t);
     for (int n = 0; n < int(schema::indexes().size()); ++n)
         out << schema::createIndex(n);
-    out << functions() << noticeFunction();
+    out << functions() << sumOfComparisons() << noticeFunction();
     for (const schema::Table& t : schema::tables())
         out << noticeTriggerOn(t.name);
     return out;
 }
 
-bool addChangeNotices(pg::Connection& c) {
+bool addMissing(pg::Connection& c) {
     const pg::Result told =
         c.exec(QByteArray("SELECT c.relname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid WHERE "
                           "c.relnamespace = current_schema()::regnamespace AND t.tgname = '") +
                noticeTrigger + "'");
-    if (!told.ok()) return false;
+    const pg::Result sums = c.exec("SELECT to_regprocedure('sum(boolean)') IS NOT NULL");
+    if (!told.ok() || !sums.ok() || sums.rows() != 1) return false;
     QStringList missing;
+    if (sums.bytes(0, 0) != "t") missing << sumOfComparisons();
+    bool triggers = false;
     for (const schema::Table& t : schema::tables()) {
         bool found = false;
         for (int i = 0; i < told.rows() && !found; ++i)
             found = told.text(i, 0) == t.name;
-        if (!found) missing << t.name;
+        if (!found) {
+            if (!std::exchange(triggers, true)) missing << noticeFunction();
+            missing << noticeTriggerOn(t.name);
+        }
     }
     if (missing.isEmpty()) return true;
     // A trigger waits for the table's writers to finish; opening the database does not wait long for them.
-    QStringList statements = {QStringLiteral("BEGIN"), QStringLiteral("SET LOCAL lock_timeout = '1s'"),
-                              noticeFunction()};
-    for (const QString& table : missing)
-        statements << noticeTriggerOn(table);
-    statements << QStringLiteral("COMMIT");
+    const QStringList statements =
+        QStringList{QStringLiteral("BEGIN"), QStringLiteral("SET LOCAL lock_timeout = '1s'")} + missing +
+        QStringList{QStringLiteral("COMMIT")};
     for (const QString& st : statements)
         if (!c.exec(st.toUtf8()).ok()) {
             c.exec("ROLLBACK");

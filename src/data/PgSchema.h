@@ -26,10 +26,11 @@ inline constexpr const char* changeChannel = "kamora_changes";
 
 // What makes an empty server database one of ours, statement by statement.
 QStringList createStatements();
-// Gives the tables of a database made before changes were told the triggers that tell them. A database whose user
-// may not add them (or whose tables another program holds for a while) stays as it is, only without live lists:
-// false then, and nothing is changed.
-bool addChangeNotices(pg::Connection& c);
+// Gives a database made by an earlier build what this one makes too: the triggers that tell other computers the
+// changes, the sum of comparisons the dashboard counts with. A database whose user may not add them (or whose tables
+// another program holds for a while) stays as it is and opens all the same, only without them: false then, and
+// nothing is changed.
+bool addMissing(pg::Connection& c);
 // The checks of a database before the program trusts it: the mark, the version, the ten tables with their fields in
 // order and their kinds. The first difference found is the reason.
 DbError check(pg::Connection& c);

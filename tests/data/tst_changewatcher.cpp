@@ -62,6 +62,12 @@ int noticeTriggers(Database& db) {
     return rs.text(0).toInt();
 }
 
+// Whether the database sums comparisons as the file does, which the dashboard's counts of orders need.
+bool sumsComparisons(Database& db) {
+    Recordset rs(db, QStringLiteral("SELECT to_regprocedure('sum(boolean)') IS NOT NULL"));
+    return rs.text(0) == QStringLiteral("true") || rs.text(0) == QStringLiteral("1") || rs.text(0) == "t";
+}
+
 using Write = std::function<bool(Database&)>;
 
 } // namespace
@@ -146,8 +152,8 @@ private slots:
         QCOMPARE(heard(writerHeard), QStringList{tables::currency});
     }
 
-    // A database made before its tables told their changes opens as ever; it gains them where its user may add them,
-    // and without them where not.
+    // A database made by an earlier build opens as ever; it gains what this build adds (the triggers that tell the
+    // changes, the sum of comparisons) where its user may add them, and goes without them where not.
     void olderDatabase_data() {
         QTest::addColumn<bool>("mayAdd");
         QTest::newRow("its owner") << true;
@@ -161,8 +167,11 @@ private slots:
         Database owner;
         QVERIFY(owner.connect(address));
         QCOMPARE(noticeTriggers(owner), 10);
+        QVERIFY(sumsComparisons(owner));
         for (const schema::Table& t : schema::tables())
             QVERIFY(owner.exec(QStringLiteral("DROP TRIGGER kamora_changed ON \"%1\"").arg(t.name)));
+        QVERIFY2(owner.exec(QStringLiteral("DROP AGGREGATE sum(boolean)")), qPrintable(owner.error()));
+        QVERIFY(!sumsComparisons(owner));
         ServerAddress user = address;
         const QString clerk = QStringLiteral("kamora_clerk_%1").arg(QCoreApplication::applicationPid());
         if (!mayAdd) {
@@ -177,6 +186,7 @@ private slots:
             Database db;
             QVERIFY2(db.connect(user), qPrintable(db.error()));
             QCOMPARE(noticeTriggers(owner), mayAdd ? 10 : 0);
+            QCOMPARE(sumsComparisons(owner), mayAdd);
             // The connection is left fit for work, whatever adding them came to.
             QVERIFY2(catalogue::addGroup(db, QStringLiteral("Крупы"), {}), qPrintable(db.error()));
             if (mayAdd) {
