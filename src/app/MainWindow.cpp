@@ -443,7 +443,6 @@ bool MainWindow::openLocked(const QString& path, std::unique_ptr<FileLock> lock,
     if (db_ && db_->path() != path) copyAtClose();
     integrity_->stop();
     db_ = std::move(next);
-    live_->watch(db_.get());
     // The lock of the file open before goes only now: a file refused leaves the open one as it was.
     if (!reopened) lock_ = readOnly.isEmpty() ? std::move(lock) : nullptr;
     readOnly_ = readOnly;
@@ -461,6 +460,7 @@ bool MainWindow::openLocked(const QString& path, std::unique_ptr<FileLock> lock,
 }
 
 void MainWindow::showDatabase(const QString& shown) {
+    live_->watch(db_.get());
     clearSearch();
     keptFile_.clear();
     setWindowTitle(QStringLiteral("Kamora - ") + shown);
