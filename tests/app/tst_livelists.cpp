@@ -7,7 +7,6 @@
 #include "app/Dashboard.h"
 #include "app/LiveRefresh.h"
 #include "app/MainWindow.h"
-#include "base/Clock.h"
 #include "base/Sections.h"
 #include "catalogue/ProductRecords.h"
 #include "controls/ListView.h"
@@ -85,7 +84,6 @@ private slots:
     void init() {
         env = std::make_unique<TestEnvironment>();
         user = std::make_unique<ScriptedUser>();
-        Clock::setToday(QDate(2026, 11, 20));
         address = emptyServerDatabase();
         QVERIFY(!address.database.isEmpty());
         {
@@ -115,7 +113,6 @@ private slots:
         w.reset();
         user.reset();
         env.reset();
-        Clock::setToday(QDate());
     }
 
     // Each case selects a record that the other's write moves to another row, or takes away.
