@@ -3,7 +3,6 @@
 // typed for one connection and kept nowhere; the copying lives in data/ServerCopy, this file asks, waits and tells.
 #include "app/MainWindow.h"
 #include "app/ServerDialog.h"
-#include "base/Paths.h"
 #include "base/RecentFiles.h"
 #include "base/Settings.h"
 #include "controls/Modal.h"

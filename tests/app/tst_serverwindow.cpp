@@ -6,9 +6,11 @@
 #include "app/MainWindow.h"
 #include "app/ServerDialog.h"
 #include "base/Paths.h"
+#include "base/RecentFiles.h"
 #include "base/Sections.h"
 #include "base/Settings.h"
 #include "controls/ListView.h"
+#include "controls/NumberBox.h"
 #include "controls/ProgressWindow.h"
 #include "data/Database.h"
 #include "data/IntegrityCheck.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -148,6 +151,52 @@ private slots:
         QVERIFY(!item(*w, "mnuFileToFile")->isEnabled());
     }
 
+    // The dialog starts from the last server connected to, and "OK" keeps it open, saying why, while the database
+    // is not named or the port is no port; cancelled, it changes nothing.
+    void dialogStartsFromLastAndChecks_data() {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no database") << "  "
+                                     << "5432"
+                                     << "Заполните поле 'База данных'";
+        QTest::newRow("port 0") << "kamora"
+                                << "0"
+                                << "Укажите номер порта от 1 до 65535.";
+    }
+    void dialogStartsFromLastAndChecks() {
+        QFETCH(QString, database);
+        QFETCH(QString, port);
+        QFETCH(QString, message);
+        const ServerAddress last{QStringLiteral("db.shop.local"), 6543, QStringLiteral("магазин"),
+                                 QStringLiteral("ivan")};
+        recent::connected(last.uri());
+        recent::opened(file);
+        ScriptedUser user;
+        ServerAddress shown;
+        bool stayed = false;
+        user.dialogActions = {[&](QDialog* d) {
+            auto* dialog = qobject_cast<ServerDialog*>(d);
+            shown = dialog->address();
+            child<QLineEdit>(d, QStringLiteral("DatabaseBox"))->setText(database);
+            // Typed, as the user does: a port the program filled in is one it knows to be good.
+            auto* portText =
+                child<QLineEdit>(child<NumberBox>(d, QStringLiteral("PortBox")), QStringLiteral("txtText"));
+            portText->selectAll();
+            typeKeys(portText, port);
+            dialog->show();
+            child<QPushButton>(d, QStringLiteral("Command1"))->click();
+            stayed = dialog->isVisible();
+            return int(QDialog::Rejected);
+        }};
+        item(*w, "mnuFileConnect")->trigger();
+        QCOMPARE(shown, last);
+        QVERIFY(stayed);
+        QCOMPARE(user.messages.size(), size_t(1));
+        QCOMPARE(user.messages[0].text, message);
+        QCOMPARE(w->basename(), file);
+    }
+
     // A database that is not ours, or none at all, is refused with its reason; the file open stays open and shown.
     void refusedKeepsWhatWasOpen_data() {
         QTest::addColumn<QString>("database"); // "": an empty database of the server
@@ -276,6 +325,41 @@ private slots:
             QCOMPARE(rowsOf(*w->database(), t), rows);
             QCOMPARE(rowsOf(copy, t), rows);
         }
+    }
+
+    // A move into a server database that holds records, or a copy onto a file that exists, is refused with a message
+    // that says which side refused, and both sides stay as they were.
+    void refusedCopiesTouchNeither() {
+        const ServerAddress occupied = serverWithBuyers();
+        QVERIFY(!occupied.database.isEmpty());
+        ScriptedUser user;
+        user.dialogActions = {answerServer(occupied), watchProgress};
+        item(*w, "mnuFileToServer")->trigger();
+        QCOMPARE(user.messages.size(), size_t(1));
+        QCOMPARE(user.messages[0].icon, QMessageBox::Critical);
+        QCOMPARE(user.messages[0].text,
+                 QStringLiteral("Не удалось перенести записи в базу данных «%1» на сервере «%2»: база данных на "
+                                "сервере не пуста: в таблице «Покупатели» уже есть записи.\nЗаписи на сервер не "
+                                "перенесены, файл базы данных не изменён.")
+                     .arg(occupied.database, occupied.host));
+        QCOMPARE(w->basename(), file);
+
+        QVERIFY(w->openServer(occupied));
+        const QString existing = env->file(QStringLiteral("existing.hbd"));
+        {
+            QFile f(existing);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("мой файл") > 0);
+        }
+        user.fileAnswers = {existing};
+        item(*w, "mnuFileToFile")->trigger();
+        QCOMPARE(user.messages.size(), size_t(2));
+        QCOMPARE(user.messages[1].icon, QMessageBox::Warning);
+        QVERIFY2(user.messages[1].text.contains(QStringLiteral("уже существует")), qPrintable(user.messages[1].text));
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("мой файл"));
+        w->goToSection(sections::buyers);
+        QCOMPARE(firstColumn(w->recordList()).size(), 2);
     }
 
     // "Отмена" in the progress window, at the first step or before the copy began, leaves the server database
