@@ -152,6 +152,22 @@ private slots:
         QCOMPARE(heard(writerHeard), QStringList{tables::currency});
     }
 
+    // The watcher's own connection gets in with the password typed for the database's, which nothing keeps on disk.
+    void listensWithATypedPassword() {
+        if (!testOnServer()) QSKIP("a file has no other writers to tell of");
+        const QString password = QStringLiteral("пароль только в памяти");
+        const ServerAddress address = passwordServerDatabase(password);
+        QVERIFY(!address.database.isEmpty());
+        Database db, other;
+        QVERIFY2(db.createOnServer(address, password), qPrintable(db.error()));
+        QVERIFY2(other.connect(address, password), qPrintable(other.error()));
+        const ChangeWatcher watcher(db);
+        QVERIFY(watcher.listening());
+        QSignalSpy told(&watcher, &ChangeWatcher::changed);
+        QVERIFY(catalogue::addGroup(other, QStringLiteral("Крупы"), {}));
+        QTRY_COMPARE(heard(told), QStringList{tables::groups});
+    }
+
     // A database made by an earlier build opens as ever; it gains what this build adds (the triggers that tell the
     // changes, the sum of comparisons) where its user may add them, and goes without them where not.
     void olderDatabase_data() {
