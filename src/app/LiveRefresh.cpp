@@ -107,10 +107,13 @@ void LiveRefresh::reloadList(void (MainWindow::*reload)()) {
     // A group and a product may carry the same number: the row is the record of that kind with that key.
     const std::optional<qlonglong> key = row >= 0 ? list.keyOf(row) : std::nullopt;
     const bool group = row >= 0 && list.isGroupRow(row);
-    const auto rowShown = [&list](int r) {
-        return r >= 0 && list.viewport()->rect().intersects(list.visualRect(list.model()->index(r, 0)));
+    // Up and down only: a wide first column is no row out of sight.
+    const auto lines = [&list](int r) {
+        const QRect rect = list.visualRect(list.model()->index(r, 0));
+        return std::pair{rect.top(), rect.bottom()};
     };
-    const bool wasShown = rowShown(row);
+    const int height = list.viewport()->height();
+    const bool wasShown = row >= 0 && lines(row).second >= 0 && lines(row).first < height;
     const int scrolled = list.verticalScrollBar()->value();
     {
         ListView::Rebuild once(list);
@@ -125,7 +128,8 @@ void LiveRefresh::reloadList(void (MainWindow::*reload)()) {
     }
     list.verticalScrollBar()->setValue(scrolled);
     // Rows added or taken above may push the selected one out of sight: the list then moves just enough to show it.
-    if (const int now = list.currentRow(); wasShown && now >= 0 && !rowShown(now))
+    if (const int now = list.currentRow();
+        wasShown && now >= 0 && (lines(now).first < 0 || lines(now).second >= height))
         list.scrollTo(list.model()->index(now, 0));
     // The preview follows the selected record's new state; the focus stays where the user has it.
     window_.listClick();

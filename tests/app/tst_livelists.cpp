@@ -57,6 +57,11 @@ qlonglong keyOf(Database& db, const QString& table, const QString& field, const 
 
 using OtherWrite = std::function<bool(Database&)>;
 
+// Where the selected row is shown when the other program writes. In the middle, one row more or less above leaves it
+// in sight and the list where it was; scrolled away by the user, the list stays where the user put it; on the last
+// line shown, a row added above would push it out of sight, and the list moves just enough to keep it.
+enum Place { Middle, ScrolledAway, LastShown };
+
 } // namespace
 
 class TestLiveLists : public QObject {
@@ -122,34 +127,38 @@ private slots:
         QTest::addColumn<OtherWrite>("write");
         QTest::addColumn<int>("rowsAdded");
         QTest::addColumn<bool>("selectedGone"); // the row below takes the place of a record deleted
-        QTest::addColumn<bool>("scrolledAway"); // the user scrolled the list off the selected row: it stays there
+        QTest::addColumn<int>("place");
         using namespace orders;
         const QString sale = QStringLiteral("Расход|N|30");
         QTest::newRow("an order added above the selected one")
             << sections::sales << sale
             << OtherWrite([](Database& db) { return createOrder(db, OrderKind::Sales, order(61), false).has_value(); })
-            << 1 << false << false;
+            << 1 << false << int(Middle);
         QTest::newRow("an order added out of sight of the selected one")
             << sections::sales << sale
             << OtherWrite([](Database& db) { return createOrder(db, OrderKind::Sales, order(61), false).has_value(); })
-            << 1 << false << true;
+            << 1 << false << int(ScrolledAway);
+        QTest::newRow("an order added above the selected one on the last line shown")
+            << sections::sales << sale
+            << OtherWrite([](Database& db) { return createOrder(db, OrderKind::Sales, order(61), false).has_value(); })
+            << 1 << false << int(LastShown);
         QTest::newRow("an order deleted above the selected one")
             << sections::sales << sale << OtherWrite([](Database& db) {
                    return deleteOrder(db, OrderKind::Sales, keyOf(db, tables::sales, "N", "60"), "60");
                })
-            << -1 << false << false;
+            << -1 << false << int(Middle);
         QTest::newRow("the selected order deleted") << sections::sales << sale << OtherWrite([](Database& db) {
             return deleteOrder(db, OrderKind::Sales, keyOf(db, tables::sales, "N", "30"), "30");
-        }) << -1 << true << false;
+        }) << -1 << true << int(Middle);
         QTest::newRow("a buyer added above the selected one")
             << sections::buyers << QStringLiteral("Покупатели|Наименование|Гамма")
             << OtherWrite([](Database& db) { return parties::addClient(db, tables::buyers, clientFields("Альфа")); })
-            << 1 << false << false;
+            << 1 << false << int(Middle);
         QTest::newRow("a product added above the selected one")
             << sections::products << QStringLiteral("Товары|Наименование|Чай чёрный") << OtherWrite([](Database& db) {
                    return catalogue::addProduct(db, product(QStringLiteral("Чай"), QStringLiteral("Чай белый")));
                })
-            << 1 << false << false;
+            << 1 << false << int(Middle);
     }
     void listFollowsOthers() {
         QFETCH(QString, section);
@@ -157,15 +166,15 @@ private slots:
         QFETCH(OtherWrite, write);
         QFETCH(int, rowsAdded);
         QFETCH(bool, selectedGone);
-        QFETCH(bool, scrolledAway);
+        QFETCH(int, place);
         w->goToSection(section);
         const QStringList where = selected.split('|');
         const qlonglong key = keyOf(*other, where[0], where[1], where[2]);
         select(key);
         const int row = list().currentRow();
-        // In the middle of the rows shown, so that one row more or less above leaves it in sight.
-        list().scrollTo(list().model()->index(row, 0), QAbstractItemView::PositionAtCenter);
-        if (scrolledAway) list().scrollToTop();
+        list().scrollTo(list().model()->index(row, 0),
+                        place == LastShown ? QAbstractItemView::PositionAtBottom : QAbstractItemView::PositionAtCenter);
+        if (place == ScrolledAway) list().scrollToTop();
         const int rows = list().rowCount();
         const int scrolled = list().verticalScrollBar()->value();
         // The keyboard is in the search box, where the user is about to type.
@@ -180,7 +189,13 @@ private slots:
             QCOMPARE(selectedKey(), key);
             QCOMPARE(list().currentRow(), row + rowsAdded);
         }
-        QCOMPARE(list().verticalScrollBar()->value(), scrolled);
+        if (place == LastShown) {
+            QVERIFY(list().verticalScrollBar()->value() > scrolled);
+            const QRect shown = list().visualRect(list().model()->index(list().currentRow(), 0));
+            QVERIFY(list().viewport()->rect().contains(shown));
+        } else {
+            QCOMPARE(list().verticalScrollBar()->value(), scrolled);
+        }
         QVERIFY(w->searchBox()->hasFocus());
         QCOMPARE(w->statusText().section(' ', -1).toInt(), rows + rowsAdded);
     }
