@@ -49,6 +49,8 @@ LiveRefresh::~LiveRefresh() = default;
 void LiveRefresh::watch(Database* db) {
     timer_.stop();
     tables_.clear();
+    if (blocker_) blocker_->removeEventFilter(this);
+    blocker_.clear();
     watcher_.reset();
     if (!db) return;
     watcher_ = std::make_unique<ChangeWatcher>(*db);
