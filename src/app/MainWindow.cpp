@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/Dashboard.h"
+#include "app/LiveRefresh.h"
 #include "app/MainParts.h"
 #include "app/NavigationPane.h"
 #include "app/SectionModel.h"
@@ -83,6 +84,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     statusBar()->addWidget(statusPane_, 1);
     setMinimumSize(640, 480);
     integrity_ = new IntegrityCheck(this);
+    live_ = new LiveRefresh(*this);
     connect(integrity_, &IntegrityCheck::finished, this, &MainWindow::fileChecked);
     connect(integrity_, &IntegrityCheck::strayLinesFound, this, &MainWindow::strayLinesFound);
 }
@@ -364,6 +366,7 @@ void MainWindow::fileChecked(const QString& path, const DbError& result) {
 
 void MainWindow::dropDatabase() {
     integrity_->stop();
+    live_->watch(nullptr);
     db_.reset();
 }
 
@@ -457,6 +460,7 @@ bool MainWindow::openLocked(const QString& path, std::unique_ptr<FileLock> lock,
 }
 
 void MainWindow::showDatabase(const QString& shown) {
+    live_->watch(db_.get());
     clearSearch();
     keptFile_.clear();
     setWindowTitle(QStringLiteral("Kamora - ") + shown);

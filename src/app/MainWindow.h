@@ -22,6 +22,7 @@ class HeaderBar;
 class HomeDashboard;
 class IntegrityCheck;
 class ListView;
+class LiveRefresh;
 class NavigationPane;
 class QAction;
 class QActionGroup;
@@ -205,6 +206,7 @@ private:
     std::unique_ptr<FileLock> lock_;      // none while the open file is only read
     QString readOnly_;
     IntegrityCheck* integrity_ = nullptr;
+    LiveRefresh* live_ = nullptr; // the lists follow other computers' changes of a shared database
     QString basename_;
     QString keptFile_;    // "bdname" that did not open at start but may next time (busy, unreadable)
     QString outsideFile_; // handed over while a dialog was open: opened when it closes

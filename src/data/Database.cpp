@@ -390,6 +390,7 @@ bool Database::connectServer(const ServerAddress& address, bool create, const QS
         }
     }
     if (!error_) error_ = pgschema::check(*server_);
+    if (!error_ && !create) pgschema::addMissing(*server_);
     if (error_) {
         server_.reset();
         return false;

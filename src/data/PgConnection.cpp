@@ -129,6 +129,34 @@ std::unique_ptr<Connection> Connection::open(const ServerAddress& address, DbErr
     return c;
 }
 
+std::unique_ptr<Connection> Connection::another(DbError* error) const {
+    PQconninfoOption* options = PQconninfo(conn_);
+    if (!options) {
+        *error = {Kind::Failed, QStringLiteral("нет связи с сервером базы данных.")};
+        return nullptr;
+    }
+    std::vector<const char*> keys, values;
+    for (const PQconninfoOption* o = options; o->keyword; ++o)
+        if (o->val) {
+            keys.push_back(o->keyword);
+            values.push_back(o->val);
+        }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    std::unique_ptr<Connection> c(new Connection);
+    c->conn_ = PQconnectdbParams(keys.data(), values.data(), 0);
+    PQconninfoFree(options);
+    if (!c->conn_ || PQstatus(c->conn_) != CONNECTION_OK) {
+        *error = {Kind::Failed, QStringLiteral("нет связи с сервером базы данных.")};
+        return nullptr;
+    }
+    return c;
+}
+
+int Connection::backendPid() const {
+    return PQbackendPID(conn_);
+}
+
 namespace {
 Observer& observer() {
     static Observer o;

@@ -72,6 +72,12 @@ public:
     static std::unique_ptr<Connection> open(const ServerAddress& address, DbError* error,
                                             const QString& password = QString());
 
+    // A second connection to the same database as the same user, made with everything this one was made with (a
+    // password given only for this session included, which is kept nowhere else); nullptr with error set on failure.
+    std::unique_ptr<Connection> another(DbError* error) const;
+    // The server process serving this connection: a change it made is told with this number.
+    int backendPid() const;
+
     // Runs sql with values bound to $1, $2, ... as texts (a null QString binds null).
     Result exec(const QByteArray& sql, const QList<QByteArray>& values = {}, const QList<bool>& nulls = {});
     // The reason the last statement failed, in the user's words.

@@ -4,6 +4,8 @@
 #include "data/PgConnection.h"
 #include "data/Schema.h"
 
+#include <utility>
+
 namespace pgschema {
 namespace {
 
@@ -148,6 +150,23 @@ END $$)")
     return out;
 }
 
+// A statement's change is told once, whatever number of rows it touched; the server sends it when the transaction
+// commits, and a message told twice in one transaction once. Every table tells, so a list that starts to show
+// another one needs nothing here.
+constexpr const char* noticeTrigger = "kamora_changed";
+
+QString noticeFunction() {
+    return QStringLiteral("CREATE OR REPLACE FUNCTION kamora_tell_change() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+                          "BEGIN\n    PERFORM pg_notify('%1', TG_TABLE_NAME);\n    RETURN NULL;\nEND $$")
+        .arg(QLatin1String(changeChannel));
+}
+
+QString noticeTriggerOn(const QString& table) {
+    return QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %2 FOR EACH STATEMENT "
+                          "EXECUTE FUNCTION kamora_tell_change()")
+        .arg(QLatin1String(noticeTrigger), quoted(table));
+}
+
 DbError refused(const QString& reason) {
     return {Kind::NotOurs, reason};
 }
@@ -176,8 +195,40 @@ QStringList createStatements() {
         out << createServerTable(t);
     for (int n = 0; n < int(schema::indexes().size()); ++n)
         out << schema::createIndex(n);
-    out << functions();
+    out << functions() << noticeFunction();
+    for (const schema::Table& t : schema::tables())
+        out << noticeTriggerOn(t.name);
     return out;
+}
+
+bool addMissing(pg::Connection& c) {
+    const pg::Result told =
+        c.exec(QByteArray("SELECT c.relname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid WHERE "
+                          "c.relnamespace = current_schema()::regnamespace AND t.tgname = '") +
+               noticeTrigger + "'");
+    if (!told.ok()) return false;
+    QStringList missing;
+    bool triggers = false;
+    for (const schema::Table& t : schema::tables()) {
+        bool found = false;
+        for (int i = 0; i < told.rows() && !found; ++i)
+            found = told.text(i, 0) == t.name;
+        if (!found) {
+            if (!std::exchange(triggers, true)) missing << noticeFunction();
+            missing << noticeTriggerOn(t.name);
+        }
+    }
+    if (missing.isEmpty()) return true;
+    // A trigger waits for the table's writers to finish; opening the database does not wait long for them.
+    const QStringList statements =
+        QStringList{QStringLiteral("BEGIN"), QStringLiteral("SET LOCAL lock_timeout = '1s'")} + missing +
+        QStringList{QStringLiteral("COMMIT")};
+    for (const QString& st : statements)
+        if (!c.exec(st.toUtf8()).ok()) {
+            c.exec("ROLLBACK");
+            return false;
+        }
+    return true;
 }
 
 DbError check(pg::Connection& c) {

@@ -20,8 +20,16 @@ inline constexpr const char* rowColumn = "kamora_row";
 // The table with the application's mark and the schema's version.
 inline constexpr const char* markTable = "kamora_mark";
 
+// The channel every change of a table is told on, the table's name as the message: the lists of other computers
+// follow what this one writes.
+inline constexpr const char* changeChannel = "kamora_changes";
+
 // What makes an empty server database one of ours, statement by statement.
 QStringList createStatements();
+// Gives a database made by an earlier build what this one makes too: the triggers that tell other computers the
+// changes. A database whose user may not add them (or whose tables another program holds for a while) stays as it is
+// and opens all the same, only without them: false then, and nothing is changed.
+bool addMissing(pg::Connection& c);
 // The checks of a database before the program trusts it: the mark, the version, the ten tables with their fields in
 // order and their kinds. The first difference found is the reason.
 DbError check(pg::Connection& c);
