@@ -197,9 +197,11 @@ private slots:
         env = std::make_unique<TestEnvironment>();
         user = std::make_unique<ScriptedUser>();
         Clock::setToday(QDate(2024, 6, 29));
-        const QString path = env->file("shop.hbd");
-        auto file = makeDatabase(path);
-        QVERIFY(file);
+        // On a server the two windows are two connections to one database of it.
+        const ServerAddress address = testOnServer() ? emptyServerDatabase() : ServerAddress{};
+        const QString path = testOnServer() ? address.uri() : env->file("shop.hbd");
+        auto file = std::make_unique<Database>();
+        QVERIFY(testOnServer() ? file->createOnServer(address) : file->create(path));
         {
             Transaction tx(*file);
             addRecord(*file, "Группы", {"Чай", ""});
@@ -225,11 +227,11 @@ private slots:
         w->resize(900, 600);
         w->showAtStart();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        // The background check reads the file: the other copy's locks wait until it has.
-        QVERIFY(!checked.isEmpty() || checked.wait());
+        // The background check reads the file: the other copy's locks wait until it has. A server has no file to check.
+        QVERIFY(testOnServer() || !checked.isEmpty() || checked.wait());
         user->messages.clear();
         other = std::make_unique<Database>();
-        QVERIFY2(other->open(path), qPrintable(other->error()));
+        QVERIFY2(testOnServer() ? other->connect(address) : other->open(path), qPrintable(other->error()));
     }
     void cleanup() {
         other.reset();
@@ -352,6 +354,7 @@ private slots:
                                   << "Text1";
     }
     void lockedSaveKeepsTheDialog() {
+        if (testOnServer()) QSKIP("the lock taken here is the file engine's; a server's writer waits for another's");
         QFETCH(QString, section);
         QFETCH(QString, select);
         QFETCH(QString, command);
