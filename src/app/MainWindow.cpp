@@ -463,6 +463,9 @@ void MainWindow::showDatabase(const QString& shown) {
     live_->watch(db_.get());
     clearSearch();
     keptFile_.clear();
+    // Kept at once, not only at exit: a document mailed from this session looks its buyer up in the database open now,
+    // and a start after a crash opens it again.
+    Settings::set(Settings::Key::DatabaseFile, basename_);
     setWindowTitle(QStringLiteral("Kamora - ") + shown);
     applyAccess();
     sections::treeRefresh(sectionModel_);

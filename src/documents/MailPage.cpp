@@ -4,6 +4,7 @@
 #include "base/Settings.h"
 #include "controls/Modal.h"
 #include "data/Database.h"
+#include "data/ServerAddress.h"
 #include "documents/Html.h"
 #include "documents/MailRecords.h"
 #include "documents/MergeTemplate.h"
@@ -93,8 +94,12 @@ QString recipientOf(const QString& pageFile, const QString& html) {
         if (key == u"#покупатель_название") buyer = value.trimmed();
     // The data file stays behind when a card or a journal is shown later: only a page that names its buyer is his.
     if (buyer.isEmpty() || !text.contains(buyer)) return {};
+    // The database the window has open, a file or a server's (a password typed for it is not kept: a server that asks
+    // for one gives no address here).
+    const QString where = Settings::get(Settings::Key::DatabaseFile);
+    const std::optional<ServerAddress> server = ServerAddress::fromUri(where);
     Database db;
-    if (!db.open(Settings::get(Settings::Key::DatabaseFile), Database::Access::ReadOnly)) return {};
+    if (!(server ? db.connect(*server) : db.open(where, Database::Access::ReadOnly))) return {};
     return emailIn(buyerComment(db, buyer));
 }
 

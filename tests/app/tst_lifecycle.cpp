@@ -328,6 +328,8 @@ private slots:
         QCOMPARE(w.basename(), other);
         QCOMPARE(w.windowTitle(), "Kamora - " + QDir::toNativeSeparators(other));
         QCOMPARE(Recordset(*w.database(), QStringLiteral("Группы")).rowCount(), 1);
+        // Kept at once: what is read of the open database before the exit (a mailed document's buyer) is read there.
+        QCOMPARE(Settings::get(Settings::Interface, "bdname"), other);
 
         // Cancelled dialogs change nothing.
         const size_t told = user.messages.size();

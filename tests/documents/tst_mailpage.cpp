@@ -107,9 +107,11 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, recipient);
         TestEnvironment env;
-        const QString file = env.file("shop.hbd");
-        auto db = makeDatabase(file);
-        QVERIFY(db);
+        // The database open in the window, a file or a server's, as the window keeps it.
+        const ServerAddress address = testOnServer() ? emptyServerDatabase() : ServerAddress{};
+        const QString file = testOnServer() ? address.uri() : env.file("shop.hbd");
+        auto db = std::make_unique<Database>();
+        QVERIFY(testOnServer() ? db->createOnServer(address) : db->create(file));
         addRecord(
             *db, "Покупатели",
             {"ООО «Альфа»", "7701", "", "", "", "", "", "", "", "", "", "", "", "звонить с 10; почта zakaz@alfa.ru"});
