@@ -194,6 +194,8 @@ class TestStaleEdits : public QObject {
 
 private slots:
     void init() {
+        if (testOnServer() && QTest::currentTestFunction() == QLatin1String("lockedSaveKeepsTheDialog"))
+            QSKIP("the lock taken here is the file engine's; a server's writer waits for another's");
         env = std::make_unique<TestEnvironment>();
         user = std::make_unique<ScriptedUser>();
         Clock::setToday(QDate(2024, 6, 29));
@@ -354,7 +356,6 @@ private slots:
                                   << "Text1";
     }
     void lockedSaveKeepsTheDialog() {
-        if (testOnServer()) QSKIP("the lock taken here is the file engine's; a server's writer waits for another's");
         QFETCH(QString, section);
         QFETCH(QString, select);
         QFETCH(QString, command);
