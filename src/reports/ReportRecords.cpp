@@ -150,6 +150,37 @@ private:
     std::vector<quint32> slots_; // a name's place in names_ plus one, 0 for a free slot
 };
 
+// The names in the engine's order (compareHeld, collated). A sort compares each name some twenty times, and the
+// collation's compare of two texts walks both again each time: a key made once per name compares as bytes. The keys
+// order as the collation does; names it holds alike, and texts that are no UTF-8 (whose repair the key and the compare
+// may make differently), are ordered by compareHeld itself, so the order stays the engine's exactly.
+std::vector<quint32> nameOrder(const PartyGroups& groups) {
+    struct Keyed {
+        quint32 name;
+        bool keyed; // a text of valid UTF-8, with its key
+        QByteArray key;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(groups.names().size());
+    for (quint32 n = 0; n < groups.names().size(); ++n) {
+        const Held v = groups.value(groups.names()[n].value);
+        const QByteArrayView bytes(v.bytes.data(), qsizetype(v.bytes.size()));
+        const bool text = v.type == StoredType::Text && bytes.isValidUtf8();
+        keyed.push_back({n, text, text ? collation::sortKey(QString::fromUtf8(bytes)) : QByteArray()});
+    }
+    std::sort(keyed.begin(), keyed.end(), [&groups](const Keyed& a, const Keyed& b) {
+        if (a.keyed && b.keyed)
+            if (const int c = a.key.compare(b.key)) return c < 0;
+        return compareHeld(groups.value(groups.names()[a.name].value), groups.value(groups.names()[b.name].value),
+                           true) < 0;
+    });
+    std::vector<quint32> order;
+    order.reserve(keyed.size());
+    for (const Keyed& k : keyed)
+        order.push_back(k.name);
+    return order;
+}
+
 } // namespace
 
 QString paidCondition(const StatusFilter& status) {
@@ -327,12 +358,7 @@ std::vector<SumRow> groupParties(Database& db, const QString& sql) {
     while (rs.next())
         groups.of(rs.stored(0), rs.stored(1), rs.stored(2)).total.add(rs, 3);
 
-    std::vector<quint32> names(groups.names().size());
-    for (quint32 n = 0; n < names.size(); ++n)
-        names[n] = n;
-    std::sort(names.begin(), names.end(), [&groups](quint32 a, quint32 b) {
-        return compareHeld(groups.value(groups.names()[a].value), groups.value(groups.names()[b].value), true) < 0;
-    });
+    const std::vector<quint32> names = nameOrder(groups);
 
     const auto textOf = [&rs](int field, const Held& value) {
         if (value.type == StoredType::Text) return QByteArray(value.bytes.data(), qsizetype(value.bytes.size()));
