@@ -77,9 +77,9 @@ public:
         quint32 at = 0;
         quint32 size = 0;
     };
-    // A counterparty's orders of one pair of flags, summed as the engine's sum() sums. The flags are places in
-    // flags(): the flag columns hold a few values, so each order compares a few short texts once, and its name's
-    // groups by number.
+    // A counterparty's orders of one pair of flags, summed as the engine's sum() sums. The flags are places in the
+    // list of the flag columns' values: they hold a few values, so each order compares a few short texts once, and
+    // its name's groups by number.
     struct Group {
         quint32 shipped, paid;
         quint32 next = none; // the name's next group
@@ -90,8 +90,8 @@ public:
     struct Name {
         Kept value;
         quint32 first = none;
-        // The groups of the first two flag values of each column (in practice "ДА" and "НЕТ"), by shipped * 2 + paid,
-        // summed here until finish() makes groups of them; used tells which have orders.
+        // The groups of the first two flag values met (in practice "ДА" and "НЕТ"), by shipped * 2 + paid, summed here
+        // until finish() makes groups of them; used tells which have orders.
         quint8 used = 0;
         char head[headSize]; // the name's first bytes
         std::array<EngineSum, 4> quick = {};
