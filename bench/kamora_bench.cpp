@@ -686,6 +686,10 @@ int main(int argc, char** argv) {
         return std::any_of(onlyAny.begin(), onlyAny.end(),
                            [&](const QString& text) { return operation.contains(text, Qt::CaseInsensitive); });
     };
+    // A block of several operations runs when one of them is wanted; each then asks for itself.
+    const auto wantedAny = [&](std::initializer_list<QString> operations) {
+        return std::any_of(operations.begin(), operations.end(), wanted);
+    };
     passOn = qInstallMessageHandler(quietMessages);
 
     // Headless, as on a build machine, unless a real window is asked for; the web view's sandbox cannot start as root.
@@ -1079,7 +1083,10 @@ int main(int argc, char** argv) {
 
     // Journals and reports: "OK" in the dialog until the page is written, against the statements it ran replayed;
     // then, for information, the viewer until the whole page is in (a long one arrives in parts; see "viewer").
-    if (wanted(QStringLiteral("report"))) {
+    const QString journalReport = QStringLiteral("report: sales journal, a year");
+    const QString yearReport = QStringLiteral("report: sales by month, a year");
+    const QString buyersReport = QStringLiteral("report: buyers, five years");
+    if (wantedAny({journalReport, yearReport, buyersReport})) {
         Database& db = *w.database();
         const int lastYear = today.year() - 1;
         const auto pageLoaded = [](documents::HtmlPane* pane, const std::function<void()>& show) {
@@ -1095,6 +1102,7 @@ int main(int argc, char** argv) {
         // Every report is graded against the statements it ran, replayed.
         const auto reportCase = [&](const QString& name, QDialog& dialog, const char* okName, const QString& page,
                                     const std::function<double()>& viewer) {
+            if (!wanted(name)) return;
             Result r(name);
             auto* ok = dialog.findChild<QPushButton*>(QLatin1String(okName));
             Recording ran;
@@ -1117,7 +1125,7 @@ int main(int argc, char** argv) {
         reports::OrderList journal(db, OrderKind::Sales, &w);
         journal.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(QDate(lastYear, 1, 1));
         journal.findChild<QDateEdit*>(QStringLiteral("DTPicker2"))->setDate(QDate(lastYear, 12, 31));
-        reportCase(QStringLiteral("report: sales journal, a year"), journal, "Command1", reports::journalPath(), [&] {
+        reportCase(journalReport, journal, "Command1", reports::journalPath(), [&] {
             documents::ReportWindow viewer(&w);
             return pageLoaded(viewer.pane(), [&] { viewer.show(); });
         });
@@ -1125,7 +1133,7 @@ int main(int argc, char** argv) {
         reports::SalesReport year(db, OrderKind::Sales, &w);
         year.findChild<QRadioButton*>(QStringLiteral("Option2"))->setChecked(true);
         year.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QString::number(lastYear));
-        reportCase(QStringLiteral("report: sales by month, a year"), year, "Command1", reports::reportPath(), [&] {
+        reportCase(yearReport, year, "Command1", reports::reportPath(), [&] {
             documents::RepPreview viewer(&w);
             reports::showBars(viewer.chart(), year.chartData());
             return pageLoaded(viewer.reportPage(), [&] {
@@ -1136,7 +1144,7 @@ int main(int argc, char** argv) {
 
         reports::PartiesReport buyers(db, OrderKind::Sales, &w);
         buyers.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(today.addYears(-5));
-        reportCase(QStringLiteral("report: buyers, five years"), buyers, "Command2", reports::reportPath(), [&] {
+        reportCase(buyersReport, buyers, "Command2", reports::reportPath(), [&] {
             documents::RepPreview viewer(&w);
             viewer.removeChartTab();
             return pageLoaded(viewer.reportPage(), [&] {
@@ -1218,7 +1226,11 @@ int main(int argc, char** argv) {
     // The viewer as the user sees it, by the wall clock in a real window (run under Xvfb: the offscreen platform draws
     // no page to read back): from the command to the first screenful, to the whole page in the view, and for the
     // price list and a VAT invoice of 1,000 lines the PDF saved from it. One run each: a run is many seconds long.
-    if (wanted(QStringLiteral("viewer"))) {
+    const QString journalViewer = QStringLiteral("viewer: sales journal, a year");
+    const QString buyersViewer = QStringLiteral("viewer: buyers, five years");
+    const QString priceViewer = QStringLiteral("viewer: price list (Печать)");
+    const QString invoiceViewer = QStringLiteral("viewer: VAT invoice, 1000 lines");
+    if (wantedAny({journalViewer, buyersViewer, priceViewer, invoiceViewer})) {
         Database& db = *w.database();
         const int lastYear = today.year() - 1;
         const QString pdf = tmp.filePath(QStringLiteral("viewer.pdf"));
@@ -1230,7 +1242,7 @@ int main(int argc, char** argv) {
             add(r);
         };
         const auto okOf = [](QDialog& d, const char* name) { return d.findChild<QPushButton*>(QLatin1String(name)); };
-        {
+        if (wanted(journalViewer)) {
             reports::OrderList journal(db, OrderKind::Sales, &w);
             journal.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(QDate(lastYear, 1, 1));
             journal.findChild<QDateEdit*>(QStringLiteral("DTPicker2"))->setDate(QDate(lastYear, 12, 31));
@@ -1239,9 +1251,9 @@ int main(int argc, char** argv) {
             okOf(journal, "Command1")->click();
             documents::ReportWindow viewer(&w);
             const bench::ViewerTimes t = bench::watchViewer(&viewer, viewer.pane(), since);
-            viewerCase(QStringLiteral("viewer: sales journal, a year"), t, int(viewer.pane()->rowsTotal()));
+            viewerCase(journalViewer, t, int(viewer.pane()->rowsTotal()));
         }
-        {
+        if (wanted(buyersViewer)) {
             reports::PartiesReport buyers(db, OrderKind::Sales, &w);
             buyers.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(today.addYears(-5));
             QElapsedTimer since;
@@ -1251,18 +1263,18 @@ int main(int argc, char** argv) {
             viewer.removeChartTab();
             viewer.navigate(reports::reportPath());
             const bench::ViewerTimes t = bench::watchViewer(&viewer, viewer.reportPage(), since);
-            viewerCase(QStringLiteral("viewer: buyers, five years"), t, int(viewer.reportPage()->rowsTotal()));
+            viewerCase(buyersViewer, t, int(viewer.reportPage()->rowsTotal()));
         }
-        {
+        if (wanted(priceViewer)) {
             w.goToSection(sections::products);
             settle();
             ViewerUser user;
             user.pdf = pdf;
             catalogue::mnuProductsPrintPriceList(w);
             settle();
-            viewerCase(QStringLiteral("viewer: price list (Печать)"), user.times, user.rows);
+            viewerCase(priceViewer, user.times, user.rows);
         }
-        {
+        if (wanted(invoiceViewer)) {
             // A sales order of 1,000 lines, its VAT invoice printed from the list, and the order deleted again.
             w.goToSection(sections::sales);
             settle();
@@ -1280,7 +1292,7 @@ int main(int argc, char** argv) {
             user.pdf = pdf;
             documents::mnuSalesPrintShFact(w);
             settle();
-            viewerCase(QStringLiteral("viewer: VAT invoice, %1 lines").arg(order.lines.size()), user.times, user.rows);
+            viewerCase(invoiceViewer, user.times, user.rows);
             user.pdf.clear();
             orders::mnuSalesDel(w);
             settle();

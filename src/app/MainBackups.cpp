@@ -28,6 +28,14 @@ QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+// The copies made as a file is opened go by this name: the program's end gives them up, a copy made as the file is left
+// replaces them.
+const QString copyAtOpenPrefix = QStringLiteral("copyAtOpen:");
+
+QString copyAtOpenName(const QString& source) {
+    return copyAtOpenPrefix + source;
+}
+
 QString folderText(const QString& file) {
     return native(QFileInfo(file).absolutePath());
 }
@@ -61,16 +69,18 @@ void MainWindow::enableBackupItems() {
 void MainWindow::copyAtOpen() {
     openedChanges_ = db_ && !serverOpen() ? backup::changeCounter(db_->path()) : -1;
     if (!db_ || serverOpen() || !readOnly_.isEmpty() || backup::madeOn(db_->path(), Clock::today())) return;
-    startAutoCopy(db_->path());
+    startAutoCopy(db_->path())->setObjectName(copyAtOpenName(db_->path()));
 }
 
 void MainWindow::copyAtClose() {
     if (!db_ || serverOpen() || !readOnly_.isEmpty() || backup::changeCounter(db_->path()) == openedChanges_) return;
     openedChanges_ = -1;
+    // The copy begun now holds all a copy begun at the opening would: that one is given up.
+    dropCopiesAtOpen(db_->path());
     startAutoCopy(db_->path());
 }
 
-void MainWindow::startAutoCopy(const QString& source) {
+BackupJob* MainWindow::startAutoCopy(const QString& source) {
     // A job of its own for each copy: the copy made as one file is left may still run as the next one's begins.
     auto* job = new BackupJob(this);
     connect(job, &BackupJob::finished, this, [this, job](const QString& target, const DbError& result) {
@@ -78,6 +88,18 @@ void MainWindow::startAutoCopy(const QString& source) {
         autoCopyEnded(target, result);
     });
     job->start(source, backup::newCopyPath(source, Clock::now()), true);
+    return job;
+}
+
+void MainWindow::dropCopiesAtOpen(const QString& source) {
+    for (BackupJob* job : findChildren<BackupJob*>(Qt::FindDirectChildrenOnly)) {
+        if (!job->objectName().startsWith(copyAtOpenPrefix)) continue;
+        if (!source.isEmpty() && job->objectName() != copyAtOpenName(source)) continue;
+        // Cut off, it leaves no file behind and is no failure to tell of.
+        disconnect(job, &BackupJob::finished, this, nullptr);
+        connect(job, &BackupJob::finished, job, &QObject::deleteLater);
+        job->cancel();
+    }
 }
 
 void MainWindow::autoCopyEnded(const QString& target, const DbError& result) {

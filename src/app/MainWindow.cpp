@@ -374,8 +374,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // The program ends: the file's check has nothing left to tell, and the settings go to the disk in one write,
     // not one for each value.
     integrity_->abandon();
-    // The copy runs on while the window is gone; the program's end waits for it.
+    // A copy of the changes runs on while the window is gone; the program's end waits for it, so it stands whole
+    // before the program is gone. A copy begun at the opening of a file left unchanged is given up: the file is as
+    // that copy would hold it, and with no copy of the day standing, the next opening makes it again.
     copyAtClose();
+    dropCopiesAtOpen({});
     const Settings::Batch once;
     const int state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
     Settings::setInt(Settings::Key::MainWindowState, state);

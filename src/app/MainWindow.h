@@ -141,7 +141,8 @@ private:
     // The automatic copies: one a day when a file is opened for writing, one when it is left after changes.
     void copyAtOpen();
     void copyAtClose();
-    void startAutoCopy(const QString& source);
+    BackupJob* startAutoCopy(const QString& source);
+    void dropCopiesAtOpen(const QString& source);
     void autoCopyEnded(const QString& target, const DbError& result);
     // Copies source to target while the user waits, with a progress window after half a second; cancelled says whether
     // the user stopped it there.

@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,6 +108,15 @@ void syncFolderOf(const QString& path) {
     ::close(fd);
 }
 
+DbError cutOff() {
+    return {Kind::Failed, QStringLiteral("копирование прервано.")};
+}
+
+// Whether the copy, its pages all read, is still wanted.
+bool wantedStill(const backup::CopySteps& steps) {
+    return !steps.progress || steps.progress(1, 1);
+}
+
 DbError copyOnce(const QString& source, const QString& part, const backup::CopySteps& steps) {
     Connection from, to;
     int rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &from.db,
@@ -138,7 +148,7 @@ DbError copyOnce(const QString& source, const QString& part, const backup::CopyS
             const qint64 total = sqlite3_backup_pagecount(b);
             if (steps.progress && !steps.progress(total - sqlite3_backup_remaining(b), total)) {
                 sqlite3_backup_finish(b);
-                return {Kind::Failed, QStringLiteral("копирование прервано.")};
+                return cutOff();
             }
             if (rc == SQLITE_DONE) break;
             continue;
@@ -157,8 +167,24 @@ DbError copyOnce(const QString& source, const QString& part, const backup::CopyS
             return engineFailure(to.db, toCode, true);
         return engineFailure(from.db, rc, false);
     }
-    if (!quickCheck(to.db))
-        return {Kind::Corrupt, QStringLiteral("копия не прошла проверку: файл базы данных повреждён.")};
+    // The check reads the whole copy again, a second or more for a large file: a copy given up (the program ends)
+    // stops in it too.
+    struct Check {
+        const backup::CopySteps* steps;
+        bool cut = false;
+    } check{&steps};
+    if (steps.progress)
+        sqlite3_progress_handler(
+            to.db, 20000,
+            [](void* c) {
+                auto* check = static_cast<Check*>(c);
+                check->cut = check->cut || !wantedStill(*check->steps);
+                return int(check->cut);
+            },
+            &check);
+    const bool sound = quickCheck(to.db);
+    if (check.cut) return cutOff();
+    if (!sound) return {Kind::Corrupt, QStringLiteral("копия не прошла проверку: файл базы данных повреждён.")};
     return {};
 }
 
@@ -245,10 +271,21 @@ QString backup::newCopyPath(const QString& databasePath, const QDateTime& at) {
         if (note.open(QIODevice::WriteOnly)) note.write(QFileInfo(databasePath).absoluteFilePath().toUtf8());
     }
     const QDir dir(folder);
+    // A name given out once is not given again, nor one whose copy is under way: two copies begun within one second
+    // (a file opened again, or left, before its first copy stood) would share a temporary file, the second's start
+    // would delete the first's under it, and the first would put the second's half-written file under its name.
+    static std::mutex lock;
+    static std::set<QString> givenOut;
+    const std::lock_guard<std::mutex> g(lock);
     QDateTime when = at;
-    while (QFileInfo::exists(dir.filePath(copyName(databasePath, when))))
+    const auto taken = [&](const QString& path) {
+        return givenOut.count(path) > 0 || QFileInfo::exists(path) || QFileInfo::exists(path + partSuffix);
+    };
+    while (taken(dir.filePath(copyName(databasePath, when))))
         when = when.addSecs(1);
-    return dir.filePath(copyName(databasePath, when));
+    const QString path = dir.filePath(copyName(databasePath, when));
+    givenOut.insert(path);
+    return path;
 }
 
 std::vector<backup::Copy> backup::copiesOf(const QString& databasePath) {
@@ -328,6 +365,8 @@ DbError backup::copyDatabase(const QString& source, const QString& target, const
     if (DbError e = makeFolder(QFileInfo(target).absolutePath())) return e;
     QFile::remove(part);
     DbError result = copyOnce(source, part, steps);
+    // Forcing a large copy to the disk takes a while too.
+    if (!result && !wantedStill(steps)) result = cutOff();
     if (!result && !syncFile(part)) result = folderError(errno);
     if (!result && std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
         result = folderError(errno);

@@ -63,7 +63,10 @@ int compareHeld(const Held& a, const Held& b, bool collated) {
 }
 
 // The groups of the orders: each counterparty once, its name's bytes kept once, with its groups of flags. An order
-// is a look-up of its name, then a walk over that name's few groups.
+// is a look-up of its name and a sum into its group. A period's orders name thousands of counterparties in no order,
+// so each look-up is a few reads from far apart in memory, which cost more than the rest: the table of slots holds
+// each name's hash beside its place, and a name's entry holds its first bytes and the sums of its usual groups, so that
+// an order mostly reads one slot and one entry.
 class PartyGroups {
 public:
     static constexpr quint32 none = ~quint32(0);
@@ -74,40 +77,112 @@ public:
         quint32 at = 0;
         quint32 size = 0;
     };
-    // A counterparty's orders of one pair of flags, summed as the engine's sum() sums.
+    // A counterparty's orders of one pair of flags, summed as the engine's sum() sums. The flags are places in the
+    // list of the flag columns' values: they hold a few values, so each order compares a few short texts once, and
+    // its name's groups by number.
     struct Group {
-        Kept shipped, paid;
+        quint32 shipped, paid;
         quint32 next = none; // the name's next group
         EngineSum total;
         double sum() const { return total.value(); }
     };
+    static constexpr size_t headSize = 44;
     struct Name {
         Kept value;
-        size_t hash = 0;
         quint32 first = none;
+        // The groups of the first two flag values met (in practice "ДА" and "НЕТ"), by shipped * 2 + paid, summed here
+        // until finish() makes groups of them; used tells which have orders.
+        quint8 used = 0;
+        char head[headSize]; // the name's first bytes
+        std::array<EngineSum, 4> quick = {};
     };
 
     PartyGroups() : slots_(1024, 0) {}
 
-    Group& of(const Held& name, const Held& shipped, const Held& paid) {
-        Name& n = names_[nameOf(name)];
+    // An order read but not yet added: its name's bytes copied, its flags' places, its sum alone.
+    struct Order {
+        StoredType type;
+        quint32 at, size; // in the batch's bytes
+        quint32 hash, shipped, paid;
+        EngineSum sum;
+    };
+    // The orders are added some at a time: the places in memory a batch will read are asked for first, all at once,
+    // so that their reads overlap instead of each waiting in turn.
+    static constexpr int batchSize = 32;
+
+    // Reads the orders of rs (name, shipped, paid, sum) and adds them; finish() when there are no more.
+    void addAll(RowReader& rs) {
+        std::array<Order, batchSize> batch;
+        std::string bytes;
+        for (;;) {
+            int count = 0;
+            bytes.clear();
+            while (count < batchSize && rs.next()) {
+                const Held name = rs.stored(0);
+                Order& o = batch[size_t(count++)];
+                o = {name.type,
+                     quint32(bytes.size()),
+                     quint32(name.bytes.size()),
+                     hashOf(name),
+                     flagOf(rs.stored(1)),
+                     flagOf(rs.stored(2)),
+                     {}};
+                bytes.append(name.bytes);
+                o.sum.add(rs, 3);
+                __builtin_prefetch(&slots_[o.hash & (slots_.size() - 1)]);
+            }
+            for (int i = 0; i < count; ++i) {
+                const quint64 slot = slots_[batch[size_t(i)].hash & (slots_.size() - 1)];
+                if (slot) __builtin_prefetch(&names_[quint32(slot) - 1]);
+            }
+            for (int i = 0; i < count; ++i) {
+                const Order& o = batch[size_t(i)];
+                add({o.type, std::string_view(bytes).substr(o.at, o.size)}, o);
+            }
+            if (count < batchSize) return;
+        }
+    }
+    void add(const Held& name, const Order& o) {
+        Name& n = names_[nameOf(name, o.hash)];
+        if (o.shipped < 2 && o.paid < 2) {
+            const quint32 c = o.shipped * 2 + o.paid;
+            n.used |= quint8(1u << c);
+            merge(n.quick[c], o.sum);
+            return;
+        }
         quint32* link = &n.first;
         while (*link != none) {
             Group& g = groups_[*link];
-            if (same(g.shipped, shipped) && same(g.paid, paid)) return g;
+            if (g.shipped == o.shipped && g.paid == o.paid) return merge(g.total, o.sum);
             link = &g.next;
         }
         *link = quint32(groups_.size());
-        Group& g = groups_.emplace_back();
-        g.shipped = kept(shipped);
-        g.paid = kept(paid);
-        return g;
+        groups_.push_back(Group{o.shipped, o.paid, none, o.sum});
+    }
+    // The sum of one order added to a group's: the same as adding the order to the group's sum itself.
+    static void merge(EngineSum& into, const EngineSum& one) {
+        into.real += one.real;
+        if (one.fraction)
+            into.fraction = true;
+        else if (!into.fraction && qAddOverflow(into.whole, one.whole, &into.whole))
+            into.fraction = true;
+    }
+    // Every name's usual groups made groups like the others, once all orders are in.
+    void finish() {
+        for (Name& n : names_)
+            for (quint32 c = 0; c < 4; ++c)
+                if (n.used & (1u << c)) {
+                    groups_.push_back(Group{c / 2, c % 2, n.first, n.quick[c]});
+                    n.first = quint32(groups_.size() - 1);
+                }
     }
 
     const std::vector<Name>& names() const { return names_; }
     size_t size() const { return groups_.size(); }
     const Group& group(quint32 n) const { return groups_[n]; }
     Held value(const Kept& k) const { return {k.type, std::string_view(bytes_).substr(k.at, k.size)}; }
+    Held flag(quint32 place) const { return value(flags_[place]); }
+    quint32 flagCount() const { return quint32(flags_.size()); }
 
 private:
     // An empty value's bytes may have no address at all, which memcmp may not be given even for no bytes.
@@ -115,29 +190,48 @@ private:
         return k.type == h.type && k.size == h.bytes.size() &&
                (h.bytes.empty() || std::memcmp(bytes_.data() + k.at, h.bytes.data(), h.bytes.size()) == 0);
     }
+    bool sameName(const Name& n, const Held& h) const {
+        const size_t size = h.bytes.size();
+        if (n.value.type != h.type || n.value.size != size) return false;
+        if (size == 0) return true;
+        const size_t head = std::min(size, headSize);
+        return std::memcmp(n.head, h.bytes.data(), head) == 0 &&
+               (size == head ||
+                std::memcmp(bytes_.data() + n.value.at + head, h.bytes.data() + head, size - head) == 0);
+    }
     Kept kept(const Held& h) {
         const Kept k{h.type, quint32(bytes_.size()), quint32(h.bytes.size())};
         bytes_.append(h.bytes);
         return k;
     }
+    quint32 flagOf(const Held& flag) {
+        for (quint32 f = 0; f < flags_.size(); ++f)
+            if (same(flags_[f], flag)) return f;
+        flags_.push_back(kept(flag));
+        return quint32(flags_.size() - 1);
+    }
+    static quint32 hashOf(const Held& name) {
+        return quint32(std::hash<std::string_view>()(name.bytes)) ^ quint32(name.type);
+    }
     // The name's place in names_, added when it is new; the table of slots is kept at most half full.
-    quint32 nameOf(const Held& name) {
-        const size_t hash = std::hash<std::string_view>()(name.bytes) ^ size_t(name.type);
+    quint32 nameOf(const Held& name, quint32 hash) {
         const size_t mask = slots_.size() - 1;
         size_t i = hash & mask;
-        for (; slots_[i]; i = (i + 1) & mask) {
-            const Name& n = names_[slots_[i] - 1];
-            if (n.hash == hash && same(n.value, name)) return slots_[i] - 1;
-        }
-        names_.push_back({kept(name), hash, none});
-        slots_[i] = quint32(names_.size());
+        for (; slots_[i]; i = (i + 1) & mask)
+            if (quint32(slots_[i] >> 32) == hash && sameName(names_[quint32(slots_[i]) - 1], name))
+                return quint32(slots_[i]) - 1;
+        Name& n = names_.emplace_back();
+        n.value = kept(name);
+        if (!name.bytes.empty()) std::memcpy(n.head, name.bytes.data(), std::min(name.bytes.size(), headSize));
+        slots_[i] = quint64(hash) << 32 | quint32(names_.size());
         if (names_.size() * 2 > slots_.size()) {
-            std::vector<quint32> wider(slots_.size() * 2, 0);
-            for (quint32 n = 0; n < names_.size(); ++n) {
-                size_t j = names_[n].hash & (wider.size() - 1);
+            std::vector<quint64> wider(slots_.size() * 2, 0);
+            for (quint64 slot : slots_) {
+                if (!slot) continue;
+                size_t j = size_t(slot >> 32) & (wider.size() - 1);
                 while (wider[j])
                     j = (j + 1) & (wider.size() - 1);
-                wider[j] = n + 1;
+                wider[j] = slot;
             }
             slots_.swap(wider);
         }
@@ -147,8 +241,40 @@ private:
     std::string bytes_;
     std::vector<Name> names_;
     std::vector<Group> groups_;
-    std::vector<quint32> slots_; // a name's place in names_ plus one, 0 for a free slot
+    std::vector<Kept> flags_;
+    std::vector<quint64> slots_; // a name's hash above its place in names_ plus one; 0 for a free slot
 };
+
+// The names in the engine's order (compareHeld, collated). A sort compares each name some twenty times, and the
+// collation's compare of two texts walks both again each time: a key made once per name compares as bytes. The keys
+// order as the collation does; names it holds alike, and texts that are no UTF-8 (whose repair the key and the compare
+// may make differently), are ordered by compareHeld itself, so the order stays the engine's exactly.
+std::vector<quint32> nameOrder(const PartyGroups& groups) {
+    struct Keyed {
+        quint32 name;
+        bool keyed; // a text of valid UTF-8, with its key
+        QByteArray key;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(groups.names().size());
+    for (quint32 n = 0; n < groups.names().size(); ++n) {
+        const Held v = groups.value(groups.names()[n].value);
+        const QByteArrayView bytes(v.bytes.data(), qsizetype(v.bytes.size()));
+        const bool text = v.type == StoredType::Text && bytes.isValidUtf8();
+        keyed.push_back({n, text, text ? collation::sortKey(QString::fromUtf8(bytes)) : QByteArray()});
+    }
+    std::sort(keyed.begin(), keyed.end(), [&groups](const Keyed& a, const Keyed& b) {
+        if (a.keyed && b.keyed)
+            if (const int c = a.key.compare(b.key)) return c < 0;
+        return compareHeld(groups.value(groups.names()[a.name].value), groups.value(groups.names()[b.name].value),
+                           true) < 0;
+    });
+    std::vector<quint32> order;
+    order.reserve(keyed.size());
+    for (const Keyed& k : keyed)
+        order.push_back(k.name);
+    return order;
+}
 
 } // namespace
 
@@ -324,21 +450,22 @@ std::vector<SumRow> readParties(Database& db, const QString& sql) {
 std::vector<SumRow> groupParties(Database& db, const QString& sql) {
     RowReader rs(db, sql);
     PartyGroups groups;
-    while (rs.next())
-        groups.of(rs.stored(0), rs.stored(1), rs.stored(2)).total.add(rs, 3);
+    groups.addAll(rs);
+    groups.finish();
 
-    std::vector<quint32> names(groups.names().size());
-    for (quint32 n = 0; n < names.size(); ++n)
-        names[n] = n;
-    std::sort(names.begin(), names.end(), [&groups](quint32 a, quint32 b) {
-        return compareHeld(groups.value(groups.names()[a].value), groups.value(groups.names()[b].value), true) < 0;
-    });
+    const std::vector<quint32> names = nameOrder(groups);
 
     const auto textOf = [&rs](int field, const Held& value) {
         if (value.type == StoredType::Text) return QByteArray(value.bytes.data(), qsizetype(value.bytes.size()));
         if (value.empty()) return QByteArray();
         return RowReader::textOf(rs.kind(field), value).toUtf8();
     };
+    // Each flag's text made once for all the rows that show it.
+    std::vector<QByteArray> shippedTexts, paidTexts;
+    for (quint32 f = 0; f < groups.flagCount(); ++f) {
+        shippedTexts.push_back(textOf(1, groups.flag(f)));
+        paidTexts.push_back(textOf(2, groups.flag(f)));
+    }
     std::vector<SumRow> rows;
     rows.reserve(groups.size());
     std::vector<quint32> ofName;
@@ -353,13 +480,12 @@ std::vector<SumRow> groupParties(Database& db, const QString& sql) {
             ofName.push_back(g);
         std::sort(ofName.begin(), ofName.end(), [&groups](quint32 a, quint32 b) {
             const PartyGroups::Group &ga = groups.group(a), &gb = groups.group(b);
-            const int c = compareHeld(groups.value(ga.shipped), groups.value(gb.shipped), false);
-            return (c != 0 ? c : compareHeld(groups.value(ga.paid), groups.value(gb.paid), false)) < 0;
+            const int c = compareHeld(groups.flag(ga.shipped), groups.flag(gb.shipped), false);
+            return (c != 0 ? c : compareHeld(groups.flag(ga.paid), groups.flag(gb.paid), false)) < 0;
         });
         for (quint32 g : ofName) {
             const PartyGroups::Group& group = groups.group(g);
-            rows.push_back(
-                {0, text, group.sum(), textOf(1, groups.value(group.shipped)), textOf(2, groups.value(group.paid))});
+            rows.push_back({0, text, group.sum(), shippedTexts[group.shipped], paidTexts[group.paid]});
         }
     }
     return rows;

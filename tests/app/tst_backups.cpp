@@ -276,6 +276,36 @@ private slots:
         QCOMPARE(groupCount(backup::copiesOf(p).at(0).path), 2);
     }
 
+    // The program's end: the copy of the changes stands whole once the window is gone, whatever the copy made at the
+    // opening was doing; a file left as it was leaves no copy cut off behind, and no message.
+    void programEndKeepsTheCopyOfChanges() {
+        const QString p = newFile(QStringLiteral("shop.hbd"), 2);
+        const QString folder = env->file(QStringLiteral("work/backups/shop"));
+        {
+            Shown shown;
+            QVERIFY(shown.w.openfile(p));
+            addGroup(*shown.w.database(), QStringLiteral("новая"));
+            shown.w.close();
+            QVERIFY(shown.user.messages.empty());
+        }
+        std::vector<backup::Copy> copies = backup::copiesOf(p);
+        QVERIFY(!copies.empty());
+        QCOMPARE(groupCount(copies[0].path), 3);
+        QVERIFY(QDir(folder).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
+
+        Clock::setToday(QDate(2026, 12, 17));
+        {
+            Shown shown;
+            QVERIFY(shown.w.openfile(p));
+            shown.w.close();
+            QVERIFY(shown.user.messages.empty());
+        }
+        copies = backup::copiesOf(p);
+        QVERIFY(!copies.empty());
+        QCOMPARE(groupCount(copies[0].path), 3);
+        QVERIFY(QDir(folder).entryList({QStringLiteral("*.part")}, QDir::Files).isEmpty());
+    }
+
     // The file deleted: the program starts without it and brings it back from its copies in three clicks.
     void deletedFileComesBack() {
         const QString p = newFile(QStringLiteral("shop.hbd"), 2);

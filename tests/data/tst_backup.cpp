@@ -301,6 +301,9 @@ private slots:
                                         << "копия не прошла проверку: файл базы данных повреждён.";
         QTest::newRow("the folder's place taken by a file")
             << "not a folder" << DbError::Kind::Missing << "папку не удаётся создать.";
+        // Given up (the program ends): while its pages are read, or in its check once they all are.
+        QTest::newRow("given up while copying") << "given up early" << DbError::Kind::Failed << "копирование прервано.";
+        QTest::newRow("given up in the check") << "given up late" << DbError::Kind::Failed << "копирование прервано.";
     }
     void failedCopyLeavesNothing() {
         QFETCH(QString, fault);
@@ -335,8 +338,14 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             folder += QStringLiteral("/shop");
         }
+        backup::CopySteps steps;
+        steps.pages = 4;
+        int wholeSeen = 0;
+        if (fault == "given up early") steps.progress = [](qint64, qint64) { return false; };
+        if (fault == "given up late")
+            steps.progress = [&wholeSeen](qint64 done, qint64 total) { return done < total || ++wholeSeen < 2; };
         const QString target = folder + QStringLiteral("/shop-2026-12-13-101500.hbd");
-        const DbError result = backup::copyDatabase(path, target);
+        const DbError result = backup::copyDatabase(path, target, steps);
         limit.reset();
         if (holder.isOpen()) holder.exec(QStringLiteral("ROLLBACK"));
         QCOMPARE(result.kind, kind);
@@ -405,6 +414,28 @@ private slots:
         QVERIFY(!QFileInfo::exists(old));
         QVERIFY(!QFileInfo::exists(stale));
         QCOMPARE(backup::copiesOf(path).size(), size_t(1));
+    }
+
+    // Two copies begun in one second, before either stands (the file opened again, or left, at once): each is made
+    // whole under a name of its own, and neither's start cuts the other off.
+    void twoCopiesInOneSecond() {
+        const QString path = shop();
+        QVERIFY(!path.isEmpty());
+        Clock::setToday(QDate(2026, 12, 16));
+        const QDateTime moment = at("2026-12-16T10:00:00");
+        BackupJob first, second;
+        QSignalSpy firstDone(&first, &BackupJob::finished), secondDone(&second, &BackupJob::finished);
+        const QString a = backup::newCopyPath(path, moment);
+        first.start(path, a, false);
+        const QString b = backup::newCopyPath(path, moment);
+        second.start(path, b, false);
+        QVERIFY(a != b);
+        QTRY_VERIFY_WITH_TIMEOUT(!firstDone.isEmpty() && !secondDone.isEmpty(), 20000);
+        QVERIFY(!firstDone.at(0).at(1).value<DbError>());
+        QVERIFY(!secondDone.at(0).at(1).value<DbError>());
+        QCOMPARE(groups(a), 3000);
+        QCOMPARE(groups(b), 3000);
+        QVERIFY(leftovers(backup::folderOf(path)).isEmpty());
     }
 
     // The header's count of changes moves with a write and with nothing else.

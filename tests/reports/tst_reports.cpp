@@ -506,6 +506,32 @@ private slots:
         QCOMPARE(described(ours), expected);
     }
 
+    // Names written by another tool as text that is no UTF-8, among names alike but for case, Ё or a byte: the
+    // groups still stand in the statement's order, byte for byte.
+    void namesOfNoUtf8InTheStatementsOrder() {
+        const auto d = makeDatabase(env_->file(QStringLiteral("bytes.hbd")));
+        QVERIFY(d);
+        QVERIFY(d->exec(
+            "INSERT INTO Расход (N, Дата, Покупатель, Сумма, Оплачен, Отгружен) VALUES "
+            "('1', '2024-03-01', CAST(X'D0' AS TEXT), 1, 'ДА', 'ДА'), "
+            "('2', '2024-03-02', CAST(X'D0B0FF' AS TEXT), 2, 'ДА', 'ДА'), "
+            "('3', '2024-03-03', 'а', 4, 'ДА', 'ДА'), ('4', '2024-03-04', 'А', 8, 'ДА', 'ДА'), "
+            "('5', '2024-03-05', CAST(X'D090FE' AS TEXT), 16, 'ДА', 'ДА'), "
+            "('6', '2024-03-06', 'аб', 32, 'ДА', 'ДА'), ('7', '2024-03-07', CAST(X'C0AF' AS TEXT), 64, 'ДА', 'ДА'), "
+            "('8', '2024-03-08', 'ё', 128, 'ДА', 'ДА'), ('9', '2024-03-09', 'е', 256, 'ДА', 'ДА'), "
+            "('10', '2024-03-10', CAST(X'D191' AS TEXT), 512, 'НЕТ', 'ДА'), ('11', '2024-03-11', 'z', 1024, 'ДА', "
+            "'ДА'), ('12', '2024-03-12', CAST(X'7AFF' AS TEXT), 2048, 'ДА', 'ДА')"));
+        const auto bytes = [](const std::vector<SumRow>& rows) {
+            QList<QByteArray> out;
+            for (const SumRow& r : rows)
+                out << r.text + '|' + QByteArray::number(r.sum);
+            return out;
+        };
+        const std::vector<SumRow> ours = groupParties(*d, partiesRowsQuery(OrderKind::Sales, march1, march31, all));
+        QCOMPARE(ours.size(), size_t(12));
+        QCOMPARE(bytes(ours), bytes(readParties(*d, partiesQuery(OrderKind::Sales, march1, march31, all))));
+    }
+
     // Nothing to list: the message, and no file; a file that cannot be written: its message.
     void nothingWritten() {
         const QString path = Paths::workFile(QStringLiteral("none.htm"));
