@@ -64,7 +64,7 @@ private:
     struct Stream;
 
     void loadFinished(bool ok);
-    bool startStream(const QString& path, QString text);
+    bool startStream(const QString& path, QByteArray bytes);
     void writeNextPart();
     void pauseStream();  // "Отмена" while a long page arrives: what is shown stays, the rest comes when needed
     void resumeStream(); // "Показать все", or a print or save that needs the whole page

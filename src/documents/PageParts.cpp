@@ -1,15 +1,23 @@
 #include "documents/PageParts.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace documents {
 
-std::vector<qsizetype> rowStarts(QStringView page) {
+std::vector<qsizetype> rowStarts(QByteArrayView page, qsizetype from, qsizetype limit) {
     std::vector<qsizetype> starts;
-    const qsizetype n = page.size();
-    for (qsizetype i = page.indexOf(QLatin1Char('<')); i >= 0 && i + 3 < n; i = page.indexOf(QLatin1Char('<'), i + 1)) {
-        const QChar t = page[i + 1], r = page[i + 2], after = page[i + 3];
-        if ((t == QLatin1Char('t') || t == QLatin1Char('T')) && (r == QLatin1Char('r') || r == QLatin1Char('R')) &&
-            (after == QLatin1Char('>') || after == QLatin1Char('/') || after.isSpace()))
-            starts.push_back(i);
+    const char* const begin = page.data();
+    const char* const end = begin + page.size();
+    for (const char* p = begin + std::clamp<qsizetype>(from, 0, page.size());
+         (limit < 0 || qsizetype(starts.size()) < limit) && end - p > 3; ++p) {
+        p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p - 3)));
+        if (!p) break;
+        const char after = p[3];
+        if ((p[1] | 0x20) == 't' && (p[2] | 0x20) == 'r' &&
+            (after == '>' || after == '/' || after == ' ' || after == '\t' || after == '\n' || after == '\r' ||
+             after == '\f' || after == '\v'))
+            starts.push_back(p - begin);
     }
     return starts;
 }

@@ -3,14 +3,17 @@
 // reads the top while the rest arrives and the web view lays the table out about twice in all, not once per part.
 // The parts are cut where a table row begins, so a part never shows half a row.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <vector>
 
 namespace documents {
 
-// Where each table row of the page begins: "<tr" in any case followed by a blank, "/" or ">".
-std::vector<qsizetype> rowStarts(QStringView page);
+// Where each table row of the page begins: "<tr" in any case followed by a blank, "/" or ">". The page is its UTF-8
+// bytes, read as they are: the row tags are ASCII, and a cut before one never falls inside a character. The search
+// begins at from and stops after limit rows, when limit is given.
+std::vector<qsizetype> rowStarts(QByteArrayView page, qsizetype from = 0, qsizetype limit = -1);
 
 struct PagePart {
     qsizetype end = 0;  // the part runs from the previous part's end up to here

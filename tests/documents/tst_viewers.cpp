@@ -205,7 +205,7 @@ private slots:
     void rowsBeginAtRowTags() {
         QFETCH(QString, page);
         QFETCH(QList<qsizetype>, starts);
-        const std::vector<qsizetype> found = documents::rowStarts(page);
+        const std::vector<qsizetype> found = documents::rowStarts(page.toUtf8());
         QCOMPARE(QList<qsizetype>(found.begin(), found.end()), starts);
     }
 
@@ -230,7 +230,7 @@ private slots:
         for (int r = 0; r < rows; ++r)
             page += QStringLiteral("<tr><td>%1</td>").arg(r);
         page += QStringLiteral("</table>");
-        const std::vector<qsizetype> starts = documents::rowStarts(page);
+        const std::vector<qsizetype> starts = documents::rowStarts(page.toUtf8());
         QCOMPARE(starts.size(), size_t(rows));
         const std::vector<documents::PagePart> parts = documents::pageParts(starts, page.size(), first);
         QList<int> seen;
