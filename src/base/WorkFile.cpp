@@ -16,9 +16,9 @@ bool ReplacingFile::open(OpenMode) {
     return QTemporaryFile::open(QIODevice::ReadWrite);
 }
 
-bool ReplacingFile::commit() {
+bool ReplacingFile::commit(bool toDisk) {
     if (!isOpen()) return false;
-    bool ok = flush() && ::fsync(handle()) == 0;
+    bool ok = flush() && (!toDisk || ::fsync(handle()) == 0);
     const QString made = fileName();
     close();
     if (!ok || error() != QFileDevice::NoError) return false;

@@ -14,8 +14,10 @@ public:
     ~ReplacingFile() override;
     // Makes the new file; the mode is always writing.
     bool open(OpenMode mode = QIODevice::WriteOnly) override;
-    // Writes the file out and gives it the name; false, and nothing under the name changed, when that fails.
-    bool commit();
+    // Writes the file out and gives it the name; false, and nothing under the name changed, when that fails. A work
+    // file the program makes again whenever it is asked for (a page to show) need not wait for the disk: it is still
+    // replaced whole, but a power cut may leave it empty, to be made again by the next command.
+    bool commit(bool toDisk = true);
 
 private:
     QString path_;

@@ -201,7 +201,7 @@ void Print_Price::ok() {
     const PriceListSettings settings = fields();
     savePriceListSettings(settings);
     const QString failure =
-        documents::writeTextFile(documents::ReportWindow::pagePath(), priceListPage(settings, markedRows()), true);
+        documents::writeWorkPage(documents::ReportWindow::pagePath(), priceListPage(settings, markedRows()).toUtf8());
     if (!failure.isEmpty()) {
         Modal::message(this, failure, windowTitle(), QMessageBox::Warning);
         return;

@@ -7,7 +7,7 @@
 namespace documents {
 
 void printCard(QWidget* parent, const QString& page) {
-    const QString failure = writeTextFile(ReportWindow::pagePath(), page, true);
+    const QString failure = writeWorkPage(ReportWindow::pagePath(), page.toUtf8());
     if (!failure.isEmpty()) {
         Modal::message(parent, failure, QStringLiteral("Kamora"), QMessageBox::Warning);
         return;

@@ -104,12 +104,24 @@ QString writeTextFile(const QString& path, const QString& text, bool byteOrderMa
     return writeTextFile(path, text.toUtf8(), byteOrderMark);
 }
 
-QString writeTextFile(const QString& path, const QByteArray& utf8, bool byteOrderMark) {
+namespace {
+
+QString writeUtf8(const QString& path, const QByteArray& utf8, bool byteOrderMark, bool toDisk) {
     ReplacingFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return cannotWriteMessage(path);
     if (byteOrderMark) f.write("\xEF\xBB\xBF");
     f.write(utf8);
-    return f.commit() ? QString() : cannotWriteMessage(path);
+    return f.commit(toDisk) ? QString() : cannotWriteMessage(path);
+}
+
+} // namespace
+
+QString writeTextFile(const QString& path, const QByteArray& utf8, bool byteOrderMark) {
+    return writeUtf8(path, utf8, byteOrderMark, true);
+}
+
+QString writeWorkPage(const QString& path, const QByteArray& utf8) {
+    return writeUtf8(path, utf8, true, false);
 }
 
 QString writeShownPage(const QString& path, const QString& text) {

@@ -29,6 +29,9 @@ QString joinLines(const QStringList& lines);
 [[nodiscard]] QString writeTextFile(const QString& path, const QString& text, bool byteOrderMark);
 // The same for a text already in UTF-8.
 [[nodiscard]] QString writeTextFile(const QString& path, const QByteArray& utf8, bool byteOrderMark);
+// A page in UTF-8 the program shows and makes again whenever it is asked for: written so, but without waiting for the
+// disk (ReplacingFile::commit).
+[[nodiscard]] QString writeWorkPage(const QString& path, const QByteArray& utf8);
 // The same for a page that lives only while it is shown (the preview pane's): written in place, without waiting for
 // the disk to have it, which every row shown in the pane would otherwise wait for.
 [[nodiscard]] QString writeShownPage(const QString& path, const QString& text);

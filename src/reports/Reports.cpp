@@ -10,7 +10,7 @@ namespace {
 
 Outcome write(const QString& path, const QByteArray& page) {
     Outcome out;
-    out.message = documents::writeTextFile(path, page, true);
+    out.message = documents::writeWorkPage(path, page);
     out.written = out.message.isEmpty();
     return out;
 }
@@ -53,7 +53,7 @@ Outcome writeJournal(Database& db, const JournalRequest& r, const QString& path)
     Outcome out;
     out.written = f.open(QIODevice::WriteOnly) &&
                   f.write(byteOrderMark.data(), byteOrderMark.size()) == byteOrderMark.size() &&
-                  writeJournalPage(&f, heading, r.columns, next) && f.commit();
+                  writeJournalPage(&f, heading, r.columns, next) && f.commit(false);
     if (!out.written) out.message = documents::cannotWriteMessage(path);
     return out;
 }
