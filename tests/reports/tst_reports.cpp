@@ -532,6 +532,21 @@ private slots:
         QCOMPARE(bytes(ours), bytes(readParties(*d, partiesQuery(OrderKind::Sales, march1, march31, all))));
     }
 
+    // Thousands of names, enough for their keys to be made on two threads, mixed so that the halves interleave: the
+    // groups stand in the statement's order.
+    void manyNamesInTheStatementsOrder() {
+        const auto d = makeDatabase(env_->file(QStringLiteral("many.hbd")));
+        QVERIFY(d);
+        QVERIFY(d->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+                        "INSERT INTO Расход (N, Дата, Покупатель, Сумма, Оплачен, Отгружен) "
+                        "SELECT i, '2024-03-' || printf('%02d', 1 + i % 28), "
+                        "substr('аБвЁеёЯя', 1 + i % 7, 2) || ' ' || ((i * 7919) % 5000), i, "
+                        "CASE WHEN i % 3 THEN 'ДА' ELSE 'НЕТ' END, 'ДА' FROM n"));
+        const std::vector<SumRow> ours = groupParties(*d, partiesRowsQuery(OrderKind::Sales, march1, march31, all));
+        QVERIFY(ours.size() > 5000);
+        QCOMPARE(described(ours), described(readParties(*d, partiesQuery(OrderKind::Sales, march1, march31, all))));
+    }
+
     // Nothing to list: the message, and no file; a file that cannot be written: its message.
     void nothingWritten() {
         const QString path = Paths::workFile(QStringLiteral("none.htm"));
