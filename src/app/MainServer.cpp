@@ -22,36 +22,45 @@ namespace {
 
 const QString title = QStringLiteral("Kamora");
 
-// Connects db to address, asking the password once when the server wants one the user's password file does not give;
-// false with db's error set otherwise, kind NeedsPassword when the user did not give one. create makes an empty
-// database ours first. The password typed is left in typed, for a second connection of the same command.
-bool connectAsking(QWidget* owner, Database& db, const ServerAddress& address, bool create, QString* typed = nullptr) {
+enum class Connecting { Made, Refused, Cancelled };
+
+// Connects db to address, asking the password when the server wants one the user's password file does not give, and
+// asking again, saying why, as long as the server does not take the one typed; Refused with db's error set when the
+// server refuses otherwise, Cancelled when the user gives no password. create makes an empty database ours first. The
+// password last typed is left in typed, for a second connection of the same command.
+Connecting connectAsking(QWidget* owner, Database& db, const ServerAddress& address, bool create,
+                         QString* typed = nullptr) {
     const auto attempt = [&](const QString& password) {
         return create ? db.createOnServer(address, password) : db.connect(address, password);
     };
-    if (attempt(QString())) return true;
-    if (db.lastError().kind != DbError::Kind::NeedsPassword) return false;
+    if (attempt(QString())) return Connecting::Made;
+    if (db.lastError().kind != DbError::Kind::NeedsPassword) return Connecting::Refused;
+    const QString prompt =
+        QStringLiteral("Пароль пользователя «%1» для базы данных %2:")
+            .arg(address.user.isEmpty() ? qEnvironmentVariable("USER") : address.user, address.shown());
     Modal::Input ask;
     ask.title = title;
-    ask.prompt = QStringLiteral("Пароль пользователя «%1» для базы данных %2:")
-                     .arg(address.user.isEmpty() ? qEnvironmentVariable("USER") : address.user, address.shown());
+    ask.prompt = prompt;
     ask.password = true;
-    bool given = false;
-    const QString password = Modal::input(owner, ask, &given);
-    if (!given) return false;
-    if (typed) *typed = password;
-    return attempt(password);
+    for (;;) {
+        bool given = false;
+        const QString password = Modal::input(owner, ask, &given);
+        if (!given) return Connecting::Cancelled;
+        if (typed) *typed = password;
+        if (attempt(password)) return Connecting::Made;
+        if (db.lastError().kind != DbError::Kind::WrongPassword) return Connecting::Refused;
+        ask.prompt = QStringLiteral("Сервер не принял пароль. ") + prompt;
+    }
 }
 
 } // namespace
 
 bool MainWindow::openServer(const ServerAddress& address, DbError* why) {
     auto next = std::make_unique<Database>();
-    if (!connectAsking(this, *next, address, false)) {
+    if (const Connecting made = connectAsking(this, *next, address, false); made != Connecting::Made) {
         if (why) *why = next->lastError();
         // A password prompt the user cancelled needs no message of its own.
-        if (next->lastError().kind != DbError::Kind::NeedsPassword)
-            Modal::message(this, next->openFailureMessage(), title, QMessageBox::Critical);
+        if (made == Connecting::Refused) Modal::message(this, next->openFailureMessage(), title, QMessageBox::Critical);
         return false;
     }
     adoptServer(std::move(next), address);
@@ -114,8 +123,8 @@ void MainWindow::moveToServer() {
             .arg(address->database, address->host.isEmpty() ? QStringLiteral("localhost") : address->host);
     auto server = std::make_unique<Database>();
     QString password;
-    if (!connectAsking(this, *server, *address, true, &password)) {
-        if (server->lastError().kind == DbError::Kind::NeedsPassword) return;
+    if (const Connecting made = connectAsking(this, *server, *address, true, &password); made != Connecting::Made) {
+        if (made == Connecting::Cancelled) return;
         // A database made ours by a move that did not finish is as empty as a new one: the copy checks it has no row.
         const DbError refused = server->lastError();
         if (refused.kind != DbError::Kind::NotOurs || !server->connect(*address, password)) {

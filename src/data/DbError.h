@@ -19,6 +19,7 @@ struct DbError {
         Refused,       // the file's own rule (a check, a trigger) refused the write
         Stale,         // the record was changed or deleted by another window since this one read it
         NeedsPassword, // the server asks a password that neither the user's password file nor the caller gave
+        WrongPassword, // the server did not take the password the caller gave (or the user's name with it)
         Failed,        // anything else the engine reports
     };
     Kind kind = Kind::None;

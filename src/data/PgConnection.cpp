@@ -113,7 +113,8 @@ std::unique_ptr<Connection> Connection::open(const ServerAddress& address, DbErr
             *error = {Kind::NeedsPassword, QStringLiteral("сервер требует пароль.")};
         else if (m.contains(QLatin1String("password")) || m.contains(QLatin1String("authentication")) ||
                  m.contains(QLatin1String("role")))
-            *error = {Kind::Failed, QStringLiteral("сервер не принял имя пользователя или пароль.")};
+            *error = {typed.isEmpty() ? Kind::Failed : Kind::WrongPassword,
+                      QStringLiteral("сервер не принял имя пользователя или пароль.")};
         else if (m.contains(QLatin1String("does not exist")))
             *error = {Kind::Missing, QStringLiteral("на сервере нет такой базы данных.")};
         else

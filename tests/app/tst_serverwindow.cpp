@@ -292,6 +292,38 @@ private slots:
         QVERIFY(user.messages.empty());
     }
 
+    // A password the server does not take is asked again, saying so, until the right one comes or the user gives up;
+    // giving up says nothing more and leaves the window as it was.
+    void wrongPasswordAskedAgain() {
+        const QString password = QStringLiteral("Секрет-42");
+        const ServerAddress address = serverWithBuyers(password);
+        QVERIFY(!address.user.isEmpty());
+        {
+            ScriptedUser user;
+            user.dialogActions = {answerServer(address)};
+            user.inputAnswers = {QStringLiteral("не тот"), QStringLiteral("и не этот")};
+            item(*w, "mnuFileConnect")->trigger();
+            QCOMPARE(user.inputs.size(), size_t(3));
+            QVERIFY(!user.inputs[0].prompt.contains(QStringLiteral("не принял")));
+            for (size_t i : {1, 2}) {
+                QVERIFY2(user.inputs[i].prompt.startsWith(QStringLiteral("Сервер не принял пароль. ")),
+                         qPrintable(user.inputs[i].prompt));
+                QVERIFY(user.inputs[i].password);
+            }
+            QVERIFY(user.messages.empty());
+            QCOMPARE(w->basename(), file);
+        }
+        ScriptedUser user;
+        user.dialogActions = {answerServer(address)};
+        user.inputAnswers = {QStringLiteral("не тот"), password};
+        item(*w, "mnuFileConnect")->trigger();
+        QCOMPARE(user.inputs.size(), size_t(2));
+        QVERIFY(user.messages.empty());
+        QCOMPARE(w->basename(), address.uri());
+        w->goToSection(sections::buyers);
+        QCOMPARE(firstColumn(w->recordList()).size(), 2);
+    }
+
     // The demonstration file moved to the server and saved back into a file gives the same rows in all three.
     void demoThereAndBackIdentical() {
         const QString demo = env->file(QStringLiteral("demo.hbd"));

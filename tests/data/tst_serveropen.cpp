@@ -102,7 +102,7 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("none") << QString() << int(DbError::Kind::NeedsPassword)
                               << QStringLiteral("сервер требует пароль.");
-        QTest::newRow("a wrong one") << QStringLiteral("не тот") << int(DbError::Kind::Failed)
+        QTest::newRow("a wrong one") << QStringLiteral("не тот") << int(DbError::Kind::WrongPassword)
                                      << QStringLiteral("сервер не принял имя пользователя или пароль.");
         QTest::newRow("the right one") << QStringLiteral("Пароль 'с' кавычкой") << int(DbError::Kind::None)
                                        << QString();
