@@ -26,14 +26,16 @@ QString columnText(sqlite3_stmt* st, int i) {
 
 // The tables as the engine reads them: each field's name, declared type, default, NOT NULL and key. Names and type
 // words are compared without regard to Latin case, as the engine compares them; how the statement that made a table is
-// spaced or quoted is no part of its structure.
+// spaced or quoted is no part of its structure. Tables are taken in the order of their names' text: a name the
+// catalogue holds as bytes rather than text is the same name to the engine, but sorts after every text.
 QStringList tablesOf(sqlite3* db) {
     QStringList names;
     {
-        Statement st(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        Statement st(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
         while (st && sqlite3_step(st.get()) == SQLITE_ROW)
             names << columnText(st.get(), 0);
     }
+    names.sort();
     QStringList out;
     for (const QString& name : names) {
         QString table = latinUpper(name) + QLatin1Char(':');
